@@ -1,0 +1,29 @@
+// The built-in engine behind the automation interface: late-bound objects over the
+// engine's workbook model. The default engine of CreateObject("Excel.Application").
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "automation/registry.h"
+
+namespace engine {
+class Application;
+class Workbook;
+class Worksheet;
+}  // namespace engine
+
+namespace automation {
+
+EngineFactory builtinEngine();
+
+// Runs for every application instance the built-in engine creates (the workbook window
+// listens here to show workbooks when an instance becomes visible).
+void onBuiltinApplicationCreated(std::function<void(const std::shared_ptr<engine::Application>&)> f);
+
+// The engine model behind a built-in handle; nullptr for handles of other engines.
+std::shared_ptr<engine::Application> builtinModel(const Application& app);
+std::shared_ptr<engine::Workbook> builtinModel(const Workbook& wb);
+std::shared_ptr<engine::Worksheet> builtinModel(const Worksheet& ws);
+
+}  // namespace automation

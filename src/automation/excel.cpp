@@ -1,0 +1,94 @@
+// Navigation members of the typed handles: each is one late-bound call.
+#include "automation/excel.h"
+
+#include <array>
+
+namespace automation {
+
+ColorFormat LineFormat::ForeColor() const { return ColorFormat(getObject("ForeColor")); }
+LineFormat Shape::Line() const { return LineFormat(getObject("Line")); }
+
+Shape Shapes::AddLine(double x1, double y1, double x2, double y2) const {
+    const std::array<Variant, 4> args{x1, y1, x2, y2};
+    return Shape(callObject("AddLine", args));
+}
+
+void HPageBreaks::Add(const Range& before) const {
+    const std::array<Variant, 1> args{before.object()};
+    call("Add", args);
+}
+
+Font Range::Font() const { return automation::Font(getObject("Font")); }
+Interior Range::Interior() const { return automation::Interior(getObject("Interior")); }
+Border Range::Borders(int index) const {
+    const std::array<Variant, 1> args{index};
+    return Border(getObject("Borders", args));
+}
+
+void Worksheet::Select() const { call("Select"); }
+
+Range Worksheet::Range(const std::string& ref) const {
+    const std::array<Variant, 1> args{ref};
+    return automation::Range(getObject("Range", args));
+}
+
+Range Worksheet::Range(const std::string& first, const std::string& last) const {
+    const std::array<Variant, 2> args{first, last};
+    return automation::Range(getObject("Range", args));
+}
+
+Range Worksheet::Range(const automation::Range& first, const automation::Range& last) const {
+    const std::array<Variant, 2> args{first.object(), last.object()};
+    return automation::Range(getObject("Range", args));
+}
+
+Range Worksheet::Columns(int n) const {
+    const std::array<Variant, 1> args{n};
+    return automation::Range(getObject("Columns", args));
+}
+
+Range Worksheet::Cells(int row, int col) const {
+    const std::array<Variant, 2> args{row, col};
+    return automation::Range(getObject("Cells", args));
+}
+
+PageSetup Worksheet::PageSetup() const { return automation::PageSetup(getObject("PageSetup")); }
+HPageBreaks Worksheet::HPageBreaks() const {
+    return automation::HPageBreaks(getObject("HPageBreaks"));
+}
+Shapes Worksheet::Shapes() const { return automation::Shapes(getObject("Shapes")); }
+
+Worksheet Sheets::Add() const { return Worksheet(callObject("Add")); }
+Worksheet Sheets::Item(int index) const {
+    const std::array<Variant, 1> args{index};
+    return Worksheet(getObject("Item", args));
+}
+Worksheet Sheets::Item(const std::string& name) const {
+    const std::array<Variant, 1> args{name};
+    return Worksheet(getObject("Item", args));
+}
+
+Sheets Workbook::Sheets() const { return automation::Sheets(getObject("Sheets")); }
+Sheets Workbook::Worksheets() const { return automation::Sheets(getObject("Worksheets")); }
+Worksheet Workbook::Worksheets(int index) const {
+    const std::array<Variant, 1> args{index};
+    return Worksheet(getObject("Worksheets", args));
+}
+Worksheet Workbook::Worksheets(const std::string& name) const {
+    const std::array<Variant, 1> args{name};
+    return Worksheet(getObject("Worksheets", args));
+}
+void Workbook::SaveAs(const std::string& path) const {
+    const std::array<Variant, 1> args{path};
+    call("SaveAs", args);
+}
+
+Workbook Workbooks::Add() const { return Workbook(callObject("Add")); }
+Workbook Workbooks::Open(const std::string& path) const {
+    const std::array<Variant, 1> args{path};
+    return Workbook(callObject("Open", args));
+}
+
+Workbooks Application::Workbooks() const { return automation::Workbooks(getObject("Workbooks")); }
+
+}  // namespace automation

@@ -1,0 +1,174 @@
+// The spreadsheet's object model as typed handles over late-bound objects, with the
+// member names the spreadsheet uses, so that call sites read like the original calls:
+//   WorkSheet.Range("C4").HorizontalAlignment = 3;
+#pragma once
+
+#include <string>
+
+#include "automation/object.h"
+
+namespace automation {
+
+class Application;
+class Workbooks;
+class Workbook;
+class Sheets;
+class Worksheet;
+class Range;
+class Font;
+class Interior;
+class Border;
+class PageSetup;
+class HPageBreaks;
+class Shapes;
+class Shape;
+class LineFormat;
+class ColorFormat;
+
+class ColorFormat : public Handle {
+public:
+    AUTOMATION_HANDLE(ColorFormat)
+    Property<double> RGB{this, "RGB"};  // red in the low byte
+};
+
+class LineFormat : public Handle {
+public:
+    AUTOMATION_HANDLE(LineFormat)
+    automation::ColorFormat ForeColor() const;
+    Property<double> Weight{this, "Weight"};
+    Property<double> BeginArrowheadStyle{this, "BeginArrowheadStyle"};
+    Property<double> EndArrowheadStyle{this, "EndArrowheadStyle"};
+};
+
+class Shape : public Handle {
+public:
+    AUTOMATION_HANDLE(Shape)
+    Property<std::string> Name{this, "Name"};
+    automation::LineFormat Line() const;
+};
+
+class Shapes : public Handle {
+public:
+    AUTOMATION_HANDLE(Shapes)
+    Property<double> Count{this, "Count"};
+    automation::Shape AddLine(double x1, double y1, double x2, double y2) const;
+};
+
+class HPageBreaks : public Handle {
+public:
+    AUTOMATION_HANDLE(HPageBreaks)
+    Property<double> Count{this, "Count"};
+    void Add(const automation::Range& before) const;
+};
+
+class PageSetup : public Handle {
+public:
+    AUTOMATION_HANDLE(PageSetup)
+    Property<double> TopMargin{this, "TopMargin"};
+    Property<double> BottomMargin{this, "BottomMargin"};
+    Property<double> LeftMargin{this, "LeftMargin"};
+    Property<double> RightMargin{this, "RightMargin"};
+    Property<double> HeaderMargin{this, "HeaderMargin"};
+    Property<double> FooterMargin{this, "FooterMargin"};
+    Property<bool> CenterHorizontally{this, "CenterHorizontally"};
+    Property<bool> CenterVertically{this, "CenterVertically"};
+    Property<double> FitToPagesTall{this, "FitToPagesTall"};
+    Property<double> FitToPagesWide{this, "FitToPagesWide"};
+    Property<double> PaperSize{this, "PaperSize"};
+    Property<double> Orientation{this, "Orientation"};
+    Property<Variant> Zoom{this, "Zoom"};  // a percentage, or False to fit to pages
+};
+
+class Border : public Handle {
+public:
+    AUTOMATION_HANDLE(Border)
+    Property<double> LineStyle{this, "LineStyle"};
+    Property<double> Weight{this, "Weight"};
+};
+
+class Interior : public Handle {
+public:
+    AUTOMATION_HANDLE(Interior)
+    Property<double> ColorIndex{this, "ColorIndex"};
+};
+
+class Font : public Handle {
+public:
+    AUTOMATION_HANDLE(Font)
+    Property<std::string> Name{this, "Name"};
+    Property<double> Size{this, "Size"};
+    Property<double> ColorIndex{this, "ColorIndex"};
+};
+
+class Range : public Handle {
+public:
+    AUTOMATION_HANDLE(Range)
+    // Written as text (a formula when it starts with "="), number, Date or boolean;
+    // read back with .text(): dates as yyyy/MM/dd, formulas as their result.
+    Property<Variant> Value{this, "Value"};
+    Property<std::string> NumberFormatLocal{this, "NumberFormatLocal"};
+    Property<bool> MergeCells{this, "MergeCells"};
+    Property<bool> ShrinkToFit{this, "ShrinkToFit"};
+    Property<double> HorizontalAlignment{this, "HorizontalAlignment"};
+    Property<double> VerticalAlignment{this, "VerticalAlignment"};
+    Property<double> RowHeight{this, "RowHeight"};
+    Property<double> ColumnWidth{this, "ColumnWidth"};
+    Property<double> Left{this, "Left"};
+    Property<double> Top{this, "Top"};
+    automation::Font Font() const;
+    automation::Interior Interior() const;
+    automation::Border Borders(int index) const;  // 1 left, 2 right, 3 top, 4 bottom
+};
+
+class Worksheet : public Handle {
+public:
+    AUTOMATION_HANDLE(Worksheet)
+    Property<std::string> Name{this, "Name"};
+    void Select() const;
+    automation::Range Range(const std::string& ref) const;
+    automation::Range Range(const std::string& first, const std::string& last) const;
+    automation::Range Range(const automation::Range& first, const automation::Range& last) const;
+    automation::Range Columns(int n) const;
+    automation::Range Cells(int row, int col) const;
+    automation::PageSetup PageSetup() const;
+    automation::HPageBreaks HPageBreaks() const;
+    automation::Shapes Shapes() const;
+};
+
+class Sheets : public Handle {
+public:
+    AUTOMATION_HANDLE(Sheets)
+    Property<double> Count{this, "Count"};
+    automation::Worksheet Add() const;  // before the active sheet, which it becomes
+    automation::Worksheet Item(int index) const;
+    automation::Worksheet Item(const std::string& name) const;
+};
+
+class Workbook : public Handle {
+public:
+    AUTOMATION_HANDLE(Workbook)
+    Property<std::string> Name{this, "Name"};
+    automation::Sheets Sheets() const;
+    automation::Sheets Worksheets() const;
+    automation::Worksheet Worksheets(int index) const;
+    automation::Worksheet Worksheets(const std::string& name) const;
+    void SaveAs(const std::string& path) const;
+};
+
+class Workbooks : public Handle {
+public:
+    AUTOMATION_HANDLE(Workbooks)
+    Property<double> Count{this, "Count"};
+    automation::Workbook Add() const;
+    automation::Workbook Open(const std::string& path) const;
+};
+
+class Application : public Handle {
+public:
+    AUTOMATION_HANDLE(Application)
+    Property<bool> Visible{this, "Visible"};
+    Property<double> SheetsInNewWorkbook{this, "SheetsInNewWorkbook"};
+    automation::Workbooks Workbooks() const;
+};
+
+}  // namespace automation

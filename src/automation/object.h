@@ -1,0 +1,91 @@
+// The late-bound object of the automation interface: members are called by name, in
+// any letter case, as property get, property put or method. Every engine implements this.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "automation/variant.h"
+
+namespace automation {
+
+enum class CallKind { Get, Put, Method };
+
+class Object {
+public:
+    virtual ~Object() = default;
+    // "Application", "Workbook", "Worksheet", "Range", ...
+    virtual std::string_view typeName() const = 0;
+    // `value` is the assigned value for Put and empty otherwise. Throws Error when refused.
+    virtual Variant invoke(CallKind kind, std::string_view member, std::span<const Variant> args,
+                           const Variant& value) = 0;
+};
+
+// A shared reference to an automation object. Copies share the object; emptying a
+// handle releases its reference.
+class Handle {
+public:
+    Handle() = default;
+    explicit Handle(ObjectPtr object) : object_(std::move(object)) {}
+
+    bool empty() const { return !object_; }
+    explicit operator bool() const { return !empty(); }
+    void clear() { object_.reset(); }
+    const ObjectPtr& object() const { return object_; }
+
+    Variant get(std::string_view member, std::span<const Variant> args = {}) const;
+    void put(std::string_view member, const Variant& value, std::span<const Variant> args = {}) const;
+    Variant call(std::string_view member, std::span<const Variant> args = {}) const;
+
+protected:
+    ObjectPtr getObject(std::string_view member, std::span<const Variant> args = {}) const;
+    ObjectPtr callObject(std::string_view member, std::span<const Variant> args = {}) const;
+
+private:
+    Object& target() const;
+    ObjectPtr object_;
+};
+
+// A named property of a handle, read and written as if it were a field:
+//   range.HorizontalAlignment = 3;   double h = range.HorizontalAlignment;
+template <class T>
+class Property {
+public:
+    Property(const Handle* owner, const char* name) : owner_(owner), name_(name) {}
+    Property(const Property&) = delete;
+    // `a.X = b.X` copies the value, not the binding.
+    Property& operator=(const Property& other) { return *this = other.get(); }
+    Property& operator=(const T& v) {
+        owner_->put(name_, Variant(v));
+        return *this;
+    }
+    T get() const;
+    operator T() const { return get(); }
+    std::string text() const { return owner_->get(name_).toText(); }
+
+private:
+    const Handle* owner_;
+    const char* name_;
+};
+
+template <>
+inline bool Property<bool>::get() const { return owner_->get(name_).toBool(); }
+template <>
+inline double Property<double>::get() const { return owner_->get(name_).toNumber(); }
+template <>
+inline std::string Property<std::string>::get() const { return owner_->get(name_).toText(); }
+template <>
+inline Variant Property<Variant>::get() const { return owner_->get(name_); }
+
+// Handle classes hold Property members bound to `this`: a copy must bind its own.
+#define AUTOMATION_HANDLE(Class)                           \
+    Class() = default;                                     \
+    explicit Class(ObjectPtr o) : Handle(std::move(o)) {}  \
+    Class(const Class& o) : Handle(o) {}                   \
+    Class& operator=(const Class& o) {                     \
+        Handle::operator=(o);                              \
+        return *this;                                      \
+    }
+
+}  // namespace automation

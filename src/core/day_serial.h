@@ -1,0 +1,33 @@
+// Calendar dates and the spreadsheet's day serial (day 0 = 1899/12/30).
+// Plain value types shared by the engine, the chart and the windows.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+
+namespace core {
+
+struct CivilDate {
+    int year = 1899;
+    int month = 12;
+    int day = 30;
+    friend auto operator<=>(const CivilDate&, const CivilDate&) = default;
+};
+
+// Days since 1899/12/30 (negative before it), proleptic Gregorian calendar.
+using DaySerial = std::int64_t;
+
+bool isLeapYear(int year);
+int daysInMonth(int year, int month);
+bool isValidDate(const CivilDate& d);
+
+DaySerial toDaySerial(const CivilDate& d);
+CivilDate fromDaySerial(DaySerial serial);
+
+CivilDate nextDay(const CivilDate& d);
+CivilDate previousDay(const CivilDate& d);
+
+// 0 Sunday .. 6 Saturday.
+int weekday(DaySerial serial);
+
+}  // namespace core

@@ -1,0 +1,31 @@
+// The formulas the engine computes the moment they are written: TEXT(ref,"fmt"), a
+// plain reference, a text or number literal. Others are kept with their cached result.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/cell.h"
+
+namespace engine {
+
+struct CellAddress {
+    int row = 0;
+    int col = 0;
+};
+
+struct FormulaResult {
+    ValueKind kind = ValueKind::Empty;
+    double number = 0;
+    std::string text;
+    std::vector<CellAddress> references;
+};
+
+using CellReader = std::function<CellValue(int row, int col)>;
+
+// `formula` is without '='. nullopt: the engine cannot compute it.
+std::optional<FormulaResult> evaluateFormula(std::string_view formula, const CellReader& read);
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+// Cell formats: font, alignment, number format, four border edges and fill, interned
+// per workbook so that every cell carries one small style number.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// The spreadsheet's own constants, as automation passes them.
+namespace xl {
+inline constexpr int kNone = -4142;       // xlNone / xlLineStyleNone
+inline constexpr int kAutomatic = -4105;  // xlAutomatic
+inline constexpr int kContinuous = 1;
+inline constexpr int kDash = -4115;
+inline constexpr int kDot = -4118;
+inline constexpr int kDouble = -4119;
+inline constexpr int kDashDot = 4;
+inline constexpr int kDashDotDot = 5;
+inline constexpr int kLineStyle12 = 12;  // stored as mediumDashDotDot
+inline constexpr int kSlantDashDot = 13;
+inline constexpr int kHairline = 1;
+inline constexpr int kThin = 2;
+inline constexpr int kMedium = -4138;
+inline constexpr int kThick = 4;
+}  // namespace xl
+
+enum class HAlign : std::uint8_t { General, Left, Center, Right, Fill, Justify, CenterAcross, Distributed };
+enum class VAlign : std::uint8_t { Top, Center, Bottom, Justify, Distributed };
+
+// The file format's border styles, in their numbered order (0 none .. 13 slantDashDot).
+enum class BorderStyle : std::uint8_t {
+    None, Thin, Medium, Dashed, Dotted, Thick, Double, Hair,
+    MediumDashed, DashDot, MediumDashDot, DashDotDot, MediumDashDotDot, SlantDashDot
+};
+std::string_view borderStyleName(BorderStyle s);  // "thin", "mediumDashDotDot", ...
+
+enum Edge : int { kLeft = 0, kRight = 1, kTop = 2, kBottom = 3 };
+
+// An edge keeps what automation set, line style and weight; the stored style follows.
+struct BorderEdge {
+    std::int16_t lineStyle = xl::kNone;
+    std::int16_t weight = xl::kThin;
+    friend bool operator==(const BorderEdge&, const BorderEdge&) = default;
+
+    void setLineStyle(int style);
+    void setWeight(int w);
+    BorderStyle style() const;
+};
+
+struct CellStyle {
+    std::uint16_t fontName = 0;  // index into StyleBook::fontNames(); 0 is the default font
+    std::uint16_t numberFormat = 0;  // index into StyleBook::numberFormats(); 0 is General
+    double fontSize = 11;
+    std::int16_t fontColor = 0;  // palette index 1..56, 0 automatic
+    std::int16_t fillColor = 0;  // palette index 1..56, 0 none
+    HAlign horizontal = HAlign::General;
+    VAlign vertical = VAlign::Center;  // the Japanese Normal style centres vertically
+    bool shrinkToFit = false;
+    std::array<BorderEdge, 4> borders{};
+    friend bool operator==(const CellStyle&, const CellStyle&) = default;
+};
+
+// Distinct strings numbered in order of first use.
+class StringPool {
+public:
+    explicit StringPool(std::string first) { intern(std::move(first)); }
+    std::uint16_t intern(const std::string& s);
+    const std::string& at(std::uint16_t i) const { return items_[i]; }
+    std::size_t size() const { return items_.size(); }
+
+private:
+    std::vector<std::string> items_;
+    std::unordered_map<std::string, std::uint16_t> index_;
+};
+
+inline constexpr std::string_view kDefaultFontName = "ＭＳ Ｐゴシック";
+inline constexpr double kDefaultFontSize = 11;
+inline constexpr std::string_view kShortDateFormat = "yyyy/m/d";
+
+// All styles of a workbook; style 0 is the default.
+class StyleBook {
+public:
+    StyleBook();
+    std::uint32_t intern(const CellStyle& s);
+    const CellStyle& at(std::uint32_t id) const { return styles_[id]; }
+    std::size_t size() const { return styles_.size(); }
+
+    StringPool& fontNames() { return fontNames_; }
+    const StringPool& fontNames() const { return fontNames_; }
+    std::uint16_t numberFormatId(const std::string& code);
+    const std::string& numberFormat(std::uint16_t id) const { return numberFormats_.at(id); }
+    bool isDateFormat(std::uint16_t id) const { return isDate_[id]; }
+    std::size_t numberFormatCount() const { return numberFormats_.size(); }
+
+private:
+    struct Hash {
+        std::size_t operator()(const CellStyle& s) const;
+    };
+    std::vector<CellStyle> styles_;
+    std::unordered_map<CellStyle, std::uint32_t, Hash> index_;
+    StringPool fontNames_;
+    StringPool numberFormats_;
+    std::vector<bool> isDate_;
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+// Sheet management with the spreadsheet's naming rules.
+#include "engine/workbook.h"
+
+#include <algorithm>
+
+#include "engine/xlsx/writer.h"
+
+namespace engine {
+
+namespace {
+// ASCII letters fold; other characters compare as they are.
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::size_t utf8Length(std::string_view s) {
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+}  // namespace
+
+Workbook::Workbook(std::string name, int sheetCount)
+    : name_(std::move(name)), styles_(std::make_shared<StyleBook>()) {
+    for (int i = 0; i < sheetCount; ++i)
+        sheets_.push_back(std::make_shared<Worksheet>(nextSheetName(), styles_));
+}
+
+std::string Workbook::nextSheetName() {
+    std::string name;
+    do {
+        name = "Sheet" + std::to_string(++sheetCounter_);
+    } while (std::any_of(sheets_.begin(), sheets_.end(),
+                         [&](auto& s) { return sameName(s->name(), name); }));
+    return name;
+}
+
+std::shared_ptr<Worksheet> Workbook::sheet(int index) const {
+    if (index < 1 || index > sheetCount())
+        throw Error("シート番号 " + std::to_string(index) + " はありません (the workbook has " +
+                    std::to_string(sheetCount()) + " sheets)");
+    return sheets_[static_cast<std::size_t>(index - 1)];
+}
+
+std::shared_ptr<Worksheet> Workbook::sheet(std::string_view name) const {
+    for (const auto& s : sheets_)
+        if (sameName(s->name(), name)) return s;
+    throw Error("シート「" + std::string(name) + "」はありません (no such sheet)");
+}
+
+int Workbook::indexOf(const Worksheet& s) const {
+    for (std::size_t i = 0; i < sheets_.size(); ++i)
+        if (sheets_[i].get() == &s) return static_cast<int>(i + 1);
+    return 0;
+}
+
+std::shared_ptr<Worksheet> Workbook::addSheetBeforeActive() {
+    auto s = std::make_shared<Worksheet>(nextSheetName(), styles_);
+    sheets_.insert(sheets_.begin() + (active_ - 1), s);
+    // active_ now names the new sheet's position.
+    return s;
+}
+
+void Workbook::renameSheet(Worksheet& s, std::string_view name) {
+    if (name.empty() || utf8Length(name) > 31)
+        throw Error("シート名は 1 から 31 文字です (a sheet name has 1 to 31 characters)");
+    if (name.find_first_of(":\\/?*[]") != std::string_view::npos || name.front() == '\'' ||
+        name.back() == '\'')
+        throw Error("シート名「" + std::string(name) +
+                    "」に使えない文字があります (a sheet name may not contain : \\ / ? * [ ])");
+    for (const auto& other : sheets_)
+        if (other.get() != &s && sameName(other->name(), name))
+            throw Error("シート名「" + std::string(name) + "」は既にあります (name already used)");
+    s.setNameUnchecked(std::string(name));
+}
+
+void Workbook::activate(const Worksheet& s) {
+    const int i = indexOf(s);
+    if (i == 0) throw Error("このシートはこのブックにありません (sheet not in this workbook)");
+    active_ = i;
+}
+
+void Workbook::saveAs(const std::string& path) {
+    xlsx::writeWorkbook(*this, path);
+    path_ = path;
+    const auto slash = path.find_last_of('/');
+    name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void Application::setVisible(bool v) {
+    if (visible_ == v) return;
+    visible_ = v;
+    for (auto& l : visibilityListeners_) l(*this);
+}
+
+void Application::onVisibleChanged(std::function<void(Application&)> listener) {
+    visibilityListeners_.push_back(std::move(listener));
+}
+
+void Application::setSheetsInNewWorkbook(int n) {
+    if (n < 1 || n > 255)
+        throw Error("新しいブックのシート数は 1 から 255 です (sheets in a new workbook: 1..255)");
+    sheetsInNewWorkbook_ = n;
+}
+
+std::shared_ptr<Workbook> Application::addWorkbook() {
+    auto wb = std::make_shared<Workbook>("Book" + std::to_string(++bookCounter_),
+                                         sheetsInNewWorkbook_);
+    workbooks_.push_back(wb);
+    return wb;
+}
+
+}  // namespace engine

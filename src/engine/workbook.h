@@ -1,0 +1,73 @@
+// A workbook (its sheets and shared styles) and an application instance (its open
+// workbooks, visibility, and the number of sheets a new workbook gets).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/style.h"
+#include "engine/worksheet.h"
+
+namespace engine {
+
+class Workbook {
+public:
+    explicit Workbook(std::string name, int sheetCount);
+
+    const std::string& name() const { return name_; }
+    const std::string& path() const { return path_; }
+
+    int sheetCount() const { return static_cast<int>(sheets_.size()); }
+    // index is 1-based; throws Error when out of range.
+    std::shared_ptr<Worksheet> sheet(int index) const;
+    // Compared without regard to letter case; throws Error when there is none.
+    std::shared_ptr<Worksheet> sheet(std::string_view name) const;
+    int indexOf(const Worksheet& s) const;  // 1-based, 0 when not in this workbook
+
+    // A new sheet before the active one, which it becomes.
+    std::shared_ptr<Worksheet> addSheetBeforeActive();
+    void renameSheet(Worksheet& s, std::string_view name);
+    int activeSheet() const { return active_; }  // 1-based
+    void activate(const Worksheet& s);
+
+    std::shared_ptr<StyleBook> styles() const { return styles_; }
+
+    // Writes the .xlsx package atomically and takes the file's name; throws Error.
+    void saveAs(const std::string& path);
+
+private:
+    std::string nextSheetName();
+
+    std::string name_;
+    std::string path_;
+    std::shared_ptr<StyleBook> styles_;
+    std::vector<std::shared_ptr<Worksheet>> sheets_;
+    int active_ = 1;
+    int sheetCounter_ = 0;
+};
+
+class Application {
+public:
+    bool visible() const { return visible_; }
+    void setVisible(bool v);
+    // Runs whenever visibility changes (the workbook window listens here).
+    void onVisibleChanged(std::function<void(Application&)> listener);
+
+    int sheetsInNewWorkbook() const { return sheetsInNewWorkbook_; }
+    void setSheetsInNewWorkbook(int n);
+
+    std::shared_ptr<Workbook> addWorkbook();
+    const std::vector<std::shared_ptr<Workbook>>& workbooks() const { return workbooks_; }
+
+private:
+    bool visible_ = false;
+    int sheetsInNewWorkbook_ = 1;
+    int bookCounter_ = 0;
+    std::vector<std::shared_ptr<Workbook>> workbooks_;
+    std::vector<std::function<void(Application&)>> visibilityListeners_;
+};
+
+}  // namespace engine

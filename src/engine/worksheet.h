@@ -1,0 +1,160 @@
+// One worksheet of the built-in engine: cells, styles by number, merges, column widths,
+// row heights, page set-up, row breaks and line shapes. No Qt, no windows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/cell.h"
+#include "engine/cell_ref.h"
+#include "engine/error.h"
+#include "engine/style.h"
+
+namespace engine {
+
+struct PageSetup {
+    // Margins in points; the spreadsheet's defaults for a new sheet.
+    double leftMargin = 0.7 * 72, rightMargin = 0.7 * 72;
+    double topMargin = 0.75 * 72, bottomMargin = 0.75 * 72;
+    double headerMargin = 0.3 * 72, footerMargin = 0.3 * 72;
+    bool centerHorizontally = false;
+    bool centerVertically = false;
+    int zoom = 100;
+    bool fitToPage = false;  // scale to fitToPagesWide x fitToPagesTall instead of zoom
+    int fitToPagesWide = 1;
+    int fitToPagesTall = 1;
+    int paperSize = 9;    // 8 A3, 9 A4
+    int orientation = 1;  // 1 portrait, 2 landscape
+};
+
+// Arrowhead styles 1..6: none, triangle, open, stealth, diamond, oval.
+inline constexpr int kArrowheadNone = 1;
+inline constexpr int kArrowheadOval = 6;
+
+struct LineShape {
+    int id = 0;  // unique within the sheet, from 2 as the spreadsheet numbers them
+    std::string name;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // points from the sheet's top-left corner
+    std::uint32_t rgb = 0x000000;          // 0xRRGGBB
+    double weight = 0.75;                  // points
+    int beginArrowhead = kArrowheadNone;
+    int endArrowhead = kArrowheadNone;
+};
+
+// Largest range that cell-by-cell operations accept; whole columns or rows are refused
+// rather than filled with a million cells.
+inline constexpr long long kMaxCellsPerOperation = 4'000'000;
+
+class Worksheet {
+public:
+    Worksheet(std::string name, std::shared_ptr<StyleBook> styles);
+
+    const std::string& name() const { return name_; }
+    void setNameUnchecked(std::string name) { name_ = std::move(name); }
+
+    // Values. Text is taken as typed: "=..." a formula, a number or date text becomes a
+    // number or date, "'..." stays text, "" empties the cell.
+    void setText(const CellRect& r, std::string_view text);
+    void setNumber(const CellRect& r, double v);
+    void setDate(const CellRect& r, double serial);
+    void setBoolean(const CellRect& r, bool v);
+    void clearContents(const CellRect& r);
+    CellValue value(int row, int col) const;
+    std::string formula(int row, int col) const;  // with '=', or "" for none
+    std::string displayText(int row, int col) const;
+
+    // Formats, applied to every cell of the range.
+    template <class Fn>
+    void applyStyle(const CellRect& r, Fn&& change);
+    const CellStyle& styleAt(int row, int col) const;
+    StyleBook& styles() { return *styles_; }
+    const StyleBook& styles() const { return *styles_; }
+
+    // Merges: merging takes in any merge it overlaps; the top-left value stays.
+    void merge(const CellRect& r);
+    void unmerge(const CellRect& r);
+    const std::vector<CellRect>& merges() const { return merges_; }
+    bool isMerged(const CellRect& r) const;
+
+    // Column widths in pixels (0 = default) and row heights in points (< 0 = default).
+    void setColumnWidth(int firstCol, int lastCol, double characters);
+    int columnPixels(int col) const;
+    bool hasCustomWidth(int col) const;
+    void setRowHeight(int firstRow, int lastRow, double points);
+    double rowHeight(int row) const;
+    bool hasCustomHeight(int row) const;
+    double columnLeft(int col) const;  // points from the left of column A
+    double rowTop(int row) const;      // points from the top of row 1
+
+    PageSetup& pageSetup() { return page_; }
+    const PageSetup& pageSetup() const { return page_; }
+
+    // A break above `row` (the first row of the new page).
+    void addRowBreak(int row) { rowBreaks_.insert(row); }
+    const std::set<int>& rowBreaks() const { return rowBreaks_; }
+
+    LineShape& addLine(double x1, double y1, double x2, double y2);
+    LineShape* findShape(int id);
+    const std::vector<LineShape>& shapes() const { return shapes_; }
+
+    // Used area: rows and columns that hold a value or a non-default style.
+    int lastRow() const { return static_cast<int>(rows_.size()); }
+    int lastColumnInRow(int row) const;
+    const Cell* find(int row, int col) const;
+    int customWidthColumns() const { return static_cast<int>(columnPx_.size()); }
+    int customHeightRows() const { return static_cast<int>(rowHeights_.size()); }
+
+private:
+    Cell& at(int row, int col);
+    void checkSize(const CellRect& r) const;
+    template <class Fn>
+    void forEachCell(const CellRect& r, Fn&& fn);
+    void storeValue(int row, int col, Cell&& c);
+    void recompute(int row, int col, int depth);
+    void evaluate(int row, int col, Cell& c);
+
+    std::string name_;
+    std::shared_ptr<StyleBook> styles_;
+    std::vector<std::vector<Cell>> rows_;
+    std::vector<CellRect> merges_;
+    std::vector<int> columnPx_;        // index col-1; 0 = default width
+    std::vector<double> rowHeights_;   // index row-1; < 0 = default height
+    PageSetup page_;
+    std::set<int> rowBreaks_;
+    std::vector<LineShape> shapes_;
+    int nextShapeId_ = 2;
+    // Cells whose formulas read a cell: key of the cell read -> keys of the formula cells.
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> dependents_;
+};
+
+template <class Fn>
+void Worksheet::forEachCell(const CellRect& r, Fn&& fn) {
+    checkSize(r);
+    for (int row = r.top; row <= r.bottom; ++row)
+        for (int col = r.left; col <= r.right; ++col) fn(row, col, at(row, col));
+}
+
+template <class Fn>
+void Worksheet::applyStyle(const CellRect& r, Fn&& change) {
+    // Cells of a range mostly share a few styles: change each distinct one once.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> memo;
+    forEachCell(r, [&](int, int, Cell& c) {
+        for (const auto& [from, to] : memo)
+            if (from == c.style) {
+                c.style = to;
+                return;
+            }
+        CellStyle s = styles_->at(c.style);
+        change(s);
+        const std::uint32_t to = styles_->intern(s);
+        memo.emplace_back(c.style, to);
+        c.style = to;
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// [Content_Types].xml: the media type of every part in the package.
+#include "engine/xlsx/parts.h"
+
+namespace engine::xlsx {
+
+namespace {
+constexpr const char* kTypes = "http://schemas.openxmlformats.org/package/2006/content-types";
+constexpr const char* kSheetML = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+
+void writeDefault(pugi::xml_node types, const char* ext, const char* type) {
+    auto d = types.append_child("Default");
+    d.append_attribute("Extension") = ext;
+    d.append_attribute("ContentType") = type;
+}
+
+void writeOverride(pugi::xml_node types, const std::string& part, const std::string& type) {
+    auto o = types.append_child("Override");
+    o.append_attribute("PartName") = part.c_str();
+    o.append_attribute("ContentType") = type.c_str();
+}
+}  // namespace
+
+std::string contentTypesPart(int sheetCount, const std::vector<int>& drawingNumbers) {
+    auto doc = newDocument();
+    auto types = doc.append_child("Types");
+    types.append_attribute("xmlns") = kTypes;
+    writeDefault(types, "rels", "application/vnd.openxmlformats-package.relationships+xml");
+    writeDefault(types, "xml", "application/xml");
+    writeOverride(types, "/xl/workbook.xml", std::string(kSheetML) + "sheet.main+xml");
+    for (int i = 1; i <= sheetCount; ++i)
+        writeOverride(types, "/xl/worksheets/sheet" + std::to_string(i) + ".xml",
+                      std::string(kSheetML) + "worksheet+xml");
+    for (int d : drawingNumbers)
+        writeOverride(types, "/xl/drawings/drawing" + std::to_string(d) + ".xml",
+                      "application/vnd.openxmlformats-officedocument.drawing+xml");
+    writeOverride(types, "/xl/styles.xml", std::string(kSheetML) + "styles+xml");
+    writeOverride(types, "/xl/sharedStrings.xml", std::string(kSheetML) + "sharedStrings+xml");
+    writeOverride(types, "/docProps/core.xml",
+                  "application/vnd.openxmlformats-package.core-properties+xml");
+    writeOverride(types, "/docProps/app.xml",
+                  "application/vnd.openxmlformats-officedocument.extended-properties+xml");
+    return serialize(doc);
+}
+
+}  // namespace engine::xlsx

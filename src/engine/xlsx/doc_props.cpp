@@ -1,0 +1,49 @@
+// docProps/app.xml and docProps/core.xml: which program wrote the file, and when.
+#include <ctime>
+
+#include "engine/workbook.h"
+#include "engine/xlsx/parts.h"
+
+namespace engine::xlsx {
+
+std::string appPropertiesPart(const Workbook& wb) {
+    auto doc = newDocument();
+    auto props = doc.append_child("Properties");
+    props.append_attribute("xmlns") =
+        "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties";
+    props.append_attribute("xmlns:vt") =
+        "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
+    props.append_child("Application").text() = "Tarvelo";
+    props.append_child("DocSecurity").text() = "0";
+    auto titles = props.append_child("TitlesOfParts").append_child("vt:vector");
+    titles.append_attribute("size") = wb.sheetCount();
+    titles.append_attribute("baseType") = "lpstr";
+    for (int i = 1; i <= wb.sheetCount(); ++i)
+        titles.append_child("vt:lpstr").text() = wb.sheet(i)->name().c_str();
+    props.append_child("AppVersion").text() = "1.0000";
+    return serialize(doc);
+}
+
+std::string corePropertiesPart() {
+    auto doc = newDocument();
+    auto core = doc.append_child("cp:coreProperties");
+    core.append_attribute("xmlns:cp") =
+        "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
+    core.append_attribute("xmlns:dc") = "http://purl.org/dc/elements/1.1/";
+    core.append_attribute("xmlns:dcterms") = "http://purl.org/dc/terms/";
+    core.append_attribute("xmlns:dcmitype") = "http://purl.org/dc/dcmitype/";
+    core.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    for (const char* name : {"dcterms:created", "dcterms:modified"}) {
+        auto t = core.append_child(name);
+        t.append_attribute("xsi:type") = "dcterms:W3CDTF";
+        t.text() = stamp;
+    }
+    return serialize(doc);
+}
+
+}  // namespace engine::xlsx

@@ -1,0 +1,18 @@
+// Writing a workbook as an .xlsx package: all parts, zipped, written atomically.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Workbook;
+}
+
+namespace engine::xlsx {
+
+// The whole package as bytes.
+std::string packageBytes(const Workbook& wb);
+
+// Atomic: a failure leaves an existing file at `path` untouched. Throws engine::Error.
+void writeWorkbook(const Workbook& wb, const std::string& path);
+
+}  // namespace engine::xlsx
