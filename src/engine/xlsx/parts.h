@@ -35,7 +35,7 @@ struct Part {
     std::string content;
 };
 
-// A new XML document with the standalone UTF-8 declaration the spreadsheet writes.
+// A part's document; serialize() writes it with the standalone UTF-8 declaration.
 pugi::xml_document newDocument();
 std::string serialize(const pugi::xml_document& doc);
 // Shortest decimal text that reads back as the same double.

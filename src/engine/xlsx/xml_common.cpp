@@ -15,20 +15,13 @@ struct StringWriter : pugi::xml_writer {
 };
 }  // namespace
 
-pugi::xml_document newDocument() {
-    pugi::xml_document doc;
-    auto decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    decl.append_attribute("standalone") = "yes";
-    return doc;
-}
+pugi::xml_document newDocument() { return pugi::xml_document(); }
 
 std::string serialize(const pugi::xml_document& doc) {
     StringWriter w;
     w.out.reserve(4096);
     doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    // The declaration node is written by hand so that it ends with a line break.
+    // The declaration is written here, as the spreadsheet writes it, with its line break.
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + w.out;
 }
 

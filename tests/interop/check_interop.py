@@ -1,0 +1,166 @@
+#!/usr/bin/python3
+"""Has outside readers look at a workbook the engine wrote.
+
+Usage: check_interop.py MAKER WORKDIR
+MAKER writes the workbook; openpyxl reads cells, styles and page set-up; the drawing part
+is read as XML (openpyxl drops shapes); LibreOffice headless converts it to UTF-8 CSV, to
+PDF (one A3 landscape page) and back to .xlsx, which shows what it understood of borders
+and the line shape.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+import zipfile
+import xml.etree.ElementTree as ET
+
+import openpyxl
+
+MAKER, WORK = sys.argv[1], sys.argv[2]
+XLSX = os.path.join(WORK, "interop.xlsx")
+NS = {
+    "xdr": "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing",
+    "a": "http://schemas.openxmlformats.org/drawingml/2006/main",
+    "m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main",
+}
+
+
+def soffice(fmt, outdir):
+    env = dict(os.environ, LC_ALL="ja_JP.UTF-8", LANG="ja_JP.UTF-8")
+    profile = "file://" + os.path.join(WORK, "lo-profile")
+    subprocess.run(["soffice", "--headless", "-env:UserInstallation=" + profile,
+                    "--convert-to", fmt, "--outdir", outdir, XLSX],
+                   check=True, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=180)
+
+
+def setUpModule():
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(WORK)
+    subprocess.run([MAKER, XLSX], check=True)
+    for fmt, sub in (("pdf", "pdf"),
+                     ("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", "csv"),
+                     ("xlsx:Calc MS Excel 2007 XML", "roundtrip")):
+        soffice(fmt, os.path.join(WORK, sub))
+
+
+class OpenpyxlReads(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.wb = openpyxl.load_workbook(XLSX)
+        cls.ws = cls.wb.worksheets[0]
+
+    def test_sheets(self):
+        self.assertEqual(len(self.wb.worksheets), 3)
+        self.assertEqual(self.ws.title, "全体工程表")
+        self.assertIs(self.wb.active, self.ws)
+
+    def test_values_and_formulas(self):
+        ws = self.ws
+        self.assertEqual(ws["C2"].value, "現場名 【 試験工事 】 作業所")
+        self.assertEqual(ws["BE2"].value, 12345)
+        self.assertEqual(ws["B3"].value, "工事項目")
+        self.assertEqual(ws["C4"].value, 44289)  # 2021/04/03; openpyxl reads "d" as a number
+        self.assertEqual(ws["C4"].number_format, "d")
+        self.assertEqual(ws["C5"].value, '=TEXT(C4,"aaa")')
+        cached = openpyxl.load_workbook(XLSX, data_only=True).worksheets[0]
+        self.assertEqual(cached["C5"].value, "土")
+        self.assertEqual(cached["D5"].value, "日")
+
+    def test_fonts_and_alignment(self):
+        ws = self.ws
+        self.assertEqual(ws["A1"].font.name, "ＭＳ Ｐ明朝")
+        self.assertEqual(ws["A1"].font.sz, 10)
+        self.assertEqual(ws["C2"].font.sz, 12)
+        self.assertEqual(ws["C5"].font.color.indexed, 12)  # ColorIndex 5 + 7
+        self.assertEqual(ws["D5"].font.color.indexed, 10)  # ColorIndex 3 + 7
+        self.assertEqual(ws["B3"].alignment.horizontal, "center")
+        self.assertTrue(ws["B3"].alignment.shrink_to_fit)
+        self.assertEqual(ws["C6"].alignment.vertical, "top")
+        self.assertEqual(ws["BP3"].alignment.horizontal, "right")
+
+    def test_merges_widths_heights(self):
+        ws = self.ws
+        self.assertEqual([str(r) for r in ws.merged_cells.ranges], ["B3:B5"])
+        self.assertEqual(ws.column_dimensions["A"].width, 2.625)
+        self.assertEqual(ws.column_dimensions["B"].width, 11.625)
+        self.assertEqual(ws.column_dimensions["BQ"].width, 1.625)
+        self.assertEqual(ws.row_dimensions[1].height, 14.25)
+        self.assertEqual(ws.row_dimensions[100].height, 14.25)
+
+    def test_borders_and_fills(self):
+        ws = self.ws
+        self.assertEqual(ws["D4"].border.left.style, "hair")
+        self.assertEqual(ws["C3"].border.top.style, "mediumDashDotDot")
+        self.assertEqual(ws["BP3"].border.top.style, "mediumDashDotDot")
+        self.assertEqual(ws["E8"].border.top.style, "thin")
+        self.assertEqual(ws["D5"].fill.fgColor.indexed, 26)  # ColorIndex 19 + 7
+        self.assertEqual(ws["D52"].fill.fill_type, "solid")
+        self.assertIsNone(ws["C5"].fill.fill_type)
+
+    def test_page_setup(self):
+        ws = self.ws
+        self.assertEqual(int(ws.page_setup.paperSize), 8)
+        self.assertEqual(ws.page_setup.orientation, "landscape")
+        self.assertTrue(ws.sheet_properties.pageSetUpPr.fitToPage)
+        self.assertTrue(ws.print_options.horizontalCentered)
+        self.assertTrue(ws.print_options.verticalCentered)
+        self.assertAlmostEqual(ws.page_margins.right, 15 / 72)
+        self.assertEqual(ws.page_margins.top, 0)
+        self.assertEqual([b.id for b in ws.row_breaks.brk], [53])
+
+
+class DrawingPart(unittest.TestCase):
+    def test_line_shape(self):
+        with zipfile.ZipFile(XLSX) as z:
+            root = ET.fromstring(z.read("xl/drawings/drawing1.xml"))
+        anchor = root.find("xdr:twoCellAnchor", NS)
+        self.assertEqual(anchor.find("xdr:from/xdr:col", NS).text, "2")
+        self.assertEqual(anchor.find("xdr:from/xdr:row", NS).text, "9")
+        self.assertEqual(anchor.find("xdr:to/xdr:col", NS).text, "7")
+        ln = anchor.find(".//a:ln", NS)
+        self.assertEqual(ln.get("w"), "28575")
+        self.assertEqual(ln.find("a:solidFill/a:srgbClr", NS).get("val"), "FF0000")
+        self.assertEqual(ln.find("a:headEnd", NS).get("type"), "oval")
+        self.assertEqual(ln.find("a:tailEnd", NS).get("type"), "arrow")
+
+
+class LibreOfficeReads(unittest.TestCase):
+    def test_pdf_is_one_a3_landscape_page(self):
+        pdf = os.path.join(WORK, "pdf", "interop.pdf")
+        info = subprocess.run(["pdfinfo", pdf], check=True, capture_output=True, text=True).stdout
+        fields = dict(l.split(":", 1) for l in info.splitlines() if ":" in l)
+        self.assertEqual(fields["Pages"].strip(), "1")
+        w, _, h = fields["Page size"].split()[:3]
+        self.assertAlmostEqual(float(w), 1190.55, delta=2)  # A3 long side in points
+        self.assertAlmostEqual(float(h), 841.89, delta=2)
+
+    def test_csv_shows_cell_texts(self):
+        with open(os.path.join(WORK, "csv", "interop.csv"), encoding="utf-8") as f:
+            rows = [line.rstrip("\n").split(",") for line in f]
+        self.assertEqual(rows[1][2], "現場名 【 試験工事 】 作業所")
+        self.assertEqual(rows[2][1], "工事項目")
+        self.assertEqual(rows[2][2], "4月")
+        self.assertEqual(rows[3][2:4], ["3", "4"])  # day cells under format "d"
+        self.assertEqual(rows[4][2:4], ["土", "日"])  # TEXT(...,"aaa") as LibreOffice computes it
+
+    def test_roundtrip_keeps_borders_fills_and_line(self):
+        path = os.path.join(WORK, "roundtrip", "interop.xlsx")
+        ws = openpyxl.load_workbook(path).worksheets[0]
+        self.assertEqual(ws["D4"].border.left.style, "hair")
+        self.assertEqual(ws["C3"].border.top.style, "mediumDashDotDot")
+        self.assertEqual(ws["D10"].fill.fill_type, "solid")
+        self.assertEqual([str(r) for r in ws.merged_cells.ranges], ["B3:B5"])
+        with zipfile.ZipFile(path) as z:
+            drawings = [n for n in z.namelist() if n.startswith("xl/drawings/drawing")]
+            self.assertEqual(len(drawings), 1)
+            root = ET.fromstring(z.read(drawings[0]))
+        ln = root.find(".//a:ln", NS)
+        self.assertEqual(ln.find("a:headEnd", NS).get("type"), "oval")
+        self.assertEqual(ln.find("a:tailEnd", NS).get("type"), "arrow")
+        self.assertEqual(ln.find("a:solidFill/a:srgbClr", NS).get("val").upper(), "FF0000")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
