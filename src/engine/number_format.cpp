@@ -15,6 +15,15 @@ constexpr std::string_view kEnglishDays[] = {"Sunday", "Monday", "Tuesday", "Wed
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool isGeneralCode(std::string_view code) {
+    if (code == "G/標準") return true;
+    constexpr std::string_view kGeneral = "general";
+    if (code.size() != kGeneral.size()) return false;
+    for (std::size_t i = 0; i < code.size(); ++i)
+        if (lower(code[i]) != kGeneral[i]) return false;
+    return true;
+}
+
 std::size_t runLength(std::string_view code, std::size_t i) {
     std::size_t n = 1;
     while (i + n < code.size() && lower(code[i + n]) == lower(code[i])) ++n;
@@ -23,6 +32,7 @@ std::size_t runLength(std::string_view code, std::size_t i) {
 }  // namespace
 
 bool isDateFormatCode(std::string_view code) {
+    if (isGeneralCode(code)) return false;
     bool quoted = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
         const char c = code[i];

@@ -48,7 +48,7 @@ struct LineShape {
 
 // Largest range that cell-by-cell operations accept; whole columns or rows are refused
 // rather than filled with a million cells.
-inline constexpr long long kMaxCellsPerOperation = 4'000'000;
+inline constexpr long long kMaxCellsPerOperation = 1'000'000;
 
 class Worksheet {
 public:

@@ -1,0 +1,260 @@
+// The automation interface over the built-in engine: member calls by name, values read
+// back as text, refused calls, handle lifetime, and the recorder and fault injector.
+#include <QtTest>
+
+#include "automation/automation.h"
+#include "automation/builtin_engine.h"
+#include "automation/proxy_engine.h"
+#include "engine/workbook.h"
+
+using namespace automation;
+
+class TestAutomation : public QObject {
+    Q_OBJECT
+
+    static Worksheet newSheet(Application& app) {
+        return app.Workbooks().Add().Worksheets(1);
+    }
+
+private slots:
+    void variantText_data() {
+        QTest::addColumn<Variant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << Variant() << "";
+        QTest::newRow("integer") << Variant(3) << "3";
+        QTest::newRow("fraction") << Variant(14.25) << "14.25";
+        QTest::newRow("date") << Variant(Date{44287}) << "2021/04/01";
+        QTest::newRow("true") << Variant(true) << "True";
+        QTest::newRow("text") << Variant("土") << "土";
+    }
+    void variantText() {
+        QFETCH(Variant, value);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(value.toText()), text);
+    }
+
+    void valuesReadBackAsText_data() {
+        QTest::addColumn<Variant>("written");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("text") << Variant("現場名 【 a 】 作業所") << "現場名 【 a 】 作業所";
+        QTest::newRow("number") << Variant(12.5) << "12.5";
+        QTest::newRow("date value") << Variant(Date{44287}) << "2021/04/01";
+        QTest::newRow("date text") << Variant("2021/4/1") << "2021/04/01";
+        QTest::newRow("formula") << Variant("=TEXT(A1,\"aaa\")") << "木";
+        QTest::newRow("empty text") << Variant("") << "";
+    }
+    void valuesReadBackAsText() {
+        QFETCH(Variant, written);
+        QFETCH(QString, read);
+        Application app = CreateObject("Excel.Application");
+        Worksheet ws = newSheet(app);
+        ws.Range("A1").Value = Date{44287};
+        ws.Range("C4").Value = written;
+        QCOMPARE(QString::fromStdString(ws.Range("C4").Value.text()), read);
+    }
+
+    void membersByNameInAnyCase() {
+        Application app = CreateObject("excel.application");
+        Worksheet ws = newSheet(app);
+        Range r = ws.Range("C4");
+        r.put("horizontalALIGNMENT", 3);
+        QCOMPARE(r.HorizontalAlignment.get(), -4108.0);  // read back as xlCenter
+        try {
+            r.put("HorizontalAlignmnt", 3);
+            QFAIL("unknown member accepted");
+        } catch (const Error& e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains("HorizontalAlignmnt"));
+        }
+    }
+
+    void refusedCalls_data() {
+        QTest::addColumn<int>("which");
+        QTest::newRow("empty ref") << 0;
+        QTest::newRow("row 0") << 1;
+        QTest::newRow("digits first") << 2;
+        QTest::newRow("too many letters") << 3;
+        QTest::newRow("border index 5") << 4;
+        QTest::newRow("colour index 57") << 5;
+        QTest::newRow("alignment 9") << 6;
+        QTest::newRow("line style 7") << 7;
+        QTest::newRow("arrowhead 7") << 8;
+        QTest::newRow("value not a number") << 9;
+        QTest::newRow("no such sheet") << 10;
+        QTest::newRow("open") << 11;
+        QTest::newRow("Left is read-only") << 12;
+    }
+    void refusedCalls() {
+        QFETCH(int, which);
+        Application app = CreateObject("Excel.Application");
+        Workbook wb = app.Workbooks().Add();
+        Worksheet ws = wb.Worksheets(1);
+        auto attempt = [&] {
+            switch (which) {
+                case 0: ws.Range(""); break;
+                case 1: ws.Range("C0"); break;
+                case 2: ws.Range("1A"); break;
+                case 3: ws.Range("ZZZZZZ9"); break;
+                case 4: ws.Range("A1").Borders(5); break;
+                case 5: ws.Range("A1").Interior().ColorIndex = 57; break;
+                case 6: ws.Range("A1").HorizontalAlignment = 9; break;
+                case 7: ws.Range("A1").Borders(1).LineStyle = 7; break;
+                case 8: ws.Shapes().AddLine(0, 0, 1, 1).Line().EndArrowheadStyle = 7; break;
+                case 9: ws.Range("A1").RowHeight = Variant("abc").toNumber(); break;
+                case 10: wb.Worksheets("Nope"); break;
+                case 11: app.Workbooks().Open("/tmp/x.xlsx"); break;
+                case 12: ws.Range("A1").put("Left", 3); break;
+            }
+        };
+        QVERIFY_THROWS_EXCEPTION(Error, attempt());
+    }
+
+    void sheetsAndNames() {
+        for (int inNew : {1, 5}) {
+            Application app = CreateObject("Excel.Application");
+            app.SheetsInNewWorkbook = inNew;
+            Workbook wb = app.Workbooks().Add();
+            while (wb.Sheets().Count <= 2) wb.Sheets().Add();
+            QCOMPARE(int(wb.Sheets().Count), std::max(3, inNew));
+            Worksheet first = wb.Worksheets(1);
+            first.Name = "全体工程表";
+            QCOMPARE(QString::fromStdString(wb.Worksheets("全体工程表").Name), QString("全体工程表"));
+            QCOMPARE(QString::fromStdString(wb.Worksheets("sheet2").Name), QString("Sheet2"));
+            wb.Worksheets(2).Select();
+            QCOMPARE(builtinModel(wb)->activeSheet(), 2);
+        }
+    }
+
+    void leftTopAndLineColour() {
+        Application app = CreateObject("Excel.Application");
+        Worksheet ws = newSheet(app);
+        ws.Columns(1).ColumnWidth = 2;
+        ws.Columns(2).ColumnWidth = 11;
+        ws.Range("A1:BP100").RowHeight = 14.25;
+        QCOMPARE(ws.Range("C4").Left.get(), 85.5);
+        QCOMPARE(ws.Range("C4").Top.get(), 42.75);
+        QCOMPARE(ws.Columns(2).ColumnWidth.get(), 11.0);
+        Shape line = ws.Shapes().AddLine(ws.Range("C4").Left, ws.Range("C4").Top, 200, 42.75);
+        line.Line().ForeColor().RGB = 255;  // red: the low byte
+        line.Line().Weight = 1.5;
+        QCOMPARE(builtinModel(ws)->shapes()[0].rgb, 0xFF0000u);
+        QCOMPARE(line.Line().ForeColor().RGB.get(), 255.0);
+        QCOMPARE(line.Line().Weight.get(), 1.5);
+    }
+
+    void emptyingReleases() {
+        std::weak_ptr<engine::Workbook> model;
+        {
+            Application app = CreateObject("Excel.Application");
+            Workbook wb = app.Workbooks().Add();
+            Worksheet ws = wb.Worksheets(1);
+            model = builtinModel(wb);
+            ws.clear();
+            wb.clear();
+            QVERIFY_THROWS_EXCEPTION(Error, ws.Range("A1"));
+            QVERIFY(!model.expired());  // the application still holds its workbook
+            app.clear();
+        }
+        QVERIFY(model.expired());
+    }
+
+    void handleCopiesShareTheObject() {
+        Application app = CreateObject("Excel.Application");
+        Worksheet ws = newSheet(app);
+        Range a = ws.Range("B2");
+        Range b = a;  // the copy binds its own properties
+        a.clear();
+        b.Value = "x";
+        QCOMPARE(QString::fromStdString(ws.Range("B2").Value.text()), QString("x"));
+        Range c;
+        c = b;
+        c.Font().Size = 9;
+        QCOMPARE(ws.Range("B2").Font().Size.get(), 9.0);
+    }
+
+    void unknownProgIdRefused() {
+        QVERIFY_THROWS_EXCEPTION(Error, CreateObject("Word.Application"));
+        QVERIFY_THROWS_EXCEPTION(Error, setDefaultEngine("no-such-engine"));
+    }
+
+    void recorderLogsEachCall() {
+        auto log = std::make_shared<CallLog>();
+        ScopedEngine use(recordingEngine(builtinEngine(), log));
+        Application Excel = CreateObject("Excel.Application");
+        Workbook WorkBook = Excel.Workbooks().Add();
+        WorkBook.Sheets().Add();
+        Worksheet WorkSheet = WorkBook.Worksheets(1);
+        WorkSheet.Name = "全体工程表";
+        WorkSheet.Range("C4").HorizontalAlignment = 3;
+        WorkSheet.Range("C4").Value = Date{44289};
+        WorkSheet.Range("C5").Value = "=TEXT(C4,\"aaa\")";
+        if (WorkSheet.Range("C5").Value.text() == "土") WorkSheet.Range("C5").Font().ColorIndex = 5;
+        WorkSheet.Range("C3:BP3").Borders(3).LineStyle = 12;
+        WorkSheet.HPageBreaks().Add(WorkSheet.Range("A54"));
+        WorkSheet.Shapes().AddLine(1, 2, 3, 4).Line().EndArrowheadStyle = 3;
+        Excel.Visible = true;
+        const QStringList expected{
+            "Excel.Workbooks.Add()",
+            "WorkBook.Sheets.Add()",
+            "Name := \"全体工程表\"",
+            "Range(\"C4\").HorizontalAlignment := 3",
+            "Range(\"C4\").Value := #2021/04/03#",
+            "Range(\"C5\").Value := \"=TEXT(C4,\"\"aaa\"\")\"",
+            "Range(\"C5\").Value -> \"土\"",
+            "Range(\"C5\").Font.ColorIndex := 5",
+            "Range(\"C3:BP3\").Borders(3).LineStyle := 12",
+            "HPageBreaks.Add(Range(\"A54\"))",
+            "Shapes.AddLine(1, 2, 3, 4)",
+            "Shapes.AddLine(1, 2, 3, 4).Line.EndArrowheadStyle := 3",
+            "Excel.Visible := True",
+        };
+        QStringList got;
+        for (const auto& l : log->lines) got << QString::fromStdString(l);
+        QCOMPARE(got, expected);
+    }
+
+    void faultInjector_data() {
+        QTest::addColumn<int>("refuseCall");
+        QTest::addColumn<QString>("refuseMember");
+        QTest::addColumn<int>("cellsWritten");
+        // Call 1 is Workbooks.Add(); each cell is one call after it.
+        QTest::newRow("fourth call") << 4 << "" << 2;
+        QTest::newRow("first cell") << 2 << "" << 0;
+        QTest::newRow("member, any case") << 0 << "value" << 0;
+        QTest::newRow("member never called") << 0 << "RowHeight" << 5;
+    }
+    void faultInjector() {
+        QFETCH(int, refuseCall);
+        QFETCH(QString, refuseMember);
+        QFETCH(int, cellsWritten);
+        FaultPlan plan;
+        plan.refuseCall = refuseCall;
+        plan.refuseMember = refuseMember.toStdString();
+        // The fault injector wraps the recorder, so the log shows what got through.
+        auto log = std::make_shared<CallLog>();
+        ScopedEngine use(faultInjectingEngine(recordingEngine(builtinEngine(), log), plan));
+        Application app = CreateObject("Excel.Application");
+        Worksheet ws = app.Workbooks().Add().Worksheets(1);
+        log->lines.clear();
+        int written = 0;
+        try {
+            for (int i = 1; i <= 5; ++i) {
+                ws.Cells(i, 1).Value = i;
+                ++written;
+            }
+        } catch (const Error& e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains("injected fault"));
+        }
+        QCOMPARE(written, cellsWritten);
+        QCOMPARE(int(log->lines.size()), cellsWritten);
+    }
+
+    void faultInjectorRefusesCreation() {
+        FaultPlan plan;
+        plan.refuseCreation = true;
+        ScopedEngine use(faultInjectingEngine(builtinEngine(), plan));
+        QVERIFY_THROWS_EXCEPTION(Error, CreateObject("Excel.Application"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAutomation)
+#include "tst_automation.moc"

@@ -1,0 +1,177 @@
+// Core helpers: day serials, date text, column names, the palette, atomic file writes.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/atomic_file.h"
+#include "core/column_name.h"
+#include "core/date_text.h"
+#include "core/day_serial.h"
+#include "core/palette.h"
+
+using core::CivilDate;
+
+Q_DECLARE_METATYPE(CivilDate)
+
+class TestCore : public QObject {
+    Q_OBJECT
+
+private:
+    static std::string readFile(const QString& path) {
+        std::ifstream in(path.toStdString(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private slots:
+    void daySerial_data() {
+        QTest::addColumn<CivilDate>("date");
+        QTest::addColumn<qint64>("serial");
+        QTest::newRow("day 0") << CivilDate{1899, 12, 30} << qint64(0);
+        QTest::newRow("day before") << CivilDate{1899, 12, 29} << qint64(-1);
+        QTest::newRow("1900/1/1") << CivilDate{1900, 1, 1} << qint64(2);
+        QTest::newRow("after 1900/2/28") << CivilDate{1900, 3, 1} << qint64(61);
+        QTest::newRow("leap day 2000") << CivilDate{2000, 2, 29} << qint64(36585);
+        QTest::newRow("2021/4/1") << CivilDate{2021, 4, 1} << qint64(44287);
+        QTest::newRow("9999/12/31") << CivilDate{9999, 12, 31} << qint64(2958465);
+    }
+    void daySerial() {
+        QFETCH(CivilDate, date);
+        QFETCH(qint64, serial);
+        QCOMPARE(core::toDaySerial(date), serial);
+        QVERIFY(core::fromDaySerial(serial) == date);
+    }
+
+    void weekday() {
+        QCOMPARE(core::weekday(0), 6);                                     // a Saturday
+        QCOMPARE(core::weekday(core::toDaySerial({2021, 4, 4})), 0);       // a Sunday
+        QCOMPARE(core::weekday(-1), 5);
+    }
+
+    void dayStep_data() {
+        QTest::addColumn<CivilDate>("from");
+        QTest::addColumn<CivilDate>("next");
+        QTest::newRow("month end") << CivilDate{2021, 4, 30} << CivilDate{2021, 5, 1};
+        QTest::newRow("year end") << CivilDate{2020, 12, 31} << CivilDate{2021, 1, 1};
+        QTest::newRow("leap February") << CivilDate{2020, 2, 28} << CivilDate{2020, 2, 29};
+        QTest::newRow("common February") << CivilDate{2021, 2, 28} << CivilDate{2021, 3, 1};
+        QTest::newRow("century, not leap") << CivilDate{1900, 2, 28} << CivilDate{1900, 3, 1};
+    }
+    void dayStep() {
+        QFETCH(CivilDate, from);
+        QFETCH(CivilDate, next);
+        QVERIFY(core::nextDay(from) == next);
+        QVERIFY(core::previousDay(next) == from);
+    }
+
+    void parseDate_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<CivilDate>("date");
+        QTest::newRow("no leading zeros") << "2021/1/5" << CivilDate{2021, 1, 5};
+        QTest::newRow("leading zeros") << "2021/01/05" << CivilDate{2021, 1, 5};
+        QTest::newRow("leap day") << "2020/2/29" << CivilDate{2020, 2, 29};
+    }
+    void parseDate() {
+        QFETCH(QString, text);
+        QFETCH(CivilDate, date);
+        QVERIFY(core::parseDateText(text.toStdString()) == date);
+    }
+
+    void parseDateRefuses_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* t : {"", "****/**/**", "2021-01-05", "2021/13/1", "2021/2/29", "2021/0/1",
+                              "2021/1/5/", " 2021/1/5", "2021/001/5", "2021/1", "令和3/1/5",
+                              "0/1/1", "2021/1/32"})
+            QTest::newRow(t[0] ? t : "empty") << QString::fromUtf8(t);
+    }
+    void parseDateRefuses() {
+        QFETCH(QString, text);
+        QVERIFY(!core::tryParseDateText(text.toStdString()));
+        try {
+            core::parseDateText(text.toStdString());
+            QFAIL("accepted");
+        } catch (const core::DateTextError& e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains(text));
+        }
+    }
+
+    void formatDate() {
+        QCOMPARE(core::formatDateLong({2020, 5, 3}), std::string("2020/05/03"));
+        QCOMPARE(core::formatDateShort({2020, 5, 3}), std::string("2020/5/3"));
+        QCOMPARE(core::formatDateLong({2021, 12, 25}), std::string("2021/12/25"));
+    }
+
+    void columnNames_data() {
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("1") << qint64(1) << "A";
+        QTest::newRow("26") << qint64(26) << "Z";
+        QTest::newRow("27") << qint64(27) << "AA";
+        QTest::newRow("52") << qint64(52) << "AZ";
+        QTest::newRow("53") << qint64(53) << "BA";
+        QTest::newRow("68") << qint64(68) << "BP";
+        QTest::newRow("702") << qint64(702) << "ZZ";
+        QTest::newRow("703") << qint64(703) << "AAA";
+        QTest::newRow("16384") << qint64(16384) << "XFD";
+        QTest::newRow("beyond the sheet") << qint64(475254) << "ZZZZ";
+    }
+    void columnNames() {
+        QFETCH(qint64, number);
+        QFETCH(QString, name);
+        QCOMPARE(QString::fromStdString(core::columnName(number)), name);
+        QCOMPARE(core::columnNumber(name.toStdString()).value(), number);
+        QCOMPARE(core::columnNumber(name.toLower().toStdString()).value(), number);
+    }
+
+    void columnNumberRefuses() {
+        for (const char* s : {"", "A1", "A-", " A", "Ä"}) QVERIFY2(!core::columnNumber(s), s);
+        QVERIFY(!core::columnNumber(std::string(20, 'Z')));  // beyond int64
+    }
+
+    void palette() {
+        QCOMPARE(core::kPalette.size(), std::size_t(56));
+        QCOMPARE(core::paletteRgb(1), 0x000000u);
+        QCOMPARE(core::paletteRgb(19), 0xFFFFCCu);
+        QCOMPARE(core::paletteRgb(22), 0xFF8080u);
+        QCOMPARE(core::paletteRgb(56), 0x333333u);
+        // The default palette repeats some colours under other numbers.
+        const std::pair<int, int> repeats[] = {{25, 11}, {26, 7}, {27, 6}, {28, 8}, {29, 13},
+                                               {30, 9},  {31, 14}, {32, 5}, {34, 20}, {54, 18}};
+        for (auto [a, b] : repeats) QCOMPARE(core::paletteRgb(a), core::paletteRgb(b));
+        QVERIFY(!core::isPaletteIndex(0) && !core::isPaletteIndex(57));
+    }
+
+    void atomicWrite() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.bin");
+        core::writeFileAtomically(path.toStdString(), "first");
+        core::writeFileAtomically(path.toStdString(), std::string("second\0x", 8));
+        QCOMPARE(readFile(path), std::string("second\0x", 8));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left
+    }
+
+    void atomicWriteFailureLeavesOldFile() {
+        QTemporaryDir dir;
+        // The target is a folder: the rename fails, nothing is changed or left behind.
+        const QString folder = dir.filePath("taken");
+        QVERIFY(QDir().mkdir(folder));
+        QFile(folder + "/keep").open(QIODevice::WriteOnly);
+        try {
+            core::writeFileAtomically(folder.toStdString(), "data");
+            QFAIL("wrote over a folder");
+        } catch (const core::FileError& e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains(folder));
+        }
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+
+        QVERIFY_THROWS_EXCEPTION(core::FileError,
+                                 core::writeFileAtomically(dir.filePath("no/such/dir/f").toStdString(), "x"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCore)
+#include "tst_core.moc"

@@ -1,0 +1,176 @@
+// The .xlsx writer: package parts, the worksheet's element order, cell records, line
+// anchors and flips, and the atomic write.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <zip.h>
+
+#include <pugixml.hpp>
+
+#include "engine/workbook.h"
+#include "engine/xlsx/writer.h"
+
+using namespace engine;
+
+namespace {
+// The parts of a package, read back with libzip.
+std::map<std::string, std::string> unzip(const std::string& path) {
+    std::map<std::string, std::string> parts;
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    if (!z) return parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
+        std::string data(st.size, '\0');
+        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        parts[st.name] = data;
+    }
+    zip_close(z);
+    return parts;
+}
+
+pugi::xml_document parse(const std::string& xml) {
+    pugi::xml_document doc;
+    doc.load_string(xml.c_str());
+    return doc;
+}
+}  // namespace
+
+class TestXlsx : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    std::map<std::string, std::string> save(Workbook& wb) {
+        const std::string path = dir.filePath("t.xlsx").toStdString();
+        wb.saveAs(path);
+        return unzip(path);
+    }
+
+private slots:
+    void packageParts() {
+        Workbook wb("Book1", 2);
+        wb.sheet(1)->addLine(0, 0, 10, 10);
+        const auto parts = save(wb);
+        for (const char* name :
+             {"[Content_Types].xml", "_rels/.rels", "docProps/app.xml", "docProps/core.xml",
+              "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/styles.xml",
+              "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml",
+              "xl/worksheets/_rels/sheet1.xml.rels", "xl/drawings/drawing1.xml"})
+            QVERIFY2(parts.count(name), name);
+        QVERIFY(!parts.count("xl/worksheets/_rels/sheet2.xml.rels"));
+        QVERIFY(parts.at("[Content_Types].xml").find("/xl/drawings/drawing1.xml") != std::string::npos);
+        QVERIFY(parts.at("docProps/app.xml").find("<Application>Tarvelo</Application>") != std::string::npos);
+        QCOMPARE(QString::fromStdString(wb.name()), QString("t.xlsx"));
+    }
+
+    void worksheetElementOrder() {
+        Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        s->pageSetup().fitToPage = true;
+        s->pageSetup().centerHorizontally = true;
+        s->setColumnWidth(1, 1, 2);
+        s->setText(cellRect(3, 2), "工事項目");
+        s->merge(parseRangeRef("B3:B5"));
+        s->addRowBreak(54);
+        s->addLine(0, 0, 10, 10);
+        const auto doc = parse(save(wb).at("xl/worksheets/sheet1.xml"));
+        QStringList order;
+        for (auto n : doc.child("worksheet").children()) order << n.name();
+        QCOMPARE(order, (QStringList{"sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols",
+                                     "sheetData", "mergeCells", "printOptions", "pageMargins",
+                                     "pageSetup", "rowBreaks", "drawing"}));
+        auto brk = doc.child("worksheet").child("rowBreaks").child("brk");
+        QCOMPARE(brk.attribute("id").as_int(), 53);
+        QCOMPARE(brk.attribute("man").as_int(), 1);
+    }
+
+    void cellRecords() {
+        Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        s->setDate(cellRect(4, 3), 44287);
+        s->setText(cellRect(5, 3), "=TEXT(C4,\"aaa\")");
+        s->setText(cellRect(6, 3), "=SUM(C4:C5)");
+        s->setText(cellRect(7, 3), " <a&b> \"q\"");
+        s->setBoolean(cellRect(8, 3), true);
+        const auto parts = save(wb);
+        const auto sheet = parse(parts.at("xl/worksheets/sheet1.xml"));
+        auto cell = [&](const char* ref) {
+            return sheet.select_node((std::string("//c[@r='") + ref + "']").c_str()).node();
+        };
+        QCOMPARE(cell("C4").child("v").text().as_double(), 44287.0);
+        QCOMPARE(QString(cell("C5").attribute("t").value()), QString("str"));
+        QCOMPARE(QString(cell("C5").child("f").text().get()), QString("TEXT(C4,\"aaa\")"));
+        QCOMPARE(QString::fromUtf8(cell("C5").child("v").text().get()), QString("木"));
+        QVERIFY(cell("C6").child("f"));  // kept, for the reader to compute
+        QVERIFY(!cell("C6").child("v"));
+        QCOMPARE(QString(cell("C7").attribute("t").value()), QString("s"));
+        QCOMPARE(QString(cell("C8").attribute("t").value()), QString("b"));
+        const auto sst = parse(parts.at("xl/sharedStrings.xml"));
+        auto t = sst.child("sst").child("si").child("t");
+        QCOMPARE(QString(t.text().get()), QString(" <a&b> \"q\""));
+        QCOMPARE(QString(t.attribute("xml:space").value()), QString("preserve"));
+    }
+
+    // Lines from (x1,y1) to (x2,y2) in points on a sheet of default 72 px columns and
+    // 13.5 pt rows; the path's start stays at (x1,y1) through the flips.
+    void lineAnchors_data() {
+        QTest::addColumn<QList<double>>("points");
+        QTest::addColumn<QList<qint64>>("fromTo");  // col, colOff, row, rowOff; twice
+        QTest::addColumn<bool>("flipH");
+        QTest::addColumn<bool>("flipV");
+        QTest::newRow("leftwards, down") << QList<double>{100, 50, 20, 80}
+            << QList<qint64>{0, 254000, 3, 120650, 1, 584200, 5, 158750} << true << false;
+        QTest::newRow("rightwards, up") << QList<double>{20, 80, 100, 50}
+            << QList<qint64>{0, 254000, 3, 120650, 1, 584200, 5, 158750} << false << true;
+        QTest::newRow("on cell corners") << QList<double>{54, 13.5, 162, 13.5}
+            << QList<qint64>{1, 0, 1, 0, 3, 0, 1, 0} << false << false;
+    }
+    void lineAnchors() {
+        QFETCH(QList<double>, points);
+        QFETCH(QList<qint64>, fromTo);
+        QFETCH(bool, flipH);
+        QFETCH(bool, flipV);
+        Workbook wb("Book1", 1);
+        wb.sheet(1)->addLine(points[0], points[1], points[2], points[3]);
+        const auto doc = parse(save(wb).at("xl/drawings/drawing1.xml"));
+        auto anchor = doc.child("xdr:wsDr").child("xdr:twoCellAnchor");
+        QList<qint64> got;
+        for (const char* m : {"xdr:from", "xdr:to"})
+            for (const char* f : {"xdr:col", "xdr:colOff", "xdr:row", "xdr:rowOff"})
+                got << anchor.child(m).child(f).text().as_llong();
+        QCOMPARE(got, fromTo);
+        auto xfrm = anchor.child("xdr:cxnSp").child("xdr:spPr").child("a:xfrm");
+        QCOMPARE(xfrm.attribute("flipH").as_bool(), flipH);
+        QCOMPARE(xfrm.attribute("flipV").as_bool(), flipV);
+    }
+
+    void failedSaveLeavesExistingFile() {
+        Workbook wb("Book1", 1);
+        const QString target = dir.filePath("kept.xlsx");
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("previous");
+        f.close();
+        QVERIFY(QDir().mkdir(dir.filePath("folder.xlsx")));
+        try {
+            wb.saveAs(dir.filePath("folder.xlsx").toStdString());
+            QFAIL("saved over a folder");
+        } catch (const Error& e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains("folder.xlsx"));
+        }
+        QVERIFY_THROWS_EXCEPTION(Error, wb.saveAs(dir.filePath("missing/x.xlsx").toStdString()));
+        QCOMPARE(QString::fromStdString(wb.name()), QString("Book1"));  // unchanged by failures
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("previous"));
+        f.close();
+        wb.saveAs(target.toStdString());
+        QCOMPARE(unzip(target.toStdString()).count("xl/workbook.xml"), std::size_t(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXlsx)
+#include "tst_xlsx.moc"
