@@ -13,6 +13,13 @@
 
 namespace engine {
 
+// A package part the engine does not model, kept to be written back as it was read.
+struct KeptPart {
+    std::string name;  // inside the package, e.g. "xl/theme/theme1.xml"
+    std::string contentType;
+    std::string bytes;
+};
+
 class Workbook {
 public:
     explicit Workbook(std::string name, int sheetCount);
@@ -35,6 +42,10 @@ public:
 
     std::shared_ptr<StyleBook> styles() const { return styles_; }
 
+    // Parts a reader found and the model does not cover; the writer puts them back.
+    std::vector<KeptPart>& keptParts() { return keptParts_; }
+    const std::vector<KeptPart>& keptParts() const { return keptParts_; }
+
     // Writes the .xlsx package atomically and takes the file's name; throws Error.
     void saveAs(const std::string& path);
 
@@ -47,6 +58,7 @@ private:
     std::vector<std::shared_ptr<Worksheet>> sheets_;
     int active_ = 1;
     int sheetCounter_ = 0;
+    std::vector<KeptPart> keptParts_;
 };
 
 class Application {

@@ -67,6 +67,16 @@ private slots:
         QCOMPARE(QString::fromStdString(wb.name()), QString("t.xlsx"));
     }
 
+    void keptPartsAreWrittenBack() {
+        Workbook wb("Book1", 1);
+        wb.keptParts().push_back({"xl/theme/theme1.xml",
+                                  "application/vnd.openxmlformats-officedocument.theme+xml",
+                                  "<a:theme/>"});
+        const auto parts = save(wb);
+        QCOMPARE(QString::fromStdString(parts.at("xl/theme/theme1.xml")), QString("<a:theme/>"));
+        QVERIFY(parts.at("[Content_Types].xml").find("\"/xl/theme/theme1.xml\"") != std::string::npos);
+    }
+
     void worksheetElementOrder() {
         Workbook wb("Book1", 1);
         auto s = wb.sheet(1);

@@ -20,7 +20,8 @@ void writeOverride(pugi::xml_node types, const std::string& part, const std::str
 }
 }  // namespace
 
-std::string contentTypesPart(int sheetCount, const std::vector<int>& drawingNumbers) {
+std::string contentTypesPart(int sheetCount, const std::vector<int>& drawingNumbers,
+                             const std::vector<std::pair<std::string, std::string>>& extra) {
     auto doc = newDocument();
     auto types = doc.append_child("Types");
     types.append_attribute("xmlns") = kTypes;
@@ -39,6 +40,7 @@ std::string contentTypesPart(int sheetCount, const std::vector<int>& drawingNumb
                   "application/vnd.openxmlformats-package.core-properties+xml");
     writeOverride(types, "/docProps/app.xml",
                   "application/vnd.openxmlformats-officedocument.extended-properties+xml");
+    for (const auto& [part, type] : extra) writeOverride(types, "/" + part, type);
     return serialize(doc);
 }
 

@@ -60,7 +60,9 @@ struct Relationship {
 };
 
 // One function per part kind.
-std::string contentTypesPart(int sheetCount, const std::vector<int>& drawingNumbers);
+// `extra`: part name -> content type of kept parts.
+std::string contentTypesPart(int sheetCount, const std::vector<int>& drawingNumbers,
+                             const std::vector<std::pair<std::string, std::string>>& extra);
 std::string packageRelationshipsPart();
 std::string relationshipsPart(const std::vector<Relationship>& rels);
 std::string appPropertiesPart(const Workbook& wb);

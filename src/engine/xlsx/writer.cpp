@@ -38,7 +38,10 @@ std::string packageBytes(const Workbook& wb) {
     bookRels.push_back({"rId" + next, "styles", "styles.xml"});
     bookRels.push_back({"rId" + after, "sharedStrings", "sharedStrings.xml"});
 
-    parts.push_back({"[Content_Types].xml", contentTypesPart(wb.sheetCount(), drawingNumbers)});
+    std::vector<std::pair<std::string, std::string>> keptTypes;
+    for (const auto& k : wb.keptParts()) keptTypes.emplace_back(k.name, k.contentType);
+    parts.push_back(
+        {"[Content_Types].xml", contentTypesPart(wb.sheetCount(), drawingNumbers, keptTypes)});
     parts.push_back({"_rels/.rels", packageRelationshipsPart()});
     parts.push_back({"docProps/app.xml", appPropertiesPart(wb)});
     parts.push_back({"docProps/core.xml", corePropertiesPart()});
@@ -47,6 +50,7 @@ std::string packageBytes(const Workbook& wb) {
     parts.push_back({"xl/styles.xml", stylesPart(*wb.styles())});
     for (auto& p : sheetParts) parts.push_back(std::move(p));
     parts.push_back({"xl/sharedStrings.xml", sharedStringsPart(sst)});
+    for (const auto& k : wb.keptParts()) parts.push_back({k.name, k.bytes});
     return zipPackage(parts);
 }
 
