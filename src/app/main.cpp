@@ -1,12 +1,24 @@
-// Program start: until the main window lands, an empty window with the program's caption.
+// Program start: the main window first, then the three side windows (hidden), then the
+// message loop until the main window closes.
 #include <QApplication>
-#include <QWidget>
+
+#include "app/koutei.h"
+#include "calculator/dentakukun.h"
+#include "calendar/karender1.h"
+#include "colours/colo.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Tarvelo  Ver1.00"));
-    window.resize(640, 480);
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Tarvelo"));
+
+    app::Tkoutei koutei;
+    calendar::Tkarender1 karender1(&koutei);
+    calculator::Tdentakukun dentakukun(&koutei);
+    colours::Tcolo colo(&koutei);
+    koutei.karender1 = &karender1;
+    koutei.dentakukun = &dentakukun;
+    koutei.colo = &colo;
+
+    koutei.show();
+    return application.exec();
 }

@@ -1,0 +1,458 @@
+// Behaviour of the main window: start-up, states and transitions, the window sizes,
+// the calendar fields, and the settings file's load and save.
+#include "app/koutei.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "app/settings_file.h"
+#include "calendar/karender1.h"
+#include "chart/division_count.h"
+#include "core/clock.h"
+#include "core/date_text.h"
+
+namespace app {
+
+Tkoutei::Tkoutei(const QString& programFolder)
+    : programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                             : programFolder) {
+    setObjectName("koutei");
+    setWindowTitle(QStringLiteral("Tarvelo  Ver1.00"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ui::rgb(0x000040));
+    setPalette(pal);
+
+    // Stacking order, bottom to top: input, date holder, bar panel, start, editor.
+    buildInputPanel();
+    buildDateHolder();
+    buildBarPanel(this);
+    buildStartPanel();
+    buildWorkItemEditor(this);
+    buildColumnPicker(Panel23);
+    connectHandlers();
+    FormCreate();
+}
+
+Tkoutei::~Tkoutei() = default;
+
+QString Tkoutei::settingsPath() const { return programFolder_ + QLatin1Char('/') + kSettingsFileName; }
+
+QSize Tkoutei::screenSize() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry().size() : QSize(1024, 768);
+}
+
+void Tkoutei::showError(const QString& text) {
+    QMessageBox::critical(this, QStringLiteral("Tarvelo"), text);
+}
+
+void Tkoutei::connectHandlers() {
+    connect(Button20, &QPushButton::clicked, this, &Tkoutei::Button20Click);
+    connect(Button21, &QPushButton::clicked, this, &Tkoutei::Button21Click);
+    connect(Button8, &QPushButton::clicked, this, &Tkoutei::Button8Click);
+    connect(Image1, &ui::ClickableImage::clicked, this, &Tkoutei::Image1Click);
+    connect(Image2, &ui::ClickableImage::clicked, this, &Tkoutei::Image1Click);
+    connect(Edit84, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit84Click);
+    connect(Edit85, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit85Click);
+    connect(Edit214, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit214Click);
+    connect(Button4, &QPushButton::clicked, this, &Tkoutei::Button4Click);
+    connect(Button29, &QPushButton::clicked, this, &Tkoutei::Button29Click);
+    connect(Button30, &QPushButton::clicked, this, &Tkoutei::Button30Click);
+    connect(Button24, &QPushButton::clicked, this, &Tkoutei::Button24Click);
+    connect(Button5, &QPushButton::clicked, this, &Tkoutei::Button5Click);
+    connect(Button27, &QPushButton::clicked, this, [this] {
+        try {
+            Button27Click();
+        } catch (const std::exception& e) {
+            showError(QString::fromUtf8(e.what()));  // the editor stays open
+        }
+    });
+    connect(Button9, &QPushButton::clicked, this, [this] {
+        Button8Click();
+        Panel3->show();
+    });
+    ui::onChecked(RadioButton1, [this] { switchToDateMode(); });
+    ui::onChecked(RadioButton3, [this] { switchToDateMode(); });
+    ui::onChecked(RadioButton2, [this] { switchToColumnMode(); });
+    ui::onChecked(RadioButton4, [this] { switchToColumnMode(); });
+    ui::onChecked(RadioButton5, [this] { RadioButton5Click(); });
+    ui::onChecked(RadioButton6, [this] { RadioButton6Click(); });
+    ui::onChecked(RadioButton12, [this] { ui::check(RadioButton9); });
+    ui::onChecked(RadioButton13, [this] { ui::check(RadioButton10); });
+    ui::onChecked(RadioButton14, [this] { ui::check(RadioButton11); });
+    ui::onChecked(RadioButton15, [this] { RadioButton15Click(); });
+    ui::onChecked(RadioButton16, [this] { RadioButton16Click(); });
+}
+
+void Tkoutei::FormCreate() {
+    youto = 0;
+    Panel3->move(5, 4);
+    Panel4->move(5, 4);
+    Panel16->move(4, 4);
+    Panel23->move(0, 0);
+    Panel24->move(0, 0);
+    kh1 = 115, kw1 = 608, kh2 = 394, kw2 = 704;
+    resize(kw1, kh1);
+    Button23->resize(Button2->width(), Button23->height());
+    sy1 = 6, sy2 = 6;
+
+    const core::CivilDate today = core::today();
+    gengou = QStringLiteral("令和");
+    nen = QString::number(today.year).rightJustified(4, u'0');
+    tuki = QString::number(today.month);
+    niti = QString::number(today.day);
+    if (Edit90->text().isEmpty()) Edit90->setText(nen);
+    if (Edit91->text().isEmpty()) Edit91->setText(tuki);
+    if (Edit92->text().isEmpty()) Edit92->setText(niti);
+    if (Edit214->text() == QStringLiteral("****/**/**"))
+        Edit214->setText(Edit90->text() + u'/' + Edit91->text() + u'/' + Edit92->text());
+
+    Panel15->move(0, 0);
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    for (auto* i : startArrowheads) i->move(93, 48);
+    for (auto* i : endArrowheads) i->move(268, 47);
+    startArrowheads[sy1 - 1]->show();
+    endArrowheads[sy2 - 1]->show();
+    Edit2->clear();
+    Edit3->clear();
+    Edit4->clear();
+
+    // A missing file is a first run; a bad one is reported inside, and start-up goes on
+    // either way so that the column picker is filled and the window placed.
+    Button26Click();
+
+    Panel23->move(0, 0);
+    fillColumnLetterTable();
+    placeAtStartPosition();
+    if (Edit84->text().isEmpty()) Edit84->setText(Edit214->text());
+}
+
+void Tkoutei::placeAtStartPosition() {
+    const QSize screenSz = screenSize();
+    const QSize outer = frameGeometry().size();
+    kt1 = screenSz.height() / 2 - outer.height() / 2 + 130;
+    kl1 = screenSz.width() / 2 - outer.width() / 2;
+    move(kl1, kt1);
+}
+
+void Tkoutei::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // The outer size counts the frame, which exists only once the window is shown.
+    if (!startPlaced_ && frameGeometry().size() != size() && pos() == QPoint(kl1, kt1))
+        placeAtStartPosition();
+    startPlaced_ = true;
+}
+
+void Tkoutei::FormActivate() {
+    for (QTableWidget* g : {StringGrid3, StringGrid4}) g->move(StringGrid1->pos());
+    CheckBox59->setFocus();
+}
+
+void Tkoutei::FormResize() {
+    if (height() == 115) resize(608, 115);
+    if (height() == 369) resize(704, 369);
+}
+
+bool Tkoutei::FormClose() {
+    try {
+        Button25Click();
+    } catch (const std::exception& e) {
+        const auto answer = QMessageBox::question(
+            this, QStringLiteral("Tarvelo"),
+            QString::fromUtf8(e.what()) + QStringLiteral("\n\nこのまま終了しますか？"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) return false;
+    }
+    WorkSheet.clear();
+    WorkBook.clear();
+    Excel.clear();
+    return true;
+}
+
+void Tkoutei::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void Tkoutei::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    FormResize();
+}
+
+void Tkoutei::closeEvent(QCloseEvent* e) {
+    if (FormClose()) e->accept();
+    else e->ignore();
+}
+
+// --- states ------------------------------------------------------------------------------
+
+void Tkoutei::Button20Click() {
+    youto = 0;
+    Panel3->hide();
+    ListBox1->hide();
+    Panel22->hide();
+    Button22->hide();
+    ui::check(RadioButton3);
+    ui::check(RadioButton1);
+}
+
+void Tkoutei::Button21Click() { Panel3->show(); }
+
+void Tkoutei::Button8Click() {
+    if (Button8->text() == QStringLiteral("設定")) {
+        Panel16->show();
+        Button8->setText(QStringLiteral("閉じる"));
+        return;
+    }
+    if (Panel15->isVisible()) Panel3->hide();
+    else Panel16->hide();
+    Button8->setText(QStringLiteral("設定"));
+    try {
+        Button25Click();
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    // Reading back puts the new tab names on the tabs and re-applies every choice.
+    Button26Click();
+}
+
+void Tkoutei::Image1Click() { Panel15->show(); }
+
+void Tkoutei::dateThroughCalendar(QLineEdit* field, bool propose) {
+    hide();
+    karender1->exec();
+    field->setText(karender1->Label1->text());
+    show();
+    if (propose) Button38Click();
+}
+
+void Tkoutei::Edit84Click() { dateThroughCalendar(Edit84, true); }
+void Tkoutei::Edit85Click() { dateThroughCalendar(Edit85, true); }
+void Tkoutei::Edit214Click() { dateThroughCalendar(Edit214, false); }
+
+void Tkoutei::Button38Click() {
+    if (Edit84->text().isEmpty() || Edit85->text().isEmpty()) return;
+    try {
+        const auto start = core::parseDateText(Edit84->text().toStdString());
+        const auto end = core::parseDateText(Edit85->text().toStdString());
+        ComboBox96->setCurrentText(QString::number(chart::proposeDivisionCount(start, end)));
+    } catch (const core::DateTextError& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+// --- window sizes --------------------------------------------------------------------
+
+void Tkoutei::enlargeWithSavedPosition() {
+    kt1 = y();
+    kl1 = x();
+    enlargeWithoutSavedPosition();
+}
+
+void Tkoutei::enlargeWithoutSavedPosition() {
+    resize(kw2, kh2);
+    const int left = x() - 48;
+    int top = y() - 127;
+    if (top < 0) top = 0;
+    const int outerHeight = frameGeometry().height();
+    if (top + outerHeight > screenSize().height()) top = screenSize().height() - outerHeight;
+    move(left, top);
+}
+
+void Tkoutei::returnToNormalSize() {
+    resize(kw1, kh1);
+    move(kl1, kt1);
+}
+
+// --- work item editor: opening, tabs, modes, closing ----------------------------------
+
+void Tkoutei::showList(int list) {
+    const auto g = grids();
+    const auto t = tabs();
+    for (int i = 0; i < 3; ++i) {
+        g[static_cast<std::size_t>(i)]->setVisible(i == list);
+        t[static_cast<std::size_t>(i)]->setEnabled(i != list);
+    }
+    Button5->setProperty("tag", list);
+}
+
+void Tkoutei::Button4Click() { showList(0); }
+void Tkoutei::Button29Click() { showList(1); }
+void Tkoutei::Button30Click() { showList(2); }
+
+void Tkoutei::Button24Click() {
+    ui::check(RadioButton6);
+    Panel23->show();
+    enlargeWithoutSavedPosition();
+    Panel25->show();
+    Panel26->hide();
+}
+
+void Tkoutei::Button5Click() {
+    ui::check(RadioButton5);
+    Panel23->show();
+    enlargeWithSavedPosition();
+    switch (Button5->property("tag").toInt()) {
+        case 1: Button29Click(); break;
+        case 2: Button30Click(); break;
+        default: Button4Click(); break;
+    }
+}
+
+void Tkoutei::Button27Click() {
+    Button25Click();
+    Panel23->hide();
+    returnToNormalSize();
+}
+
+void Tkoutei::RadioButton5Click() {
+    Label26->setStyleSheet(QStringLiteral("color:white;background:#000080;"));
+    Label26->setText(QStringLiteral("▼ クリックして項目を選択できます"));
+    Label26->adjustSize();
+    Panel26->show();
+    if (Panel25->isVisible()) Button27Click();
+}
+
+void Tkoutei::RadioButton6Click() {
+    Label26->setStyleSheet(QStringLiteral("color:yellow;background:#000080;"));
+    Label26->setText(QStringLiteral("▼ ダブルクリックして項目を編集できます"));
+    Label26->adjustSize();
+    Panel26->hide();
+}
+
+// --- bar panel looks that the settings file restores ---------------------------------
+
+void Tkoutei::switchToDateMode() {
+    Button2->show();
+    Button23->hide();
+    Edit2->show();
+    Edit3->show();
+    Edit5->hide();
+    Edit6->hide();
+    Button14->setGeometry(47, Button14->y(), 27, Button14->height());
+    Button15->setGeometry(138, Button15->y(), 27, Button15->height());
+    Button16->setGeometry(237, Button16->y(), 27, Button16->height());
+    Button17->setGeometry(328, Button17->y(), 27, Button17->height());
+    RadioButton1->setChecked(true);
+    ui::check(RadioButton3);
+}
+
+void Tkoutei::switchToColumnMode() {
+    Button2->hide();
+    Button23->show();
+    Edit2->hide();
+    Edit3->hide();
+    Edit5->show();
+    Edit6->show();
+    Edit5->setText(QStringLiteral("C"));
+    Edit6->setText(QStringLiteral("C"));
+    Label18->setText(QStringLiteral("D"));
+    Button14->setGeometry(47, Button14->y(), 40, Button14->height());
+    Button15->setGeometry(125, Button15->y(), 40, Button15->height());
+    Button16->setGeometry(237, Button16->y(), 40, Button16->height());
+    Button17->setGeometry(315, Button17->y(), 40, Button17->height());
+    RadioButton2->setChecked(true);
+    ui::check(RadioButton4);
+}
+
+void Tkoutei::RadioButton15Click() {
+    for (auto* i : startArrowheads) i->hide();
+    for (auto* i : endArrowheads) i->hide();
+    startArrowheads[static_cast<std::size_t>(sy1 - 1)]->show();
+    endArrowheads[static_cast<std::size_t>(sy2 - 1)]->show();
+    Label13->show();
+    Label14->show();
+    Panel6->show();
+    Panel28->hide();
+    Panel8->resize(Panel8->width(), 15);
+    Panel9->resize(Panel9->width(), 15);
+    Panel10->resize(90, Panel10->height());
+    for (QFrame* p : {Panel6, Panel10, Panel28, Panel29}) {
+        QPalette pal = p->palette();
+        pal.setColor(QPalette::Window, Qt::red);
+        p->setPalette(pal);
+    }
+}
+
+void Tkoutei::RadioButton16Click() {
+    for (auto* i : startArrowheads) i->hide();
+    for (auto* i : endArrowheads) i->hide();
+    Label13->hide();
+    Label14->hide();
+    Panel6->hide();
+    Panel28->show();
+    Panel8->resize(Panel8->width(), 50);
+    Panel9->resize(Panel9->width(), 50);
+    Panel10->resize(400, Panel10->height());
+    for (QFrame* p : {Panel10, Panel28, Panel29}) {
+        QPalette pal = p->palette();
+        pal.setColor(QPalette::Window, QColor(204, 255, 255));
+        p->setPalette(pal);
+    }
+    co = 20;
+}
+
+// --- settings file ---------------------------------------------------------------------
+
+StoredSettings Tkoutei::currentSettings() const {
+    StoredSettings s;
+    for (const QTableWidget* g : grids()) {
+        StoredList& list = s.lists.emplace_back();
+        list.rowCount = g->rowCount();
+        for (int r = 0; r < g->rowCount(); ++r) list.rows.push_back(worklists::rowCells(g, r));
+    }
+    s.drawingMode = RadioButton1->isChecked() ? 0 : 1;
+    s.barMode = RadioButton3->isChecked() ? 0 : 1;
+    s.floorPlacement = RadioButton7->isChecked() ? 0 : 1;
+    s.textPosition = RadioButton9->isChecked() ? 0 : RadioButton10->isChecked() ? 1 : 2;
+    s.tabNames = {Edit8->text(), Edit9->text(), Edit10->text()};
+    s.lastList = Button5->property("tag").toInt();
+    s.barStyle = RadioButton15->isChecked() ? 0 : 1;
+    return s;
+}
+
+void Tkoutei::Button25Click() { writeSettingsFile(settingsPath(), currentSettings()); }
+
+void Tkoutei::applySettings(const StoredSettings& s) {
+    const auto g = grids();
+    for (QTableWidget* grid : g) worklists::clearCells(grid);
+    for (std::size_t i = 0; i < s.lists.size() && i < g.size(); ++i) {
+        QTableWidget* grid = g[i];
+        const StoredList& list = s.lists[i];
+        grid->setRowCount(list.rowCount);
+        worklists::clearCells(grid);
+        for (int r = 0; r < static_cast<int>(list.rows.size()); ++r)
+            for (int c = 0; c < list.rows[static_cast<std::size_t>(r)].size(); ++c)
+                worklists::setCellText(grid, r, c, list.rows[static_cast<std::size_t>(r)][c]);
+    }
+    if (s.drawingMode) ui::check(*s.drawingMode == 0 ? RadioButton1 : RadioButton2);
+    if (s.barMode) ui::check(*s.barMode == 0 ? RadioButton3 : RadioButton4);
+    if (s.floorPlacement) ui::check(*s.floorPlacement == 0 ? RadioButton7 : RadioButton8);
+    if (s.textPosition) {
+        QRadioButton* const pos[] = {RadioButton9, RadioButton10, RadioButton11};
+        ui::check(pos[*s.textPosition]);
+    }
+    QLineEdit* const names[] = {Edit8, Edit9, Edit10};
+    const auto t = tabs();
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!s.tabNames[i]) continue;
+        names[i]->setText(*s.tabNames[i]);
+        t[i]->setText(*s.tabNames[i]);
+    }
+    if (s.lastList) showList(*s.lastList);
+    if (s.barStyle) ui::check(*s.barStyle == 0 ? RadioButton15 : RadioButton16);
+}
+
+void Tkoutei::Button26Click() {
+    const SettingsFileRead file = readSettingsFile(settingsPath());
+    if (file.status == ReadStatus::Missing) return;  // nothing stored yet: a first run
+    applySettings(file.read.settings);
+    if (file.status == ReadStatus::Failed) showError(file.read.error);
+}
+
+}  // namespace app

@@ -1,0 +1,102 @@
+// Control construction.
+#include "ui/controls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ui {
+
+void ClickableEdit::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton) emit clicked();
+}
+
+void ClickableEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLineEdit::mouseDoubleClickEvent(e);
+    emit doubleClicked();
+}
+
+void ClickableImage::mousePressEvent(QMouseEvent* e) {
+    QLabel::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton) emit clicked();
+}
+
+QColor rgb(unsigned value) { return QColor::fromRgb(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF); }
+
+QFrame* panel(QWidget* parent, const char* name, QRect r, QColor colour) {
+    auto* p = new QFrame(parent);
+    p->setObjectName(name);
+    p->setGeometry(r);
+    p->setAutoFillBackground(true);
+    QPalette pal = p->palette();
+    pal.setColor(QPalette::Window, colour);
+    p->setPalette(pal);
+    return p;
+}
+
+QPushButton* button(QWidget* parent, const char* name, QRect r, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(r);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, QPoint at, const QString& text, QColor colour,
+              QColor background) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    if (background.isValid()) {
+        l->setAutoFillBackground(true);
+        pal.setColor(QPalette::Window, background);
+    }
+    l->setPalette(pal);
+    l->adjustSize();
+    l->move(at);
+    return l;
+}
+
+ClickableEdit* edit(QWidget* parent, const char* name, QRect r, const QString& text) {
+    auto* e = new ClickableEdit(text, parent);
+    e->setObjectName(name);
+    e->setGeometry(r);
+    return e;
+}
+
+QRadioButton* radio(QWidget* parent, const char* name, QPoint at, const QString& text,
+                    QColor colour) {
+    auto* b = new QRadioButton(text, parent);
+    b->setObjectName(name);
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    b->setPalette(pal);
+    b->adjustSize();
+    b->move(at);
+    return b;
+}
+
+ClickableImage* image(QWidget* parent, const char* name, QRect r, const QPixmap& picture) {
+    auto* i = new ClickableImage(parent);
+    i->setObjectName(name);
+    i->setGeometry(r);
+    i->setPixmap(picture);
+    i->setCursor(Qt::PointingHandCursor);
+    return i;
+}
+
+QPixmap chartPicture() {
+    QPixmap pm(33, 33);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    for (int i = 0; i <= 32; i += 8) {
+        p.drawLine(i, 0, i, 32);
+        p.drawLine(0, i, 32, i);
+    }
+    p.setPen(QPen(Qt::red, 3));
+    p.drawLine(4, 20, 28, 20);
+    return pm;
+}
+
+}  // namespace ui

@@ -1,0 +1,69 @@
+// Small helpers that make the windows' controls the way the windows describe them:
+// a name, a place and size in client pixels, a caption, a colour. Shared by every window.
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRect>
+
+namespace ui {
+
+// An edit that reports clicks and double-clicks (the date and column fields open a
+// picker when clicked).
+class ClickableEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+};
+
+// A picture that reports clicks.
+class ClickableImage : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+QColor rgb(unsigned value);  // 0xRRGGBB
+
+QFrame* panel(QWidget* parent, const char* name, QRect r, QColor colour);
+QPushButton* button(QWidget* parent, const char* name, QRect r, const QString& caption);
+QLabel* label(QWidget* parent, const char* name, QPoint at, const QString& text,
+              QColor colour = Qt::black, QColor background = QColor());
+ClickableEdit* edit(QWidget* parent, const char* name, QRect r, const QString& text = {});
+QRadioButton* radio(QWidget* parent, const char* name, QPoint at, const QString& text,
+                    QColor colour = Qt::black);
+ClickableImage* image(QWidget* parent, const char* name, QRect r, const QPixmap& picture);
+
+// A grid crossed by a red bar, 33 x 33: the program's own picture.
+QPixmap chartPicture();
+
+// Runs `action` whenever `button` becomes checked, by a click or from code, and never
+// when it was checked already: the rule every radio button of the program follows.
+template <class Fn>
+void onChecked(QRadioButton* button, Fn action) {
+    QObject::connect(button, &QRadioButton::toggled, button, [action](bool on) {
+        if (on) action();
+    });
+}
+
+// Checks `button` (its action runs only if it was not checked before).
+inline void check(QRadioButton* button) { button->setChecked(true); }
+
+}  // namespace ui

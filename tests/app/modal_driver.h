@@ -1,0 +1,39 @@
+// Answers modal windows in GUI tests: every few milliseconds it looks for the active
+// modal window, records its text and closes it (a message box with the chosen button).
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+
+class ModalDriver : public QObject {
+public:
+    explicit ModalDriver(QMessageBox::StandardButton answer = QMessageBox::Ok) : answer_(answer) {
+        connect(&timer_, &QTimer::timeout, this, &ModalDriver::poll);
+        timer_.start(5);
+    }
+
+    QStringList texts;  // message box texts, or window titles of other dialogs
+    std::function<void(QDialog*)> onDialog;  // what to do with a dialog that is not a message box
+
+private:
+    void poll() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) return;
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            texts << box->text();
+            QAbstractButton* b = box->button(answer_);
+            if (b) b->click();
+            else box->reject();
+        } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+            texts << dialog->windowTitle();
+            if (onDialog) onDialog(dialog);
+            dialog->reject();
+        }
+    }
+
+    QTimer timer_;
+    QMessageBox::StandardButton answer_;
+};

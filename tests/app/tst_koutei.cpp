@@ -1,0 +1,271 @@
+// The main window offscreen: start-up with and without a settings file, the states
+// reached by clicking the real controls, the window sizes, the settings round trip
+// through the controls, and closing.
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/koutei.h"
+#include "app/settings_file.h"
+#include "calculator/dentakukun.h"
+#include "calendar/karender1.h"
+#include "colours/colo.h"
+#include "core/clock.h"
+#include "modal_driver.h"
+
+using app::Tkoutei;
+
+namespace {
+// The program's four windows over a settings folder of the test's own.
+struct Program {
+    explicit Program(const QString& folder) : koutei(folder), karender1(&koutei), dentakukun(&koutei), colo(&koutei) {
+        koutei.karender1 = &karender1;
+        koutei.dentakukun = &dentakukun;
+        koutei.colo = &colo;
+    }
+    Tkoutei koutei;
+    calendar::Tkarender1 karender1;
+    calculator::Tdentakukun dentakukun;
+    colours::Tcolo colo;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// With TARVELO_SHOTS set to a folder, keeps a picture of the window for a person to look at.
+void shot(QWidget& w, const char* name) {
+    const QString folder = qEnvironmentVariable("TARVELO_SHOTS");
+    if (!folder.isEmpty()) w.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void click(QWidget* w) {
+    QVERIFY2(w->isVisible(), qPrintable(w->objectName() + " is not visible"));
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+}  // namespace
+
+class TestKoutei : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    std::unique_ptr<Program> start(ModalDriver* driver = nullptr) {
+        Q_UNUSED(driver);
+        auto p = std::make_unique<Program>(dir.path());
+        p->koutei.show();
+        if (!QTest::qWaitForWindowExposed(&p->koutei)) return nullptr;
+        return p;
+    }
+
+private slots:
+    void initTestCase() { core::setTodayForTesting(core::CivilDate{2021, 1, 5}); }
+    void init() { QFile::remove(dir.filePath("str.ssi")); }
+
+    void firstRunWithoutSettingsFile() {
+        ModalDriver driver;
+        auto p = start();
+        Tkoutei& k = p->koutei;
+        QVERIFY(driver.texts.isEmpty());  // a first run is not an error
+        QCOMPARE(k.windowTitle(), QString("Tarvelo  Ver1.00"));
+        QVERIFY(k.windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(k.size(), QSize(608, 115));
+        QVERIFY(k.Panel3->isVisible() && !k.Panel16->isVisible() && !k.Panel15->isVisible() &&
+                !k.Panel23->isVisible());
+        QCOMPARE(k.Edit214->text(), QString("2021/1/5"));
+        QCOMPARE(k.Edit84->text(), QString("2021/1/5"));
+        QVERIFY(k.Edit85->text().isEmpty());
+        QCOMPARE(k.StringGrid1->rowCount(), 14);
+        QCOMPARE(k.Button4->text(), QString("ボタン1"));
+        // Centred, 130 px below the vertical centre.
+        const QSize screen = k.screen()->geometry().size();
+        QCOMPARE(k.pos(), QPoint(screen.width() / 2 - k.frameGeometry().width() / 2,
+                                 screen.height() / 2 - k.frameGeometry().height() / 2 + 130));
+        QCOMPARE(QPoint(k.kl1, k.kt1), k.pos());
+    }
+
+    void columnLetterTable() {
+        auto p = start();
+        QTableWidget* g = p->koutei.StringGrid2;
+        QCOMPARE(g->columnCount(), 26);
+        QCOMPARE(g->rowCount(), 27);
+        QCOMPARE(g->item(0, 0)->text(), QString("A"));
+        QCOMPARE(g->item(0, 25)->text(), QString("Z"));
+        QCOMPARE(g->item(1, 0)->text(), QString("AA"));
+        QCOMPARE(g->item(1, 25)->text(), QString("AZ"));
+        QCOMPARE(g->item(26, 0)->text(), QString("ZA"));
+        QCOMPARE(g->item(26, 25)->text(), QString("ZZ"));
+    }
+
+    void badSettingsFileStillFinishesStartUp_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("count not a number") << QByteArray("abc\r\n") << "整数";
+        QTest::newRow("count beyond the file") << QByteArray("2000000000\r\n,,,\r\n") << "途中で終わって";
+    }
+    void badSettingsFileStillFinishesStartUp() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        writeFile(dir.filePath("str.ssi"), bytes);
+        ModalDriver driver;
+        auto p = start();
+        Tkoutei& k = p->koutei;
+        QCOMPARE(driver.texts.size(), 1);
+        QVERIFY(driver.texts[0].contains(message));
+        QVERIFY(driver.texts[0].contains(dir.filePath("str.ssi")));
+        QCOMPARE(k.StringGrid1->rowCount(), 14);  // no list of two thousand million rows
+        QCOMPARE(k.StringGrid2->item(26, 25)->text(), QString("ZZ"));
+        QCOMPARE(QPoint(k.kl1, k.kt1), k.pos());
+        QCOMPARE(k.Edit84->text(), QString("2021/1/5"));
+    }
+
+    void statesByClicking() {
+        ModalDriver driver;
+        auto p = start();
+        Tkoutei& k = p->koutei;
+        // Start -> Input -> Start.
+        click(k.Button20);
+        QVERIFY(!k.Panel3->isVisible() && k.Panel4->isVisible());
+        QVERIFY(k.RadioButton1->isChecked() && k.RadioButton3->isChecked());
+        shot(k, "input");
+        click(k.Button21);
+        QVERIFY(k.Panel3->isVisible());
+        // Settings from the start panel, and back.
+        click(k.Button8);
+        QVERIFY(k.Panel16->isVisible());
+        QCOMPARE(k.Button8->text(), QString("閉じる"));
+        shot(k, "settings");
+        k.Edit9->setText(QStringLiteral("動力, 弱電"));
+        click(k.Button8);
+        QVERIFY(!k.Panel16->isVisible() && k.Panel3->isVisible());
+        QCOMPARE(k.Button8->text(), QString("設定"));
+        QVERIFY(QFile::exists(dir.filePath("str.ssi")));
+        QCOMPARE(k.Button29->text(), QString("動力, 弱電"));  // new tab names through the reload
+        // Input -> Bar.
+        click(k.Button20);
+        click(k.Image1);
+        QVERIFY(k.Panel15->isVisible());
+        shot(k, "bar");
+        // Bar -> Settings -> Bar.
+        click(k.Button9);
+        QVERIFY(k.Panel3->isVisible() && k.Panel16->isVisible());
+        click(k.Button8);
+        QVERIFY(!k.Panel3->isVisible() && k.Panel15->isVisible());
+        // Editor in edit mode, then back to the saved position.
+        const QPoint before = k.pos();
+        click(k.Button9);
+        click(k.Button24);
+        QVERIFY(k.Panel23->isVisible() && k.Panel25->isVisible() && !k.Panel26->isVisible());
+        QVERIFY(k.RadioButton6->isChecked());
+        QCOMPARE(k.size(), QSize(704, 394));
+        shot(k, "editor");
+        click(k.Button27);
+        QVERIFY(!k.Panel23->isVisible());
+        QCOMPARE(k.size(), QSize(608, 115));
+        QCOMPARE(k.pos(), before);
+        QVERIFY(driver.texts.isEmpty());
+    }
+
+    void enlargeFromBarPanelMovesAndReturns() {
+        auto p = start();
+        Tkoutei& k = p->koutei;
+        click(k.Button20);
+        click(k.Image1);
+        k.move(300, 400);
+        click(k.Button5);  // select mode, last list
+        QCOMPARE(k.size(), QSize(704, 394));
+        QCOMPARE(k.pos(), QPoint(300 - 48, 400 - 127));
+        QVERIFY(k.RadioButton5->isChecked() && k.Panel26->isVisible());
+        click(k.Button27);
+        QCOMPARE(k.pos(), QPoint(300, 400));
+        // Near the top the enlarged window stops at 0.
+        k.move(300, 50);
+        click(k.Button5);
+        QCOMPARE(k.y(), 0);
+    }
+
+    void resizeRule_data() {
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<QSize>("got");
+        QTest::newRow("wider at normal height") << QSize(700, 115) << QSize(608, 115);
+        QTest::newRow("369 high") << QSize(650, 369) << QSize(704, 369);
+        QTest::newRow("other sizes stay") << QSize(650, 200) << QSize(650, 200);
+    }
+    void resizeRule() {
+        QFETCH(QSize, asked);
+        QFETCH(QSize, got);
+        auto p = start();
+        p->koutei.resize(asked);
+        QCOMPARE(p->koutei.size(), got);
+    }
+
+    void settingsSurviveRestart() {
+        {
+            auto p = start();
+            Tkoutei& k = p->koutei;
+            worklists::setCellText(k.StringGrid3, 2, 1, QStringLiteral("幹線, \"A\" 工事"));
+            k.StringGrid4->setRowCount(5);
+            k.Edit10->setText(QStringLiteral("弱電"));
+            k.RadioButton8->setChecked(true);
+            k.RadioButton11->setChecked(true);
+            k.RadioButton16->setChecked(true);
+            k.Button29Click();
+            QVERIFY(k.close());
+        }
+        ModalDriver driver;
+        auto p = start();
+        Tkoutei& k = p->koutei;
+        QVERIFY(driver.texts.isEmpty());
+        QCOMPARE(worklists::cellText(k.StringGrid3, 2, 1), QString("幹線, \"A\" 工事"));
+        QCOMPARE(worklists::cellText(k.StringGrid3, 0, 0), QString(" "));
+        QCOMPARE(k.StringGrid4->rowCount(), 5);
+        QCOMPARE(k.Button30->text(), QString("弱電"));
+        QVERIFY(k.RadioButton8->isChecked() && k.RadioButton11->isChecked() && k.RadioButton16->isChecked());
+        // The last list: list 2 shown, its tab disabled.
+        QCOMPARE(k.Button5->property("tag").toInt(), 1);
+        QVERIFY(!k.StringGrid1->isVisibleTo(k.Panel23) && k.StringGrid3->isVisibleTo(k.Panel23));
+        QVERIFY(!k.Button29->isEnabled() && k.Button4->isEnabled());
+    }
+
+    void closeWithUnwritableSettingsAsks() {
+        auto p = start();
+        Tkoutei& k = p->koutei;
+        QVERIFY(QDir().mkdir(dir.filePath("str.ssi")));  // a folder where the file should go
+        {
+            ModalDriver keep(QMessageBox::No);
+            QVERIFY(!k.close());
+            QCOMPARE(keep.texts.size(), 1);
+            QVERIFY(keep.texts[0].contains("str.ssi"));
+            QVERIFY(k.isVisible());
+        }
+        ModalDriver leave(QMessageBox::Yes);
+        QVERIFY(k.close());
+        QDir(dir.filePath("str.ssi")).removeRecursively();
+    }
+
+    void dateFieldsThroughCalendar() {
+        auto p = start();
+        Tkoutei& k = p->koutei;
+        click(k.Button20);
+        ModalDriver driver;
+        bool mainHidden = false;
+        driver.onDialog = [&](QDialog* d) {
+            mainHidden = !k.isVisible();
+            static_cast<calendar::Tkarender1*>(d)->Label1->setText(QStringLiteral("2021/08/31"));
+        };
+        click(k.Edit85);
+        QCOMPARE(driver.texts, QStringList{"カレンダー"});
+        QVERIFY(mainHidden && k.isVisible());
+        QCOMPARE(k.Edit85->text(), QString("2021/08/31"));
+        QCOMPARE(k.ComboBox96->currentText(), QString("4"));  // 238 days: 4 blocks
+        k.ComboBox96->setCurrentText(QStringLiteral("1"));
+        click(k.Edit214);
+        QCOMPARE(k.Edit214->text(), QString("2021/08/31"));
+        QCOMPARE(k.ComboBox96->currentText(), QString("1"));  // the first day shown proposes nothing
+    }
+};
+
+QTEST_MAIN(TestKoutei)
+#include "tst_koutei.moc"

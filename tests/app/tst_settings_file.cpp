@@ -1,0 +1,202 @@
+// The settings file: comma text, the line layout, encodings and line ends, partial
+// reads, and the atomic write.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/settings_file.h"
+#include "worklists/comma_text.h"
+
+using namespace app;
+
+namespace {
+StoredSettings designTime() {
+    StoredSettings s;
+    for (int i = 0; i < 3; ++i) {
+        StoredList& l = s.lists.emplace_back();
+        l.rowCount = 14;
+        l.rows.assign(14, QStringList{"", "", "", ""});
+    }
+    s.drawingMode = 0, s.barMode = 0, s.floorPlacement = 0, s.textPosition = 0;
+    s.tabNames = {QStringLiteral("ボタン1"), QStringLiteral("ボタン2"), QStringLiteral("ボタン3")};
+    s.lastList = 0, s.barStyle = 0;
+    return s;
+}
+
+// Rows of a read list as 4 cells, the cells past the items read left empty.
+QStringList cellsOf(const QStringList& items) {
+    QStringList cells = items;
+    while (cells.size() < 4) cells << QString();
+    return cells;
+}
+}  // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commaTextWrite_data() {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("empty row") << QStringList{"", "", "", ""} << ",,,";
+        QTest::newRow("a space b") << QStringList{"a b", "", "", ""} << "\"a b\",,,";
+        QTest::newRow("single spaces") << QStringList{" ", " ", " ", " "} << "\" \",\" \",\" \",\" \"";
+        QTest::newRow("comma and quote") << QStringList{"a,b", "say \"x\"", "", "z"}
+                                         << "\"a,b\",\"say \"\"x\"\"\",,z";
+        QTest::newRow("ideographic space unquoted") << QStringList{"電気　工事", "", "", ""}
+                                                    << "電気　工事,,,";
+    }
+    void commaTextWrite() {
+        QFETCH(QStringList, cells);
+        QFETCH(QString, line);
+        QCOMPARE(worklists::toCommaText(cells), line);
+    }
+
+    void commaTextRead_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("three commas") << ",,," << QStringList{" ", " ", " ", " "};
+        QTest::newRow("quoted spaces") << "\" \",\" \",\" \",\" \"" << QStringList{" ", " ", " ", " "};
+        QTest::newRow("five items") << "a,b,c,d,e" << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("one item") << "a" << QStringList{"a"};
+        QTest::newRow("empty line") << "" << QStringList{};
+        QTest::newRow("doubled quote") << "\"say \"\"x\"\"\",b" << QStringList{"say \"x\"", "b"};
+        QTest::newRow("missing closing quote") << "\"abc,def" << QStringList{"abc,def"};
+        QTest::newRow("blanks around") << "  a , b" << QStringList{"a", "b"};
+        QTest::newRow("unquoted space splits") << "a b" << QStringList{"a", "b"};
+        QTest::newRow("trailing comma") << "a," << QStringList{"a", " "};
+    }
+    void commaTextRead() {
+        QFETCH(QString, line);
+        QFETCH(QStringList, items);
+        QCOMPARE(worklists::fromCommaText(line), items);
+    }
+
+    void commaTextRoundTrip() {
+        const QStringList cells{"a,b", "\"q\"", "x y", "電気　工事"};
+        QCOMPARE(worklists::fromCommaText(worklists::toCommaText(cells)), cells);
+    }
+
+    void designTimeFile() {
+        const QStringList lines = settingsLines(designTime());
+        QCOMPARE(lines.size(), 56);
+        QCOMPARE(lines[0], QString("14"));
+        QCOMPARE(lines[1], QString(",,,"));
+        QCOMPARE(lines[45 + 8], QString());  // the reserved line
+        QCOMPARE(lines[45 + 9], lines[45 + 10]);
+        const SettingsRead r = parseSettingsLines(lines);
+        QVERIFY(r.error.isEmpty());
+        QCOMPARE(r.settings.lists.size(), std::size_t(3));
+        QCOMPARE(r.settings.lists[2].rows[13], (QStringList{" ", " ", " ", " "}));
+        // From the second write on, the file stays the same.
+        StoredSettings second = r.settings;
+        const QStringList again = settingsLines(second);
+        QCOMPARE(again[1], QString("\" \",\" \",\" \",\" \""));
+        QCOMPARE(settingsLines(parseSettingsLines(again).settings), again);
+    }
+
+    void optionsAndTabNames() {
+        StoredSettings s = designTime();
+        s.drawingMode = 1, s.barMode = 1, s.floorPlacement = 1, s.textPosition = 2;
+        s.tabNames = {QStringLiteral(" a, \"b\" "), QString(), QStringLiteral("電灯,動力")};
+        s.lastList = 1, s.barStyle = 1;
+        const SettingsRead r = parseSettingsLines(settingsLines(s));
+        QVERIFY(r.error.isEmpty());
+        QCOMPARE(r.settings.drawingMode, std::optional<int>(1));
+        QCOMPARE(r.settings.textPosition, std::optional<int>(2));
+        QCOMPARE(r.settings.tabNames[0], std::optional<QString>(QStringLiteral(" a, \"b\" ")));
+        QCOMPARE(r.settings.tabNames[1], std::optional<QString>(QString()));
+        QCOMPARE(r.settings.lastList, std::optional<int>(1));
+        QCOMPARE(r.settings.barStyle, std::optional<int>(1));
+    }
+
+    void unlistedValuesChangeNothing() {
+        QStringList lines = settingsLines(designTime());
+        const int b = 45;
+        lines[b] = "2";
+        lines[b + 3] = "x";
+        lines[b + 7] = "3";
+        lines[b + 8] = "anything";  // the reserved line is never looked at
+        lines[b + 10] = "junk";     // nor is the last line
+        const SettingsRead r = parseSettingsLines(lines);
+        QVERIFY(r.error.isEmpty());
+        QVERIFY(!r.settings.drawingMode && !r.settings.textPosition && !r.settings.lastList);
+        QCOMPARE(r.settings.barMode, std::optional<int>(0));
+        QCOMPARE(r.settings.barStyle, std::optional<int>(0));
+    }
+
+    void countZeroMakesOneRow() {
+        const QStringList lines{"0", "a,b", "1", "c", "1", "d", "0", "0", "0", "0", "x", "y", "z", "0", "", "0", "0"};
+        const SettingsRead r = parseSettingsLines(lines);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.settings.lists[0].rowCount, 1);
+        QCOMPARE(cellsOf(r.settings.lists[0].rows[0]), (QStringList{"a", "b", "", ""}));
+        QCOMPARE(r.settings.tabNames[2], std::optional<QString>("z"));
+    }
+
+    void partialReads_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("listsRead");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("count not a number") << QStringList{"1", "a", "abc", "x"} << 1 << "整数";
+        QTest::newRow("huge count") << QStringList{"1", "a", "2000000000", "x"} << 1 << "途中で終わって";
+        QTest::newRow("ends in the options") << QStringList{"1", "a", "1", "b", "1", "c", "1"} << 3
+                                             << "途中で終わって";
+        QTest::newRow("empty file") << QStringList{} << 0 << "途中で終わって";
+    }
+    void partialReads() {
+        QFETCH(QStringList, lines);
+        QFETCH(int, listsRead);
+        QFETCH(QString, error);
+        const SettingsRead r = parseSettingsLines(lines);
+        QVERIFY(r.error.contains(error));
+        QCOMPARE(int(r.settings.lists.size()), listsRead);
+    }
+
+    void decoding_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        // 電気 in code page 932, with a character the Windows table adds (①).
+        QTest::newRow("cp932 by hand") << QByteArray("\x93\x64\x8B\x43\r\n\x87\x40\r\n")
+                                       << QStringList{"電気", "①"};
+        QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF\xE9\x9B\xBB\r\n") << QStringList{"電"};
+        QTest::newRow("utf-16le mark") << QByteArray("\xFF\xFE\xFB\x96\x0D\x00\x0A\x00", 8)
+                                       << QStringList{"電"};
+        QTest::newRow("lone CR and LF") << QByteArray("a\rb\nc\r\nd") << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
+    }
+    void decoding() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(decodeSettingsText(bytes), lines);
+    }
+
+    void encoding() {
+        QCOMPARE(encodeSettingsText({"電気", ""}), QByteArray("\x93\x64\x8B\x43\r\n\r\n"));
+        // Text the code page cannot hold goes out as UTF-8 with a mark, and comes back whole.
+        const QStringList emoji{QStringLiteral("配線😀"), QStringLiteral("〜")};
+        const QByteArray bytes = encodeSettingsText(emoji);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(decodeSettingsText(bytes), emoji);
+    }
+
+    void fileWriteAndRead() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("str.ssi");
+        QCOMPARE(readSettingsFile(path).status, ReadStatus::Missing);
+        writeSettingsFile(path, designTime());
+        const SettingsFileRead r = readSettingsFile(path);
+        QCOMPARE(r.status, ReadStatus::Read);
+        QCOMPARE(r.read.settings.lists.size(), std::size_t(3));
+
+        QVERIFY(QDir().mkdir(dir.filePath("taken")));
+        try {
+            writeSettingsFile(dir.filePath("taken"), designTime());
+            QFAIL("wrote over a folder");
+        } catch (const std::runtime_error& e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains(dir.filePath("taken")));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settings_file.moc"
