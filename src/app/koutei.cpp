@@ -59,6 +59,8 @@ void Tkoutei::connectHandlers() {
     connect(Edit84, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit84Click);
     connect(Edit85, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit85Click);
     connect(Edit214, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit214Click);
+    connect(Edit2, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit2Click);
+    connect(Edit3, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit3Click);
     connect(Button4, &QPushButton::clicked, this, &Tkoutei::Button4Click);
     connect(Button29, &QPushButton::clicked, this, &Tkoutei::Button29Click);
     connect(Button30, &QPushButton::clicked, this, &Tkoutei::Button30Click);
@@ -223,17 +225,34 @@ void Tkoutei::Button8Click() {
 
 void Tkoutei::Image1Click() { Panel15->show(); }
 
-void Tkoutei::dateThroughCalendar(QLineEdit* field, bool propose) {
+// Hide, calendar, show: the calendar's text whichever way it was closed.
+QString Tkoutei::dateThroughCalendar() {
     hide();
     karender1->exec();
-    field->setText(karender1->Label1->text());
+    const QString text = karender1->Label1->text();
     show();
-    if (propose) Button38Click();
+    return text;
 }
 
-void Tkoutei::Edit84Click() { dateThroughCalendar(Edit84, true); }
-void Tkoutei::Edit85Click() { dateThroughCalendar(Edit85, true); }
-void Tkoutei::Edit214Click() { dateThroughCalendar(Edit214, false); }
+void Tkoutei::Edit84Click() {
+    Edit84->setText(dateThroughCalendar());
+    Button38Click();
+}
+
+void Tkoutei::Edit85Click() {
+    Edit85->setText(dateThroughCalendar());
+    Button38Click();
+}
+
+void Tkoutei::Edit214Click() { Edit214->setText(dateThroughCalendar()); }
+
+void Tkoutei::Edit2Click() {
+    const QString date = dateThroughCalendar();
+    Edit2->setText(date);  // one date for both ends: a one-day bar
+    Edit3->setText(date);
+}
+
+void Tkoutei::Edit3Click() { Edit3->setText(dateThroughCalendar()); }
 
 void Tkoutei::Button38Click() {
     if (Edit84->text().isEmpty() || Edit85->text().isEmpty()) return;

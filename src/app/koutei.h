@@ -100,6 +100,8 @@ public:
     void Edit84Click();
     void Edit85Click();
     void Edit214Click();
+    void Edit2Click();
+    void Edit3Click();
     void Button25Click();  // save the settings file; throws std::runtime_error
     void Button26Click();  // load it; a failure is reported in a message box
     void Button38Click();
@@ -134,7 +136,7 @@ private:
     void buildDateHolder();
     void connectHandlers();
     void showList(int list);
-    void dateThroughCalendar(QLineEdit* field, bool propose);
+    QString dateThroughCalendar();
     void applySettings(const StoredSettings& s);
     StoredSettings currentSettings() const;
     void showError(const QString& text);

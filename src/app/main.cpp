@@ -15,6 +15,7 @@ int main(int argc, char* argv[]) {
     calendar::Tkarender1 karender1(&koutei);
     calculator::Tdentakukun dentakukun(&koutei);
     colours::Tcolo colo(&koutei);
+    karender1.gengou = koutei.gengou;
     koutei.karender1 = &karender1;
     koutei.dentakukun = &dentakukun;
     koutei.colo = &colo;

@@ -1,9 +1,13 @@
-// The date picker window Tkarender1 ("カレンダー"). Callers show it modally and read
-// the picked date text from Label1.
+// The date picker window Tkarender1 ("カレンダー"): one month, weeks from Monday, the
+// selected day as an era date. A click on a day (or an arrow key to another day) picks
+// it and closes; callers show the window modally and read the date text from Label1.
 #pragma once
 
+#include <QCalendarWidget>
 #include <QDialog>
+#include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 
 namespace calendar {
 
@@ -12,7 +16,33 @@ class Tkarender1 : public QDialog {
 public:
     explicit Tkarender1(QWidget* parent = nullptr);
 
+    QPushButton* Button78 = nullptr;  // 閉じる
+    QLabel* Label80 = nullptr;        // era date text of the selected day
+    QPushButton *Button66 = nullptr, *Button65 = nullptr, *Button67 = nullptr;  // < 今日 >
+    QFrame *Panel2 = nullptr, *Panel3 = nullptr, *Panel1 = nullptr;  // weekday colour band
+    QCalendarWidget* Calendar1 = nullptr;
     QLabel* Label1 = nullptr;  // the result text callers read
+
+    QString gengou = QStringLiteral("令和");  // the main window's era name
+
+    int pickFlag() const;  // 0 armed, 1 browsing
+
+    void FormShow();
+    void Button65Click();
+    void Button66Click();
+    void Button67Click();
+    void Button78Click();
+    // A click on a cell of the month area (`date`), or an arrow key to `date`.
+    void Calendar1Click(const QDate& date);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void setPickFlag(int flag);
+    void showSelected();
+    void stepMonth(int months);
 };
 
 }  // namespace calendar

@@ -12,6 +12,7 @@
 #include "colours/colo.h"
 #include "core/clock.h"
 #include "modal_driver.h"
+#include "screenshots.h"
 
 using app::Tkoutei;
 
@@ -33,12 +34,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-// With TARVELO_SHOTS set to a folder, keeps a picture of the window for a person to look at.
-void shot(QWidget& w, const char* name) {
-    const QString folder = qEnvironmentVariable("TARVELO_SHOTS");
-    if (!folder.isEmpty()) w.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 void click(QWidget* w) {
