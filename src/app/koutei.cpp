@@ -10,6 +10,7 @@
 
 #include "app/settings_file.h"
 #include "calendar/karender1.h"
+#include "chart/chart_generator.h"
 #include "chart/division_count.h"
 #include "core/clock.h"
 #include "core/date_text.h"
@@ -61,6 +62,11 @@ void Tkoutei::connectHandlers() {
     connect(Edit214, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit214Click);
     connect(Edit2, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit2Click);
     connect(Edit3, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit3Click);
+    connect(Button1, &QPushButton::clicked, this, &Tkoutei::Button1Click);
+    connect(Button14, &QPushButton::clicked, this, &Tkoutei::Button14Click);
+    connect(Button15, &QPushButton::clicked, this, &Tkoutei::Button15Click);
+    connect(Button16, &QPushButton::clicked, this, &Tkoutei::Button16Click);
+    connect(Button17, &QPushButton::clicked, this, &Tkoutei::Button17Click);
     connect(Button4, &QPushButton::clicked, this, &Tkoutei::Button4Click);
     connect(Button29, &QPushButton::clicked, this, &Tkoutei::Button29Click);
     connect(Button30, &QPushButton::clicked, this, &Tkoutei::Button30Click);
@@ -264,6 +270,79 @@ void Tkoutei::Button38Click() {
         showError(QString::fromUtf8(e.what()));
     }
 }
+
+// --- chart generation ---------------------------------------------------------------
+
+void Tkoutei::Button1Click() {
+    chart::ChartInputs in;
+    in.workName = Edit55->text().toStdString();
+    in.company = Edit1->text().toStdString();
+    in.start = Edit84->text().toStdString();
+    in.completion = Edit85->text().toStdString();
+    in.firstDay = Edit214->text().toStdString();
+    in.divisions = ComboBox96->currentText().toStdString();
+    in.sundayColouring = CheckBox59->isChecked();
+
+    chart::ChartProgress progress;
+    progress.begin = [this](int maximum) {
+        ProgressBar1->setMinimum(0);
+        ProgressBar1->setValue(0);
+        ProgressBar1->setMaximum(maximum);
+        ProgressBar1->show();
+    };
+    progress.position = [this](int p) { ProgressBar1->setValue(p); };
+
+    chart::ChartRefs refs;
+    try {
+        chart::generateChart(in, refs, progress);
+    } catch (const std::exception&) {
+        // One guard over the whole run: whatever failed, the references go and one
+        // message says so; the half-built workbook stays in its invisible instance.
+        WorkSheet.clear();
+        WorkBook.clear();
+        Excel.clear();
+        QMessageBox::information(this, QStringLiteral("Tarvelo"), QString::fromUtf8(chart::kFailureMessage));
+        return;
+    }
+    Excel = refs.Excel;
+    WorkBook = refs.WorkBook;
+    WorkSheet = refs.WorkSheet;
+    bn = refs.bn;
+
+    // One step past the maximum: the bar shows full.
+    ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, ProgressBar1->maximum()));
+    try {
+        Excel.Visible = true;
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    ProgressBar1->hide();
+    ProgressBar1->setValue(0);
+    Panel15->show();
+    Edit2->setText(Edit214->text());
+    Edit3->setText(Edit214->text());
+    Button15Click();
+    Button14Click();
+    Button16Click();
+}
+
+// --- bar panel date steps (date mode) ---------------------------------------------------
+
+void Tkoutei::stepDates(bars::BarDates (*step)(const bars::BarDates&)) {
+    try {
+        const bars::BarDates d = step({Edit2->text(), Edit3->text()});
+        Edit2->setText(d.start);
+        Edit3->setText(d.end);
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));  // the fields stay as they were
+    }
+}
+
+void Tkoutei::Button14Click() { stepDates(bars::startBack); }
+void Tkoutei::Button15Click() { stepDates(bars::startForward); }
+void Tkoutei::Button16Click() { stepDates(bars::endBack); }
+void Tkoutei::Button17Click() { stepDates(bars::endForward); }
 
 // --- window sizes --------------------------------------------------------------------
 

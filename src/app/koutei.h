@@ -12,6 +12,7 @@
 
 #include "automation/excel.h"
 #include "bars/bar_panel.h"
+#include "bars/date_steps.h"
 #include "bars/column_picker.h"
 #include "ui/controls.h"
 #include "worklists/work_item_editor.h"
@@ -105,6 +106,11 @@ public:
     void Button25Click();  // save the settings file; throws std::runtime_error
     void Button26Click();  // load it; a failure is reported in a message box
     void Button38Click();
+    void Button1Click();
+    void Button14Click();
+    void Button15Click();
+    void Button16Click();
+    void Button17Click();
     void Button4Click();
     void Button29Click();
     void Button30Click();
@@ -140,6 +146,7 @@ private:
     void applySettings(const StoredSettings& s);
     StoredSettings currentSettings() const;
     void showError(const QString& text);
+    void stepDates(bars::BarDates (*step)(const bars::BarDates&));
     QSize screenSize() const;
     void placeAtStartPosition();
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/atomic_file.h"
+#include "core/whole_number.h"
 #include "worklists/comma_text.h"
 
 namespace app {
@@ -15,13 +16,7 @@ namespace app {
 namespace {
 constexpr int kOptionLines = 11;
 
-// A whole number as the original reader took it: optional leading blanks, a sign, digits.
-std::optional<int> wholeNumber(const QString& text) {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok, 10);
-    if (!ok || (!text.isEmpty() && text.back().isSpace())) return std::nullopt;
-    return v;
-}
+std::optional<int> wholeNumber(const QString& text) { return core::parseWholeNumber(text.toStdString()); }
 
 std::optional<int> choice(const QString& line, int last) {
     for (int v = 0; v <= last; ++v)

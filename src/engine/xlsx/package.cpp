@@ -29,8 +29,12 @@ std::string zipPackage(const std::vector<Part>& parts) {
     if (!archive) zipFailed("open", &err);
     for (const Part& p : parts) {
         zip_source_t* src = zip_source_buffer(archive, p.content.data(), p.content.size(), 0);
-        if (!src || zip_file_add(archive, p.name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
-            if (src) zip_source_free(src);
+        const zip_int64_t index =
+            src ? zip_file_add(archive, p.name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
+        // Level 1: the parts are repetitive XML, and the fast level keeps saving quick.
+        if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                                  ZIP_CM_DEFLATE, 1) < 0) {
+            if (src && index < 0) zip_source_free(src);
             zip_error_set(&err, zip_error_code_zip(zip_get_error(archive)), 0);
             zip_discard(archive);
             zipFailed(p.name.c_str(), &err);

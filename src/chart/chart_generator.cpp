@@ -1,0 +1,194 @@
+// The generation run, step by step in the order the chart has always been built; the
+// sheet's own answers (the weekday text read back) decide the colours and the fills.
+#include "chart/chart_generator.h"
+
+#include "automation/registry.h"
+#include "chart/block_layout.h"
+#include "core/column_name.h"
+#include "core/date_text.h"
+#include "core/whole_number.h"
+
+namespace chart {
+
+namespace {
+using automation::Worksheet;
+
+constexpr const char* kSaturday = "土";
+constexpr const char* kSunday = "日";
+constexpr int kSaturdayColour = 5;   // blue
+constexpr int kSundayColour = 3;     // red
+constexpr int kSundayFill = 19;      // pale yellow
+constexpr int kLineStyle12 = 12;
+constexpr int kContinuous = 1;
+constexpr int kHairline = 1;
+constexpr int kDaysPerBlock = 66;
+
+std::string col(int n) { return core::columnName(n); }
+std::string cell(int column, int row) { return col(column) + std::to_string(row); }
+std::string dayRange(int firstColumn, int firstRow, int lastRow) {
+    return cell(firstColumn, firstRow) + ":" + cell(kLastDayColumn, lastRow);
+}
+
+// Column widths of the sheet: A margin, B item names, C..BP days, BQ right margin.
+double columnWidth(int n) {
+    if (n == 1) return 2;
+    if (n == 2) return 11;
+    if (n == kFrameColumn) return 1;
+    return 2;
+}
+
+// Progress positions reached after these columns.
+int progressAfterColumn(int n) {
+    switch (n) {
+        case 30: return 2;
+        case 49: return 3;
+        case 50: return 4;
+        case 69: return 5;
+        default: return 0;
+    }
+}
+
+void setUpSheet(Worksheet& ws) {
+    auto all = ws.Range("A1:BP100");
+    all.Font().Name = "ＭＳ Ｐ明朝";
+    all.RowHeight = 14.25;
+    all.Font().Size = 10;
+
+    auto page = ws.PageSetup();
+    page.TopMargin = 0;
+    page.BottomMargin = 0;
+    page.RightMargin = 15;
+    page.LeftMargin = 0;
+    page.CenterHorizontally = true;
+    page.CenterVertically = true;
+    page.FitToPagesTall = 1;
+    page.FitToPagesWide = 1;
+    page.PaperSize = 8;    // A3
+    page.Orientation = 2;  // landscape
+
+    ws.HPageBreaks().Add(ws.Range("A54"));
+}
+
+void writeTitleBlock(Worksheet& ws, const ChartInputs& in) {
+    ws.Range("C2:BP2").Font().Size = 12;
+    ws.Range("C6:BP52").VerticalAlignment = 1;
+    ws.Range("C2").Value = "現場名 【 " + in.workName + " 】 作業所";
+    ws.Range("AB2").Value = "工期  :  着工【 " + in.start + " 】～ 完成【 " + in.completion + " 】";
+    ws.Range("BE2").Value = in.company;
+    auto head = ws.Range("B3:B5");
+    head.MergeCells = true;
+    head.ShrinkToFit = true;
+    ws.Range("B3").HorizontalAlignment = 3;
+    ws.Range("B3").Value = "工事項目";
+    ws.Range("C4:BP4").HorizontalAlignment = 3;
+}
+
+// The rules of every block's item rows; each block pass applies all of them.
+void writeItemRules(Worksheet& ws, int n) {
+    for (const Block& b : blocksFor(n)) {
+        auto items = ws.Range(dayRange(kFirstDayColumn, b.monthRow + 4, b.lastRow));
+        items.Borders(1).Weight = kHairline;
+        items.Borders(3).LineStyle = kContinuous;
+        auto separators = ws.Range(dayRange(kFirstDayColumn + 1, b.monthRow + 1, b.lastRow));
+        separators.Borders(1).Weight = kHairline;
+        separators.Borders(1).LineStyle = kContinuous;
+    }
+}
+
+// One block: day, weekday and month cells for 66 days from `day`, then the header rules.
+core::CivilDate writeBlock(Worksheet& ws, const Block& b, core::CivilDate day) {
+    const int m = b.monthRow;
+    for (int i = 1; i <= kDaysPerBlock; ++i) {
+        const int c = kFirstDayColumn + i - 1;
+        const std::string dayCell = cell(c, m + 1);
+        auto d = ws.Range(dayCell);
+        d.HorizontalAlignment = 3;
+        d.Value = automation::Date{static_cast<double>(core::toDaySerial(day))};
+        d.Font().Size = 10;
+        d.NumberFormatLocal = "d";
+
+        auto w = ws.Range(cell(c, m + 2));
+        w.HorizontalAlignment = 3;
+        w.Font().Size = 10;
+        w.Value = "=TEXT(" + dayCell + ",\"aaa\")";
+        const std::string weekday = w.Value.text();
+        if (weekday == kSaturday) w.Font().ColorIndex = kSaturdayColour;
+        if (weekday == kSunday) w.Font().ColorIndex = kSundayColour;
+
+        const std::string label = std::to_string(day.month) + "月";
+        if (day.day == 1) {
+            auto month = ws.Range(cell(c, m));
+            if (c == kLastDayColumn) month.HorizontalAlignment = 4;
+            month.Value = label;
+            month.Borders(1).Weight = kHairline;
+            month.Borders(1).LineStyle = kContinuous;
+        }
+        if (i == 1) ws.Range(cell(kFirstDayColumn, m)).Value = label;
+        day = core::nextDay(day);
+    }
+    for (int row : {m, m + 1, m + 2}) ws.Range(dayRange(kFirstDayColumn, row, row)).Borders(3).LineStyle = kLineStyle12;
+    ws.Range(dayRange(kFirstDayColumn, m + 2, m + 2)).Borders(4).LineStyle = kLineStyle12;
+    return day;
+}
+
+void writeFrame(Worksheet& ws) {
+    ws.Range("B5").Borders(4).LineStyle = kLineStyle12;
+    ws.Range("B3:BP3").Borders(3).LineStyle = kLineStyle12;
+    ws.Range("B3:B52").Borders(1).LineStyle = kLineStyle12;
+    ws.Range("BQ3:BQ52").Borders(1).LineStyle = kLineStyle12;
+    ws.Range("B52:BP52").Borders(4).LineStyle = kLineStyle12;
+    ws.Range("B3:B52").Borders(2).LineStyle = kLineStyle12;
+}
+
+void colourSundays(Worksheet& ws, int n) {
+    for (const Block& b : blocksFor(n)) {
+        const int w = b.monthRow + 2;
+        for (int c = kFirstDayColumn; c <= kLastDayColumn; ++c)
+            if (ws.Range(cell(c, w)).Value.text() == kSunday)
+                ws.Range(cell(c, w) + ":" + cell(c, b.lastRow)).Interior().ColorIndex = kSundayFill;
+    }
+}
+}  // namespace
+
+void checkDivisionCount(const std::string& divisions) {
+    const auto n = core::parseWholeNumber(divisions);
+    if (n && blocksFor(*n).empty())
+        throw ChartError("縦割数「" + divisions + "」は 1 から 7 までです (division count must be 1..7)");
+}
+
+void generateChart(const ChartInputs& in, ChartRefs& refs, const ChartProgress& progress) {
+    checkDivisionCount(in.divisions);
+
+    refs.Excel = automation::CreateObject("Excel.Application");
+    refs.WorkBook = refs.Excel.Workbooks().Add();
+    while (refs.WorkBook.Sheets().Count <= 2) refs.WorkBook.Sheets().Add();
+
+    const auto n = core::parseWholeNumber(in.divisions);
+    if (!n) throw ChartError("縦割数「" + in.divisions + "」は整数ではありません (division count is not a whole number)");
+    refs.bn = *n;
+    progress.begin(refs.bn + 5);
+
+    refs.WorkSheet = refs.WorkBook.Worksheets(1);
+    Worksheet& ws = refs.WorkSheet;
+    ws.Name = kChartSheetName;
+    setUpSheet(ws);
+    progress.position(1);
+
+    for (int c = 1; c <= kFrameColumn; ++c) {
+        ws.Columns(c).ColumnWidth = columnWidth(c);
+        if (const int p = progressAfterColumn(c)) progress.position(p);
+    }
+    writeTitleBlock(ws, in);
+
+    core::CivilDate day = core::parseDateText(in.firstDay);  // fails for "****/**/**"
+    int j = 0;
+    for (const Block& b : blocksFor(refs.bn)) {
+        progress.position(5 + ++j);
+        day = writeBlock(ws, b, day);
+        writeItemRules(ws, refs.bn);
+    }
+    writeFrame(ws);
+    if (in.sundayColouring) colourSundays(ws, refs.bn);
+}
+
+}  // namespace chart

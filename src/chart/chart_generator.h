@@ -1,0 +1,57 @@
+// Building a new process chart through the automation interface: the workbook and its
+// sheets, page set-up, column widths, title block, the calendar blocks with their rules,
+// the outer frame and the Sunday colouring, one call per cell or range.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "automation/excel.h"
+
+namespace chart {
+
+// The input panel's texts, exactly as typed.
+struct ChartInputs {
+    std::string workName;    // 工事名
+    std::string company;     // 会社名
+    std::string start;       // 着工年月日
+    std::string completion;  // 完成年月日
+    std::string firstDay;    // 開始日
+    std::string divisions;   // 縦割数
+    bool sundayColouring = true;
+};
+
+// The references a run fills; the caller keeps them (the main window's fields).
+struct ChartRefs {
+    automation::Application Excel;
+    automation::Workbook WorkBook;
+    automation::Worksheet WorkSheet;
+    int bn = 0;  // the division count
+};
+
+// Progress display: `begin(maximum)` once the division count is known, then positions.
+struct ChartProgress {
+    std::function<void(int maximum)> begin = [](int) {};
+    std::function<void(int position)> position = [](int) {};
+};
+
+inline constexpr const char* kFailureMessage =
+    "エラーがありましたので中止しました、情報を確認してからやり直してください。";
+inline constexpr const char* kChartSheetName = "全体工程表";
+
+// Why a run stopped, for a person.
+class ChartError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Refuses a division count outside 1..7 before anything starts (a text that is not a
+// whole number fails later, inside the run, as it always has). Throws ChartError.
+void checkDivisionCount(const std::string& divisions);
+
+// Steps 1 to 13 of a run. Throws (automation::Error, ChartError, ...) on any failure;
+// what was built stays in the invisible workbook that `refs` points at.
+void generateChart(const ChartInputs& in, ChartRefs& refs, const ChartProgress& progress);
+
+}  // namespace chart

@@ -1,0 +1,126 @@
+// "エクセル変換" on the main window: a successful run hands over to the bar panel, and
+// every failure path empties the references, shows the one message and leaves the
+// progress bar and the half-built workbook as they were.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/koutei.h"
+#include "automation/builtin_engine.h"
+#include "automation/proxy_engine.h"
+#include "calendar/karender1.h"
+#include "core/clock.h"
+#include "engine/workbook.h"
+#include "modal_driver.h"
+#include "screenshots.h"
+
+using app::Tkoutei;
+
+namespace {
+// The last application instance the built-in engine made, held here so that the test
+// can look at it after the window has let go of it.
+std::shared_ptr<engine::Application>& lastInstance() {
+    static std::shared_ptr<engine::Application> app;
+    return app;
+}
+}  // namespace
+
+class TestButton1 : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<Tkoutei> koutei;
+
+    Tkoutei& inputState() {
+        koutei = std::make_unique<Tkoutei>(dir.path());
+        koutei->show();
+        QTest::mouseClick(koutei->Button20, Qt::LeftButton);
+        return *koutei;
+    }
+
+private slots:
+    void initTestCase() {
+        core::setTodayForTesting(core::CivilDate{2021, 1, 5});
+        automation::onBuiltinApplicationCreated([](const auto& app) { lastInstance() = app; });
+    }
+    void cleanup() { koutei.reset(); }
+
+    void success() {
+        Tkoutei& k = inputState();
+        ModalDriver driver;
+        QTest::mouseClick(k.Button1, Qt::LeftButton);
+        QVERIFY(driver.texts.isEmpty());
+        QVERIFY(!k.Excel.empty() && !k.WorkBook.empty() && !k.WorkSheet.empty());
+        QVERIFY(bool(k.Excel.Visible));
+        QCOMPARE(QString::fromStdString(k.WorkSheet.Name), QString("全体工程表"));
+        QCOMPARE(k.bn, 1);
+        QVERIFY(k.Panel15->isVisible() && !k.ProgressBar1->isVisible());
+        QCOMPARE(k.ProgressBar1->value(), 0);
+        // Both dates on the first day shown, in the form the date steps write.
+        QCOMPARE(k.Edit2->text(), QString("2021/01/05"));
+        QCOMPARE(k.Edit3->text(), QString("2021/01/05"));
+        shot(k, "after-generation");
+    }
+
+    void secondRunReplacesTheReferences() {
+        Tkoutei& k = inputState();
+        QTest::mouseClick(k.Button1, Qt::LeftButton);
+        auto first = automation::builtinModel(k.WorkBook);
+        QTest::mouseClick(k.Button20, Qt::LeftButton);
+        QTest::mouseClick(k.Button1, Qt::LeftButton);
+        QVERIFY(automation::builtinModel(k.WorkBook) != first);
+        QCOMPARE(first->sheet(1)->name(), std::string("全体工程表"));  // the first chart stays
+    }
+
+    void failures_data() {
+        QTest::addColumn<QString>("divisions");
+        QTest::addColumn<QString>("firstDay");
+        QTest::addColumn<bool>("refuseCreation");
+        QTest::addColumn<QString>("refuseMember");
+        QTest::addColumn<bool>("progressShown");
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<QString>("firstSheet");  // "" when no instance should exist
+        QTest::newRow("engine refuses creation") << "1" << "2021/1/5" << true << "" << false << 0 << "";
+        QTest::newRow("count out of range") << "8" << "2021/1/5" << false << "" << false << 0 << "";
+        QTest::newRow("count not a number") << "x" << "2021/1/5" << false << "" << false << 0 << "Sheet3";
+        QTest::newRow("placeholder first day") << "2" << "****/**/**" << false << "" << true << 5 << "全体工程表";
+        QTest::newRow("refused call in a block pass") << "3" << "2021/1/5" << false << "NumberFormatLocal"
+                                                      << true << 6 << "全体工程表";
+    }
+    void failures() {
+        QFETCH(QString, divisions);
+        QFETCH(QString, firstDay);
+        QFETCH(bool, refuseCreation);
+        QFETCH(QString, refuseMember);
+        QFETCH(bool, progressShown);
+        QFETCH(int, progress);
+        QFETCH(QString, firstSheet);
+        Tkoutei& k = inputState();
+        k.ComboBox96->setCurrentText(divisions);
+        k.Edit214->setText(firstDay);
+        automation::FaultPlan plan;
+        plan.refuseCreation = refuseCreation;
+        plan.refuseMember = refuseMember.toStdString();
+        automation::ScopedEngine use(automation::faultInjectingEngine(automation::builtinEngine(), plan));
+        lastInstance().reset();
+
+        ModalDriver driver;
+        QTest::mouseClick(k.Button1, Qt::LeftButton);
+        QCOMPARE(driver.texts, QStringList{"エラーがありましたので中止しました、情報を確認してからやり直してください。"});
+        QVERIFY(k.Excel.empty() && k.WorkBook.empty() && k.WorkSheet.empty());
+        QCOMPARE(k.ProgressBar1->isVisible(), progressShown);
+        if (progressShown) QCOMPARE(k.ProgressBar1->value(), progress);
+        QVERIFY(!k.Panel15->isVisible());
+        QVERIFY(k.Edit2->text().isEmpty());
+
+        auto instance = lastInstance();
+        QCOMPARE(bool(instance), !firstSheet.isEmpty());
+        if (!instance) return;
+        QVERIFY(!instance->visible());  // the half-built workbook stays, invisible
+        auto book = instance->workbooks().at(0);
+        QCOMPARE(book->sheetCount(), 3);
+        QCOMPARE(QString::fromStdString(book->sheet(1)->name()), firstSheet);
+    }
+};
+
+QTEST_MAIN(TestButton1)
+#include "tst_button1.moc"

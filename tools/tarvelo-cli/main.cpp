@@ -1,0 +1,97 @@
+// tarvelo-cli: makes process charts from a script, with the same generator as the main
+// window's "エクセル変換", and saves each as an .xlsx file.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "chart/chart_generator.h"
+#include "core/clock.h"
+#include "core/date_text.h"
+
+namespace {
+
+constexpr const char* kHelp = R"(使い方 / Usage:
+  tarvelo-cli chart --output FILE.xlsx [options]
+
+工程表を作り、.xlsx ファイルに保存します。文字はメイン画面の入力欄と同じに扱います。
+Builds a process chart and saves it as an .xlsx file. Texts are taken exactly as the
+main window's input fields would hold them.
+
+  --output FILE.xlsx   保存先 (必須) / where to save (required)
+  --work TEXT          工事名 / work name (default "〇〇〇〇新築電気設備工事")
+  --company TEXT       会社名 / company name (default "〇〇〇〇株式会社")
+  --start TEXT         着工年月日 / start of works (default: today, y/M/d)
+  --end TEXT           完成年月日 / completion (default: empty)
+  --first-day TEXT     開始日: 表の最初の日 / first day shown (default: today, y/M/d)
+  --divisions TEXT     縦割数 1..7 / division count 1..7 (default "1")
+  --no-sunday          日曜日を着色しない / do not colour Sundays
+  --help               この説明 / this text
+
+終了コード / exit status: 0 保存した / saved; 1 作成に失敗 (理由を標準エラーへ) / the chart
+failed (reason on standard error), no file is written; 2 使い方の誤り / usage error.
+)";
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "tarvelo-cli: %s\n\n%s", problem.c_str(), kHelp);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    if (args.empty() || args[0] != "chart") return usage("コマンドは chart です (the command is chart)");
+
+    const std::string today = core::formatDateShort(core::today());
+    chart::ChartInputs in;
+    in.workName = "〇〇〇〇新築電気設備工事";
+    in.company = "〇〇〇〇株式会社";
+    in.start = today;
+    in.firstDay = today;
+    in.divisions = "1";
+    std::string output;
+
+    const std::map<std::string, std::string*> texts{
+        {"--output", &output},      {"--work", &in.workName},      {"--company", &in.company},
+        {"--start", &in.start},     {"--end", &in.completion},     {"--first-day", &in.firstDay},
+        {"--divisions", &in.divisions}};
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        if (name == "--no-sunday" && !inlineValue) {
+            in.sundayColouring = false;
+            continue;
+        }
+        auto it = texts.find(name);
+        if (it == texts.end()) return usage("不明なオプション (unknown option): " + args[i]);
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return usage(name + " に値がありません (missing value)");
+            value = args[++i];
+        }
+        *it->second = value;
+    }
+    if (output.empty()) return usage("--output が必要です (--output is required)");
+
+    chart::ChartRefs refs;
+    try {
+        chart::generateChart(in, refs, {});
+        refs.WorkBook.SaveAs(output);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n%s\n", chart::kFailureMessage, e.what());
+        return 1;
+    }
+    return 0;
+}
