@@ -1,15 +1,19 @@
 // Program start: the main window first, then the three side windows (hidden), then the
-// message loop until the main window closes.
+// message loop until the last window closes.
 #include <QApplication>
 
 #include "app/koutei.h"
 #include "calculator/dentakukun.h"
 #include "calendar/karender1.h"
 #include "colours/colo.h"
+#include "sheetview/workbook_windows.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Tarvelo"));
+    // Workbooks made visible open in windows of their own, which outlive the main window:
+    // the program ends when the last window closes.
+    sheetview::installWorkbookWindows();
 
     app::Tkoutei koutei;
     calendar::Tkarender1 karender1(&koutei);

@@ -202,6 +202,7 @@ protected:
             if (v < 0 || v > 0xFFFFFF || v != std::floor(v)) badValue(name, value);
             const auto bgr = static_cast<std::uint32_t>(v);
             shape.rgb = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
+            s_.sheet->changed(engine::ChangeKind::Shapes);
             return {};
         }
         const std::uint32_t rgb = shape.rgb;
@@ -237,6 +238,7 @@ protected:
                 if (!put) return shape->weight;
                 if (!(value.toNumber() > 0 && value.toNumber() <= 1584)) badValue(name, value);
                 shape->weight = value.toNumber();
+                s_.sheet->changed(engine::ChangeKind::Shapes);
                 return {};
             case M::BeginArrowheadStyle:
             case M::EndArrowheadStyle: {
@@ -246,6 +248,7 @@ protected:
                 if (style < engine::kArrowheadNone || style > engine::kArrowheadOval)
                     badValue(name, value);
                 target = style;
+                s_.sheet->changed(engine::ChangeKind::Shapes);
                 return {};
             }
             default: unknown(name);
@@ -271,6 +274,7 @@ protected:
         if (m == M::Name) {
             if (kind != CallKind::Put) return shape->name;
             shape->name = value.toText();
+            s_.sheet->changed(engine::ChangeKind::Shapes);
             return {};
         }
         unknown(name);
@@ -322,27 +326,35 @@ public:
     std::string_view typeName() const override { return "PageSetup"; }
 
 protected:
-    Variant dispatch(CallKind kind, M m, std::string_view name, std::span<const Variant>,
+    Variant dispatch(CallKind kind, M m, std::string_view name, std::span<const Variant> args,
                      const Variant& value) override {
+        Variant result = field(kind, m, name, args, value);
+        if (kind == CallKind::Put) s_.sheet->changed(engine::ChangeKind::Page);
+        return result;
+    }
+
+private:
+    Variant field(CallKind kind, M m, std::string_view name, std::span<const Variant>,
+                  const Variant& value) {
         engine::PageSetup& p = s_.sheet->pageSetup();
         const bool put = kind == CallKind::Put;
-        auto margin = [&](double& field) -> Variant {
-            if (!put) return field;
+        auto margin = [&](double& slot) -> Variant {
+            if (!put) return slot;
             const double v = value.toNumber();
             if (!(v >= 0 && v < 72 * 50)) badValue(name, value);
-            field = v;
+            slot = v;
             return {};
         };
-        auto flag = [&](bool& field) -> Variant {
-            if (!put) return field;
-            field = value.toBool();
+        auto flag = [&](bool& slot) -> Variant {
+            if (!put) return slot;
+            slot = value.toBool();
             return {};
         };
-        auto pages = [&](int& field) -> Variant {
-            if (!put) return field;
+        auto pages = [&](int& slot) -> Variant {
+            if (!put) return slot;
             const int v = wholeNumber(name, value);
             if (v < 0 || v > 32767) badValue(name, value);
-            field = v;
+            slot = v;
             // Asking for a page count scales the print to it (see the issue note).
             p.fitToPage = true;
             return {};

@@ -28,8 +28,30 @@ std::size_t utf8Length(std::string_view s) {
 
 Workbook::Workbook(std::string name, int sheetCount)
     : name_(std::move(name)), styles_(std::make_shared<StyleBook>()) {
-    for (int i = 0; i < sheetCount; ++i)
+    for (int i = 0; i < sheetCount; ++i) {
         sheets_.push_back(std::make_shared<Worksheet>(nextSheetName(), styles_));
+        sheets_.back()->setChangeSink(this);
+    }
+}
+
+int Workbook::addChangeListener(ChangeListener listener) {
+    listeners_.emplace_back(++nextListener_, std::move(listener));
+    return nextListener_;
+}
+
+void Workbook::removeChangeListener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void Workbook::sheetChanged(const Worksheet& sheet, ChangeKind kind, const CellRect& area) {
+    notify(&sheet, kind, area);
+}
+
+void Workbook::notify(const Worksheet* sheet, ChangeKind kind, const CellRect& area) {
+    if (kind != ChangeKind::ActiveSheet) modified_ = true;
+    // A listener may remove itself while being told.
+    const auto listeners = listeners_;
+    for (const auto& [id, listener] : listeners) listener({sheet, kind, area});
 }
 
 std::string Workbook::nextSheetName() {
@@ -62,8 +84,10 @@ int Workbook::indexOf(const Worksheet& s) const {
 
 std::shared_ptr<Worksheet> Workbook::addSheetBeforeActive() {
     auto s = std::make_shared<Worksheet>(nextSheetName(), styles_);
+    s->setChangeSink(this);
     sheets_.insert(sheets_.begin() + (active_ - 1), s);
     // active_ now names the new sheet's position.
+    notify(nullptr, ChangeKind::Sheets, {});
     return s;
 }
 
@@ -78,16 +102,19 @@ void Workbook::renameSheet(Worksheet& s, std::string_view name) {
         if (other.get() != &s && sameName(other->name(), name))
             throw Error("シート名「" + std::string(name) + "」は既にあります (name already used)");
     s.setNameUnchecked(std::string(name));
+    notify(nullptr, ChangeKind::Sheets, {});
 }
 
 void Workbook::activate(const Worksheet& s) {
     const int i = indexOf(s);
     if (i == 0) throw Error("このシートはこのブックにありません (sheet not in this workbook)");
     active_ = i;
+    notify(&s, ChangeKind::ActiveSheet, {});
 }
 
 void Workbook::saveAs(const std::string& path) {
     xlsx::writeWorkbook(*this, path);
+    modified_ = false;
     path_ = path;
     const auto slash = path.find_last_of('/');
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -103,6 +130,10 @@ void Application::onVisibleChanged(std::function<void(Application&)> listener) {
     visibilityListeners_.push_back(std::move(listener));
 }
 
+void Application::onWorkbookAdded(std::function<void(const std::shared_ptr<Workbook>&)> listener) {
+    workbookListeners_.push_back(std::move(listener));
+}
+
 void Application::setSheetsInNewWorkbook(int n) {
     if (n < 1 || n > 255)
         throw Error("新しいブックのシート数は 1 から 255 です (sheets in a new workbook: 1..255)");
@@ -113,6 +144,7 @@ std::shared_ptr<Workbook> Application::addWorkbook() {
     auto wb = std::make_shared<Workbook>("Book" + std::to_string(++bookCounter_),
                                          sheetsInNewWorkbook_);
     workbooks_.push_back(wb);
+    for (auto& l : workbookListeners_) l(wb);
     return wb;
 }
 

@@ -20,9 +20,23 @@ struct KeptPart {
     std::string bytes;
 };
 
-class Workbook {
+class Workbook : public ChangeSink {
 public:
     explicit Workbook(std::string name, int sheetCount);
+
+    struct Change {
+        const Worksheet* sheet;  // null for changes to the sheet list
+        ChangeKind kind;
+        CellRect area;
+    };
+    using ChangeListener = std::function<void(const Change&)>;
+    // Every change of the workbook, as it happens; returns an id for removeChangeListener.
+    int addChangeListener(ChangeListener listener);
+    void removeChangeListener(int id);
+
+    // Changed since it was last saved (a new workbook counts as unchanged).
+    bool isModified() const { return modified_; }
+    void sheetChanged(const Worksheet& sheet, ChangeKind kind, const CellRect& area) override;
 
     const std::string& name() const { return name_; }
     const std::string& path() const { return path_; }
@@ -59,6 +73,10 @@ private:
     int active_ = 1;
     int sheetCounter_ = 0;
     std::vector<KeptPart> keptParts_;
+    bool modified_ = false;
+    int nextListener_ = 0;
+    std::vector<std::pair<int, ChangeListener>> listeners_;
+    void notify(const Worksheet* sheet, ChangeKind kind, const CellRect& area);
 };
 
 class Application {
@@ -67,6 +85,8 @@ public:
     void setVisible(bool v);
     // Runs whenever visibility changes (the workbook window listens here).
     void onVisibleChanged(std::function<void(Application&)> listener);
+    // Runs for every workbook added to this instance.
+    void onWorkbookAdded(std::function<void(const std::shared_ptr<Workbook>&)> listener);
 
     int sheetsInNewWorkbook() const { return sheetsInNewWorkbook_; }
     void setSheetsInNewWorkbook(int n);
@@ -80,6 +100,7 @@ private:
     int bookCounter_ = 0;
     std::vector<std::shared_ptr<Workbook>> workbooks_;
     std::vector<std::function<void(Application&)>> visibilityListeners_;
+    std::vector<std::function<void(const std::shared_ptr<Workbook>&)>> workbookListeners_;
 };
 
 }  // namespace engine

@@ -76,6 +76,19 @@ const CellStyle& Worksheet::styleAt(int row, int col) const {
     return styles_->at(c ? c->style : 0);
 }
 
+Cell Worksheet::cellAt(int row, int col) const {
+    const Cell* c = find(row, col);
+    return c ? *c : Cell{};
+}
+
+void Worksheet::restoreCell(int row, int col, const Cell& cell) {
+    Cell& c = at(row, col);
+    c = cell;
+    if (c.hasFormula) evaluate(row, col, c);
+    recompute(row, col, 0);
+    changed(ChangeKind::Cells, cellRect(row, col));
+}
+
 void Worksheet::storeValue(int row, int col, Cell&& value) {
     Cell& c = at(row, col);
     const std::uint32_t style = c.style;
@@ -110,6 +123,7 @@ void Worksheet::recompute(int row, int col, int depth) {
         Cell& c = at(r, k);
         if (!c.hasFormula) continue;
         evaluate(r, k, c);
+        changed(ChangeKind::Cells, cellRect(r, k));
         recompute(r, k, depth + 1);
     }
 }
@@ -138,6 +152,7 @@ void Worksheet::setText(const CellRect& r, std::string_view text) {
         c.text = std::string(text);
     }
     forEachCell(r, [&](int row, int col, Cell&) { storeValue(row, col, Cell(c)); });
+    changed(ChangeKind::Cells, r);
 }
 
 void Worksheet::setNumber(const CellRect& r, double v) {
@@ -147,15 +162,17 @@ void Worksheet::setNumber(const CellRect& r, double v) {
         c.number = v;
         storeValue(row, col, std::move(c));
     });
+    changed(ChangeKind::Cells, r);
 }
 
 void Worksheet::setDate(const CellRect& r, double serial) {
     setNumber(r, serial);
     // A date written into a General cell takes the short date format, as typed dates do.
     const std::uint16_t shortDate = styles_->numberFormatId(std::string(kShortDateFormat));
-    applyStyle(r, [&](CellStyle& s) {
+    applyStyleQuietly(r, [&](CellStyle& s) {
         if (s.numberFormat == 0) s.numberFormat = shortDate;
     });
+    changed(ChangeKind::Cells, r);
 }
 
 void Worksheet::setBoolean(const CellRect& r, bool v) {
@@ -165,10 +182,12 @@ void Worksheet::setBoolean(const CellRect& r, bool v) {
         c.number = v ? 1 : 0;
         storeValue(row, col, std::move(c));
     });
+    changed(ChangeKind::Cells, r);
 }
 
 void Worksheet::clearContents(const CellRect& r) {
     forEachCell(r, [&](int row, int col, Cell&) { storeValue(row, col, Cell{}); });
+    changed(ChangeKind::Cells, r);
 }
 
 CellValue Worksheet::value(int row, int col) const {
@@ -222,10 +241,12 @@ void Worksheet::merge(const CellRect& r) {
                 !find(row, col)->isBlank())
                 storeValue(row, col, Cell{});
     merges_.push_back(area);
+    changed(ChangeKind::Layout, area);
 }
 
 void Worksheet::unmerge(const CellRect& r) {
     std::erase_if(merges_, [&](const CellRect& m) { return m.intersects(r); });
+    changed(ChangeKind::Layout, r);
 }
 
 bool Worksheet::isMerged(const CellRect& r) const {
@@ -241,6 +262,7 @@ void Worksheet::setColumnWidth(int firstCol, int lastCol, double characters) {
     const int px = geometry::columnPixels(characters);
     for (int c = firstCol; c <= lastCol; ++c)
         columnPx_[static_cast<std::size_t>(c - 1)] = px == 0 ? -1 : px;  // -1: hidden
+    changed(ChangeKind::Layout, {1, firstCol, 1, lastCol});
 }
 
 int Worksheet::columnPixels(int col) const {
@@ -260,6 +282,7 @@ void Worksheet::setRowHeight(int firstRow, int lastRow, double points) {
     if (static_cast<int>(rowHeights_.size()) < lastRow)
         rowHeights_.resize(static_cast<std::size_t>(lastRow), -1);
     for (int r = firstRow; r <= lastRow; ++r) rowHeights_[static_cast<std::size_t>(r - 1)] = points;
+    changed(ChangeKind::Layout, {firstRow, 1, lastRow, 1});
 }
 
 double Worksheet::rowHeight(int row) const {
@@ -298,7 +321,19 @@ LineShape& Worksheet::addLine(double x1, double y1, double x2, double y2) {
     s.name = "Straight Connector " + std::to_string(s.id - 1);
     s.x1 = x1, s.y1 = y1, s.x2 = x2, s.y2 = y2;
     shapes_.push_back(s);
+    changed(ChangeKind::Shapes);
     return shapes_.back();
+}
+
+void Worksheet::removeShape(int id) {
+    std::erase_if(shapes_, [id](const LineShape& s) { return s.id == id; });
+    changed(ChangeKind::Shapes);
+}
+
+void Worksheet::insertShape(std::size_t index, const LineShape& shape) {
+    shapes_.insert(shapes_.begin() + static_cast<std::ptrdiff_t>(std::min(index, shapes_.size())), shape);
+    nextShapeId_ = std::max(nextShapeId_, shape.id + 1);
+    changed(ChangeKind::Shapes);
 }
 
 LineShape* Worksheet::findShape(int id) {

@@ -46,6 +46,16 @@ struct LineShape {
     int endArrowhead = kArrowheadNone;
 };
 
+// What changed on a sheet, for whoever shows it.
+enum class ChangeKind { Cells, Layout, Page, Shapes, Sheets, ActiveSheet };
+
+class Worksheet;
+class ChangeSink {
+public:
+    virtual ~ChangeSink() = default;
+    virtual void sheetChanged(const Worksheet& sheet, ChangeKind kind, const CellRect& area) = 0;
+};
+
 // Largest range that cell-by-cell operations accept; whole columns or rows are refused
 // rather than filled with a million cells.
 inline constexpr long long kMaxCellsPerOperation = 1'000'000;
@@ -55,6 +65,11 @@ public:
     Worksheet(std::string name, std::shared_ptr<StyleBook> styles);
 
     const std::string& name() const { return name_; }
+    // The workbook listens here; a change made through any operation is reported.
+    void setChangeSink(ChangeSink* sink) { sink_ = sink; }
+    void changed(ChangeKind kind, const CellRect& area = {1, 1, 1, 1}) {
+        if (sink_) sink_->sheetChanged(*this, kind, area);
+    }
     void setNameUnchecked(std::string name) { name_ = std::move(name); }
 
     // Values. Text is taken as typed: "=..." a formula, a number or date text becomes a
@@ -95,17 +110,26 @@ public:
     const PageSetup& pageSetup() const { return page_; }
 
     // A break above `row` (the first row of the new page).
-    void addRowBreak(int row) { rowBreaks_.insert(row); }
+    void addRowBreak(int row) {
+        rowBreaks_.insert(row);
+        changed(ChangeKind::Page);
+    }
     const std::set<int>& rowBreaks() const { return rowBreaks_; }
 
     LineShape& addLine(double x1, double y1, double x2, double y2);
     LineShape* findShape(int id);
+    // Taking a shape out and putting it back (an undone delete keeps its place and id).
+    void removeShape(int id);
+    void insertShape(std::size_t index, const LineShape& shape);
     const std::vector<LineShape>& shapes() const { return shapes_; }
 
     // Used area: rows and columns that hold a value or a non-default style.
     int lastRow() const { return static_cast<int>(rows_.size()); }
     int lastColumnInRow(int row) const;
     const Cell* find(int row, int col) const;
+    // A whole cell, value and style, as it was (undo puts cells back this way).
+    Cell cellAt(int row, int col) const;
+    void restoreCell(int row, int col, const Cell& cell);
     int customWidthColumns() const { return static_cast<int>(columnPx_.size()); }
     int customHeightRows() const { return static_cast<int>(rowHeights_.size()); }
 
@@ -114,11 +138,14 @@ private:
     void checkSize(const CellRect& r) const;
     template <class Fn>
     void forEachCell(const CellRect& r, Fn&& fn);
+    template <class Fn>
+    void applyStyleQuietly(const CellRect& r, Fn&& change);
     void storeValue(int row, int col, Cell&& c);
     void recompute(int row, int col, int depth);
     void evaluate(int row, int col, Cell& c);
 
     std::string name_;
+    ChangeSink* sink_ = nullptr;
     std::shared_ptr<StyleBook> styles_;
     std::vector<std::vector<Cell>> rows_;
     std::vector<CellRect> merges_;
@@ -141,6 +168,12 @@ void Worksheet::forEachCell(const CellRect& r, Fn&& fn) {
 
 template <class Fn>
 void Worksheet::applyStyle(const CellRect& r, Fn&& change) {
+    applyStyleQuietly(r, change);
+    changed(ChangeKind::Cells, r);
+}
+
+template <class Fn>
+void Worksheet::applyStyleQuietly(const CellRect& r, Fn&& change) {
     // Cells of a range mostly share a few styles: change each distinct one once.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> memo;
     forEachCell(r, [&](int, int, Cell& c) {

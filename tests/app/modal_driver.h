@@ -2,6 +2,7 @@
 // modal window, records its text and closes it (a message box with the chosen button).
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>

@@ -12,6 +12,8 @@
 #include "engine/workbook.h"
 #include "modal_driver.h"
 #include "screenshots.h"
+#include "sheetview/workbook_window.h"
+#include "sheetview/workbook_windows.h"
 
 using app::Tkoutei;
 
@@ -40,6 +42,7 @@ class TestButton1 : public QObject {
 private slots:
     void initTestCase() {
         core::setTodayForTesting(core::CivilDate{2021, 1, 5});
+        sheetview::installWorkbookWindows();
         automation::onBuiltinApplicationCreated([](const auto& app) { lastInstance() = app; });
     }
     void cleanup() { koutei.reset(); }
@@ -51,6 +54,10 @@ private slots:
         QVERIFY(driver.texts.isEmpty());
         QVERIFY(!k.Excel.empty() && !k.WorkBook.empty() && !k.WorkSheet.empty());
         QVERIFY(bool(k.Excel.Visible));
+        // The chart shows in its own window, which outlives the main window's references.
+        sheetview::WorkbookWindow* window = sheetview::windowFor(automation::builtinModel(k.WorkBook).get());
+        QVERIFY(window && window->isVisible());
+        QVERIFY(window->isWindowModified());
         QCOMPARE(QString::fromStdString(k.WorkSheet.Name), QString("全体工程表"));
         QCOMPARE(k.bn, 1);
         QVERIFY(k.Panel15->isVisible() && !k.ProgressBar1->isVisible());
@@ -59,6 +66,10 @@ private slots:
         QCOMPARE(k.Edit2->text(), QString("2021/01/05"));
         QCOMPARE(k.Edit3->text(), QString("2021/01/05"));
         shot(k, "after-generation");
+        k.close();
+        QVERIFY(window->isVisible());
+        window->workbook()->saveAs(dir.filePath("kept.xlsx").toStdString());
+        window->close();
     }
 
     void secondRunReplacesTheReferences() {

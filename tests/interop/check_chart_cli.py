@@ -51,6 +51,15 @@ class CommandLine(unittest.TestCase):
             self.assertIn(reason, done.stderr)
             self.assertFalse(os.path.exists(out))
 
+    def test_pdf_from_the_command_line(self):
+        pdf = os.path.join(WORK, "printed.pdf")
+        done = run("chart", "--first-day", "2021/4/1", "--divisions", "3", "--output",
+                   os.path.join(WORK, "printed.xlsx"), "--pdf", pdf)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        info = subprocess.run(["pdfinfo", pdf], check=True, capture_output=True, text=True).stdout
+        self.assertRegex(info, r"Pages:\s+1\n")
+        self.assertRegex(info, r"Page size:\s+1191 x 842 pts \(A3\)")
+
     def test_usage_errors(self):
         self.assertEqual(run("chart").returncode, 2)
         self.assertEqual(run("chart", "--output").returncode, 2)

@@ -1,12 +1,18 @@
 // tarvelo-cli: makes process charts from a script, with the same generator as the main
 // window's "エクセル変換", and saves each as an .xlsx file.
 #include <cstdio>
+#include <memory>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
+
 #include "chart/chart_generator.h"
+#include "sheetview/print_pdf.h"
+#include "sheetview/sheet_painter.h"
+#include "automation/builtin_engine.h"
 #include "core/clock.h"
 #include "core/date_text.h"
 
@@ -27,6 +33,7 @@ main window's input fields would hold them.
   --first-day TEXT     開始日: 表の最初の日 / first day shown (default: today, y/M/d)
   --divisions TEXT     縦割数 1..7 / division count 1..7 (default "1")
   --no-sunday          日曜日を着色しない / do not colour Sundays
+  --pdf FILE.pdf       A3 の PDF も書く / also print the chart to a PDF file
   --help               この説明 / this text
 
 終了コード / exit status: 0 保存した / saved; 1 作成に失敗 (理由を標準エラーへ) / the chart
@@ -57,11 +64,12 @@ int main(int argc, char* argv[]) {
     in.firstDay = today;
     in.divisions = "1";
     std::string output;
+    std::string pdf;
 
     const std::map<std::string, std::string*> texts{
         {"--output", &output},      {"--work", &in.workName},      {"--company", &in.company},
         {"--start", &in.start},     {"--end", &in.completion},     {"--first-day", &in.firstDay},
-        {"--divisions", &in.divisions}};
+        {"--divisions", &in.divisions}, {"--pdf", &pdf}};
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::string name = args[i];
         std::string value;
@@ -85,10 +93,20 @@ int main(int argc, char* argv[]) {
     }
     if (output.empty()) return usage("--output が必要です (--output is required)");
 
+    // Printing needs Qt's fonts and painter, not a screen.
+    std::unique_ptr<QGuiApplication> gui;
+    if (!pdf.empty()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int guiArgc = 1;
+        gui = std::make_unique<QGuiApplication>(guiArgc, argv);
+        sheetview::installFontSubstitutes();
+    }
+
     chart::ChartRefs refs;
     try {
         chart::generateChart(in, refs, {});
         refs.WorkBook.SaveAs(output);
+        if (!pdf.empty()) sheetview::exportPdf(*automation::builtinModel(refs.WorkSheet), QString::fromStdString(pdf));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n%s\n", chart::kFailureMessage, e.what());
         return 1;

@@ -1,0 +1,65 @@
+// Per-cell painting in view coordinates: the painter is moved so that the sheet's own
+// pixel geometry lines up with the cell the view asks for.
+#include "sheetview/cell_delegate.h"
+
+#include <QPainter>
+
+#include "sheetview/sheet_painter.h"
+#include "sheetview/sheet_view.h"
+
+namespace sheetview {
+
+namespace {
+const QColor kGrid(0xD9, 0xD9, 0xD9);
+}
+
+CellDelegate::CellDelegate(SheetView* view) : QStyledItemDelegate(view), view_(view) {}
+
+void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const engine::Worksheet& s = *view_->sheet();
+    const SheetGeometry& g = view_->geometryCache();
+    const int row = index.row() + 1, col = index.column() + 1;
+    const int lastColumn = g.columns();
+    const engine::CellRect* merge = mergeAt(s, row, col);
+    const engine::CellRect area = merge ? *merge : engine::cellRect(row, col);
+
+    p->save();
+    // Sheet pixels -> view pixels.
+    p->translate(option.rect.topLeft() - g.cellRect(area.top, area.left).topLeft());
+    const QRect rect = g.areaRect(area);
+    const engine::CellStyle& style = s.styleAt(row, col);
+    paintFill(*p, rect, style);
+
+    if (!style.fillColor) {
+        p->setPen(kGrid);
+        const QRect room = textRoom(s, g, row, col, lastColumn);
+        const bool textCrossesRight = room.right() > rect.right() ||
+                                      (textSource(s, g, row, col, lastColumn) && textSource(s, g, row, area.right + 1, lastColumn)) ||
+                                      textRoom(s, g, row, area.right + 1, lastColumn).left() <= rect.right();
+        if (!textCrossesRight) p->drawLine(rect.topRight(), rect.bottomRight());
+        p->drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
+
+    if (const int source = merge ? 0 : textSource(s, g, row, col, lastColumn)) {
+        // Text from a neighbour runs over this empty cell: paint the part that lies here.
+        p->save();
+        p->setClipRect(rect);
+        paintText(*p, s, row, source, g.cellRect(row, source), textRoom(s, g, row, source, lastColumn));
+        p->restore();
+    } else {
+        paintText(*p, s, row, col, rect, merge ? rect : textRoom(s, g, row, col, lastColumn));
+    }
+
+    for (int r = area.top; r <= area.bottom; ++r)
+        for (int c = area.left; c <= area.right; ++c)
+            paintEdges(*p, s, g, r, c, c == lastColumn, r == g.rows());
+
+    if (option.state & QStyle::State_Selected) p->fillRect(rect, QColor(0x33, 0x99, 0xFF, 50));
+    if (option.state & QStyle::State_HasFocus) {
+        p->setPen(QPen(QColor(0x21, 0x73, 0x46), 2));
+        p->drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+    }
+    p->restore();
+}
+
+}  // namespace sheetview

@@ -1,0 +1,24 @@
+// Printing a worksheet to PDF as the spreadsheet prints it: its page set-up (paper,
+// orientation, margins, centring, fit to pages) over the used area, fonts embedded.
+#pragma once
+
+#include <QPageSize>
+#include <QString>
+#include <stdexcept>
+
+#include "engine/worksheet.h"
+
+namespace sheetview {
+
+class PrintError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The paper of a PaperSize number (8 A3, 9 A4, ...); A4 for numbers we do not know.
+QPageSize paperOf(int paperSize);
+
+// Writes `path`; throws PrintError naming the file when it cannot.
+void exportPdf(const engine::Worksheet& sheet, const QString& path);
+
+}  // namespace sheetview

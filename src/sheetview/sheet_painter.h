@@ -1,0 +1,74 @@
+// Painting a worksheet's cells, borders and line shapes the way the spreadsheet shows
+// them, in pixels at 96 dpi. The workbook window paints cell by cell through it, and
+// printing paints a whole area through it, so screen and PDF look the same.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+#include "engine/worksheet.h"
+
+namespace sheetview {
+
+// Once per program: the Japanese default faces drawn with the IPA fonts.
+void installFontSubstitutes();
+
+// Pixel positions of column and row edges, from the engine's geometry.
+class SheetGeometry {
+public:
+    SheetGeometry(const engine::Worksheet& sheet, int rows, int columns);
+    int x(int col) const { return x_[static_cast<std::size_t>(col - 1)]; }  // left edge of col
+    int y(int row) const { return y_[static_cast<std::size_t>(row - 1)]; }
+    QRect cellRect(int row, int col) const;
+    QRect areaRect(const engine::CellRect& r) const;
+    int rows() const { return static_cast<int>(y_.size()) - 1; }
+    int columns() const { return static_cast<int>(x_.size()) - 1; }
+
+private:
+    std::vector<int> x_;
+    std::vector<int> y_;
+};
+
+int rowPixels(double points);
+QFont cellFont(const engine::StyleBook& book, const engine::CellStyle& style);
+QColor paletteColour(int index);
+
+// The merge a cell belongs to, or nullptr.
+const engine::CellRect* mergeAt(const engine::Worksheet& sheet, int row, int col);
+
+// Background fill of a cell (nothing for an unfilled cell).
+void paintFill(QPainter& p, const QRect& rect, const engine::CellStyle& style);
+
+// The cell's text inside `rect`; `room` is where it may run on (empty neighbours).
+void paintText(QPainter& p, const engine::Worksheet& sheet, int row, int col, const QRect& rect,
+               const QRect& room);
+
+// Where a cell's text may run on into empty neighbours (itself when it fits).
+QRect textRoom(const engine::Worksheet& sheet, const SheetGeometry& g, int row, int col,
+               int lastColumn);
+
+// The column whose text runs over this empty cell, or 0.
+int textSource(const engine::Worksheet& sheet, const SheetGeometry& g, int row, int col,
+               int lastColumn);
+
+// The left and top edges of a cell, each the stronger of the two cells' styles that meet
+// there; with `closing`, the right and bottom edges too (for the last row and column).
+void paintEdges(QPainter& p, const engine::Worksheet& sheet, const SheetGeometry& g, int row,
+                int col, bool closeRight, bool closeBottom);
+
+// Line shapes; `origin` is the pixel position of the sheet's top-left corner.
+void paintShapes(QPainter& p, const engine::Worksheet& sheet, QPointF origin, int selectedId = 0);
+QPointF shapePoint(double xPoints, double yPoints);
+
+// The area printing covers: from A1 to the last cell with a value, fill or border, a
+// merge or a line shape.
+engine::CellRect usedArea(const engine::Worksheet& sheet);
+
+// Everything of `area` without grid lines, its top-left corner at (0, 0).
+void paintArea(QPainter& p, const engine::Worksheet& sheet, const engine::CellRect& area);
+
+}  // namespace sheetview

@@ -1,0 +1,149 @@
+// The sheet view, its overlay of line shapes, and its keyboard and mouse rules.
+#include "sheetview/sheet_view.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <cmath>
+
+#include "sheetview/cell_delegate.h"
+#include "sheetview/edit_commands.h"
+
+namespace sheetview {
+
+namespace {
+// Paints the sheet's line shapes over the cells; clicks go through to the view.
+class ShapeOverlay : public QWidget {
+public:
+    explicit ShapeOverlay(SheetView* view) : QWidget(view->viewport()), view_(view) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        paintShapes(p, *view_->sheet(), view_->sheetOrigin(), view_->selectedShape());
+    }
+
+private:
+    SheetView* view_;
+};
+
+double distanceToSegment(QPointF p, QPointF a, QPointF b) {
+    const QPointF d = b - a;
+    const double len2 = d.x() * d.x() + d.y() * d.y();
+    double t = len2 > 0 ? ((p - a).x() * d.x() + (p - a).y() * d.y()) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const QPointF q = a + d * t - p;
+    return std::hypot(q.x(), q.y());
+}
+}  // namespace
+
+SheetView::SheetView(std::shared_ptr<engine::Worksheet> sheet, QUndoStack* undo, QWidget* parent)
+    : QTableView(parent), model_(new SheetModel(std::move(sheet), this)), undo_(undo) {
+    setModel(model_);
+    model_->editor = [this](int row, int col, const QString& text) {
+        undo_->push(new SetCellTextCommand(model_->sheet(), row, col, text));
+    };
+    setItemDelegate(new CellDelegate(this));
+    setShowGrid(false);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    setStyleSheet(QStringLiteral("QTableView{background:white;}"));
+    overlay_ = new ShapeOverlay(this);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, overlay_, qOverload<>(&QWidget::update));
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, overlay_, qOverload<>(&QWidget::update));
+    connect(model_, &QAbstractItemModel::modelReset, this, &SheetView::applyLayout);
+    applyLayout();
+    overlay_->setGeometry(viewport()->rect());
+}
+
+void SheetView::applyLayout() {
+    const auto& s = *model_->sheet();
+    geometry_.emplace(s, model_->rowCount(), model_->columnCount());
+    for (int c = 0; c < model_->columnCount(); ++c) setColumnWidth(c, s.columnPixels(c + 1));
+    for (int r = 0; r < model_->rowCount(); ++r) setRowHeight(r, rowPixels(s.rowHeight(r + 1)));
+    clearSpans();
+    for (const auto& m : s.merges())
+        if (m.bottom <= model_->rowCount() && m.right <= model_->columnCount())
+            setSpan(m.top - 1, m.left - 1, m.rowCount(), m.columnCount());
+    overlay_->update();
+}
+
+void SheetView::sheetChanged(engine::ChangeKind kind) {
+    model_->refresh();
+    if (kind == engine::ChangeKind::Layout) applyLayout();
+    if (kind == engine::ChangeKind::Shapes) {
+        if (selectedShape_ && !model_->sheet()->findShape(selectedShape_)) selectedShape_ = 0;
+        overlay_->update();
+    }
+    viewport()->update();
+}
+
+QPointF SheetView::sheetOrigin() const {
+    return QPointF(columnViewportPosition(0), rowViewportPosition(0));
+}
+
+int SheetView::shapeAt(QPoint pos) const {
+    const QPointF origin = sheetOrigin();
+    int best = 0;
+    double bestDistance = 5;  // pixels a click may miss a line by
+    for (const auto& s : model_->sheet()->shapes()) {
+        const double d = distanceToSegment(pos, origin + shapePoint(s.x1, s.y1), origin + shapePoint(s.x2, s.y2));
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = s.id;
+        }
+    }
+    return best;
+}
+
+void SheetView::mousePressEvent(QMouseEvent* e) {
+    const int hit = e->button() == Qt::LeftButton ? shapeAt(e->position().toPoint()) : 0;
+    if (hit != selectedShape_) {
+        selectedShape_ = hit;
+        overlay_->update();
+    }
+    if (hit) {
+        setFocus();
+        e->accept();
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void SheetView::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && state() != EditingState) {
+        if (selectedShape_) {
+            undo_->push(new DeleteShapeCommand(model_->sheet(), selectedShape_));
+            selectedShape_ = 0;
+            overlay_->update();
+            return;
+        }
+        if (e->key() == Qt::Key_Delete) {
+            const QModelIndexList cells = selectionModel()->selectedIndexes();
+            if (cells.isEmpty()) return;
+            int top = cells[0].row(), bottom = top, left = cells[0].column(), right = left;
+            for (const auto& i : cells) {
+                top = std::min(top, i.row()), bottom = std::max(bottom, i.row());
+                left = std::min(left, i.column()), right = std::max(right, i.column());
+            }
+            undo_->push(new ClearCellsCommand(model_->sheet(), {top + 1, left + 1, bottom + 1, right + 1}));
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void SheetView::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    overlay_->setGeometry(viewport()->rect());
+}
+
+}  // namespace sheetview

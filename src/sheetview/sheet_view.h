@@ -1,0 +1,49 @@
+// One worksheet in the workbook window: a QTableView over the sheet's model with the
+// sheet's column widths, row heights and merges, a cell painter, and the line shapes on
+// an overlay. Cells are typed into, cleared with Delete, lines picked and deleted.
+#pragma once
+
+#include <QTableView>
+#include <QUndoStack>
+#include <memory>
+#include <optional>
+
+#include "engine/worksheet.h"
+#include "sheetview/sheet_model.h"
+#include "sheetview/sheet_painter.h"
+
+namespace sheetview {
+
+class SheetView : public QTableView {
+    Q_OBJECT
+public:
+    SheetView(std::shared_ptr<engine::Worksheet> sheet, QUndoStack* undo, QWidget* parent = nullptr);
+
+    const std::shared_ptr<engine::Worksheet>& sheet() const { return model_->sheet(); }
+    SheetModel* sheetModel() const { return model_; }
+    const SheetGeometry& geometryCache() const { return *geometry_; }
+    int selectedShape() const { return selectedShape_; }
+
+    // The sheet changed: relayout for widths, heights and merges; repaint for the rest.
+    void sheetChanged(engine::ChangeKind kind);
+    // The sheet's top-left corner in viewport pixels.
+    QPointF sheetOrigin() const;
+    // The line shape within a few pixels of a viewport point, or 0.
+    int shapeAt(QPoint viewportPos) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void applyLayout();
+
+    SheetModel* model_;
+    QUndoStack* undo_;
+    std::optional<SheetGeometry> geometry_;
+    QWidget* overlay_;
+    int selectedShape_ = 0;
+};
+
+}  // namespace sheetview

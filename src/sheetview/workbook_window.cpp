@@ -1,0 +1,154 @@
+// Window, menus, saving and printing of one workbook.
+#include "sheetview/workbook_window.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "sheetview/print_pdf.h"
+#include "sheetview/sheet_view.h"
+
+namespace sheetview {
+
+WorkbookWindow::WorkbookWindow(std::shared_ptr<engine::Workbook> book, std::shared_ptr<engine::Application> instance)
+    : book_(std::move(book)), instance_(std::move(instance)), tabs_(new QTabWidget(this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName("WorkbookWindow");
+    tabs_->setTabPosition(QTabWidget::South);
+    tabs_->setDocumentMode(true);
+    setCentralWidget(tabs_);
+    buildMenus();
+    syncSheets();
+    tabs_->setCurrentIndex(book_->activeSheet() - 1);
+    listener_ = book_->addChangeListener([this](const engine::Workbook::Change& c) { onChange(c); });
+    connect(&undo_, &QUndoStack::indexChanged, this, &WorkbookWindow::updateTitle);
+    resize(1200, 800);
+    updateTitle();
+}
+
+WorkbookWindow::~WorkbookWindow() {
+    book_->removeChangeListener(listener_);
+    // The views go first, while the undo stack they edit through still exists.
+    disconnect(&undo_, nullptr, this, nullptr);
+    delete takeCentralWidget();
+}
+
+SheetView* WorkbookWindow::sheetView(int index) const { return qobject_cast<SheetView*>(tabs_->widget(index)); }
+
+void WorkbookWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    file->addAction(QStringLiteral("上書き保存(&S)"), QKeySequence::Save, this, [this] { save(); });
+    file->addAction(QStringLiteral("名前を付けて保存(&A)..."), QKeySequence::SaveAs, this, [this] { saveAs(); });
+    file->addAction(QStringLiteral("PDF に出力(&P)..."), this, [this] { exportPdf(); });
+    file->addSeparator();
+    file->addAction(QStringLiteral("閉じる(&C)"), QKeySequence::Close, this, &QWidget::close);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    QAction* undo = undo_.createUndoAction(this, QStringLiteral("元に戻す"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = undo_.createRedoAction(this, QStringLiteral("やり直し"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
+    edit->addAction(undo);
+    edit->addAction(redo);
+}
+
+void WorkbookWindow::syncSheets() {
+    for (int i = 1; i <= book_->sheetCount(); ++i) {
+        const auto sheet = book_->sheet(i);
+        const QString name = QString::fromStdString(sheet->name());
+        SheetView* view = i - 1 < tabs_->count() ? sheetView(i - 1) : nullptr;
+        if (!view || view->sheet() != sheet) {
+            view = new SheetView(sheet, &undo_, tabs_);
+            tabs_->insertTab(i - 1, view, name);
+        }
+        tabs_->setTabText(i - 1, name);
+    }
+}
+
+void WorkbookWindow::updateTitle() {
+    setWindowTitle(QString::fromStdString(book_->name()) + QStringLiteral("[*] - Tarvelo"));
+    setWindowModified(book_->isModified());
+}
+
+void WorkbookWindow::onChange(const engine::Workbook::Change& c) {
+    if (c.kind == engine::ChangeKind::Sheets) syncSheets();
+    if (c.kind == engine::ChangeKind::ActiveSheet) tabs_->setCurrentIndex(book_->activeSheet() - 1);
+    if (c.sheet)
+        for (int i = 0; i < tabs_->count(); ++i)
+            if (sheetView(i)->sheet().get() == c.sheet) sheetView(i)->sheetChanged(c.kind);
+    updateTitle();
+}
+
+void WorkbookWindow::showFailure(const QString& what, const std::exception& e) {
+    QMessageBox::critical(this, QStringLiteral("Tarvelo"), what + QStringLiteral("\n") + QString::fromUtf8(e.what()));
+}
+
+bool WorkbookWindow::save() {
+    if (book_->path().empty()) return saveAs();
+    return saveAs(QString::fromStdString(book_->path()));
+}
+
+bool WorkbookWindow::saveAs() {
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("名前を付けて保存"),
+                                                QString::fromStdString(book_->name()) + QStringLiteral(".xlsx"),
+                                                QStringLiteral("Excel ブック (*.xlsx)"));
+    if (path.isEmpty()) return false;
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
+    return saveAs(path);
+}
+
+bool WorkbookWindow::saveAs(const QString& path) {
+    try {
+        book_->saveAs(path.toStdString());
+    } catch (const std::exception& e) {
+        showFailure(QStringLiteral("保存できませんでした。"), e);
+        return false;
+    }
+    undo_.setClean();
+    updateTitle();
+    return true;
+}
+
+bool WorkbookWindow::exportPdf() {
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF に出力"),
+                                                QString::fromStdString(book_->name()) + QStringLiteral(".pdf"),
+                                                QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return false;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    return exportPdf(path);
+}
+
+bool WorkbookWindow::exportPdf(const QString& path) {
+    try {
+        sheetview::exportPdf(*book_->sheet(tabs_->currentIndex() + 1), path);
+    } catch (const std::exception& e) {
+        showFailure(QStringLiteral("PDF に出力できませんでした。"), e);
+        return false;
+    }
+    return true;
+}
+
+void WorkbookWindow::closeEvent(QCloseEvent* e) {
+    if (!book_->isModified()) {
+        e->accept();
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Tarvelo"),
+                    QStringLiteral("「%1」への変更を保存しますか？").arg(QString::fromStdString(book_->name())),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("保存しない"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            if (save()) e->accept();
+            else e->ignore();
+            break;
+        case QMessageBox::Discard: e->accept(); break;
+        default: e->ignore(); break;
+    }
+}
+
+}  // namespace sheetview

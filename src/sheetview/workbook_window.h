@@ -1,0 +1,53 @@
+// The workbook window: one visible workbook of the built-in engine, a tab per sheet,
+// Save / Save As (.xlsx), Export PDF, undo and redo, and a question before an unsaved
+// workbook closes.
+#pragma once
+
+#include <QMainWindow>
+#include <QTabWidget>
+#include <QUndoStack>
+#include <memory>
+
+#include "engine/workbook.h"
+
+namespace sheetview {
+
+class SheetView;
+
+class WorkbookWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // `instance` is kept alive while the window is open, as the application stayed open.
+    WorkbookWindow(std::shared_ptr<engine::Workbook> book, std::shared_ptr<engine::Application> instance);
+    ~WorkbookWindow() override;
+
+    const std::shared_ptr<engine::Workbook>& workbook() const { return book_; }
+    QTabWidget* tabs() const { return tabs_; }
+    SheetView* sheetView(int index) const;  // 0-based
+    QUndoStack* undoStack() { return &undo_; }
+
+    // Each returns false when nothing was written (cancelled or failed; a failure is shown).
+    bool save();
+    bool saveAs();
+    bool saveAs(const QString& path);
+    bool exportPdf();
+    bool exportPdf(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenus();
+    void syncSheets();
+    void updateTitle();
+    void onChange(const engine::Workbook::Change& change);
+    void showFailure(const QString& what, const std::exception& e);
+
+    std::shared_ptr<engine::Workbook> book_;
+    std::shared_ptr<engine::Application> instance_;
+    QTabWidget* tabs_;
+    QUndoStack undo_;
+    int listener_ = 0;
+};
+
+}  // namespace sheetview

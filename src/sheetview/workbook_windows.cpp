@@ -1,0 +1,52 @@
+// The link between the built-in engine's instances and the windows.
+#include "sheetview/workbook_windows.h"
+
+#include <QPointer>
+#include <map>
+
+#include "automation/builtin_engine.h"
+#include "engine/workbook.h"
+#include "sheetview/sheet_painter.h"
+#include "sheetview/workbook_window.h"
+
+namespace sheetview {
+
+namespace {
+std::map<const engine::Workbook*, QPointer<WorkbookWindow>>& windows() {
+    static std::map<const engine::Workbook*, QPointer<WorkbookWindow>> open;
+    return open;
+}
+
+void show(const std::shared_ptr<engine::Workbook>& book, const std::shared_ptr<engine::Application>& app) {
+    QPointer<WorkbookWindow>& w = windows()[book.get()];
+    if (!w) w = new WorkbookWindow(book, app);
+    w->show();
+    w->raise();
+}
+}  // namespace
+
+void installWorkbookWindows() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    installFontSubstitutes();
+    automation::onBuiltinApplicationCreated([](const std::shared_ptr<engine::Application>& app) {
+        // The instance's own listeners must not own it: they hold it weakly.
+        std::weak_ptr<engine::Application> weak = app;
+        app->onVisibleChanged([weak](engine::Application& a) {
+            if (!a.visible()) return;
+            if (auto self = weak.lock())
+                for (const auto& book : a.workbooks()) show(book, self);
+        });
+        app->onWorkbookAdded([weak](const std::shared_ptr<engine::Workbook>& book) {
+            if (auto self = weak.lock(); self && self->visible()) show(book, self);
+        });
+    });
+}
+
+WorkbookWindow* windowFor(const engine::Workbook* book) {
+    auto it = windows().find(book);
+    return it == windows().end() ? nullptr : it->second.data();
+}
+
+}  // namespace sheetview

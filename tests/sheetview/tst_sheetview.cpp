@@ -1,0 +1,225 @@
+// The workbook window: the model over a sheet, what a generated chart looks like on
+// screen (pixels that matter), editing with undo, line shapes picked and deleted,
+// saving, the unsaved-changes question, the PDF, and windows opening on Visible.
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "automation/automation.h"
+#include "automation/builtin_engine.h"
+#include "chart/chart_generator.h"
+#include "engine/workbook.h"
+#include "sheetview/print_pdf.h"
+#include "sheetview/sheet_model.h"
+#include "sheetview/sheet_view.h"
+#include "sheetview/workbook_window.h"
+#include "sheetview/workbook_windows.h"
+#include "../app/modal_driver.h"
+#include "../app/screenshots.h"
+
+using namespace sheetview;
+
+namespace {
+struct Chart {
+    chart::ChartRefs refs;
+    std::shared_ptr<engine::Workbook> book;
+    std::shared_ptr<engine::Worksheet> sheet;
+};
+
+// A one-block chart from a Sunday, with a red line over row 10 from C to H.
+Chart makeChart() {
+    Chart c;
+    chart::ChartInputs in;
+    in.workName = "試験";
+    in.company = "会社";
+    in.start = in.firstDay = "2021/4/4";
+    in.divisions = "1";
+    chart::generateChart(in, c.refs, {});
+    auto ws = c.refs.WorkSheet;
+    auto line = ws.Shapes().AddLine(ws.Range("C10").Left, ws.Range("C10").Top, ws.Range("I10").Left,
+                                    ws.Range("I10").Top);
+    line.Line().ForeColor().RGB = 255;
+    line.Line().Weight = 2.25;
+    c.book = automation::builtinModel(c.refs.WorkBook);
+    c.sheet = automation::builtinModel(ws);
+    return c;
+}
+
+QColor pixelAt(const QImage& image, QPoint p) { return image.pixelColor(p); }
+}  // namespace
+
+class TestSheetView : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase() { installWorkbookWindows(); }
+
+    void modelOverASheet() {
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        s->setColumnWidth(1, 1, 2);
+        s->setColumnWidth(2, 2, 11);
+        s->merge(engine::parseRangeRef("B3:B5"));
+        s->setDate(engine::cellRect(4, 3), 44287);
+        s->applyStyle(engine::cellRect(4, 3), [&](engine::CellStyle& st) {
+            st.numberFormat = s->styles().numberFormatId("d");
+            st.horizontal = engine::HAlign::Center;
+        });
+        QUndoStack undo;
+        SheetView view(s, &undo);
+        SheetModel* m = view.sheetModel();
+        QCOMPARE(m->index(3, 2).data().toString(), QString("1"));          // shows its day
+        QCOMPARE(m->index(3, 2).data(Qt::EditRole).toString(), QString("2021/4/1"));
+        QCOMPARE(m->headerData(67, Qt::Horizontal, Qt::DisplayRole).toString(), QString("BP"));
+        QCOMPARE(view.columnWidth(0), 21);
+        QCOMPARE(view.columnWidth(1), 93);
+        QCOMPARE(view.columnWidth(5), 72);
+        QCOMPARE(view.rowHeight(0), 18);
+        QCOMPARE(view.rowSpan(2, 1), 3);
+        QVERIFY(m->rowCount() >= 100 && m->columnCount() >= 26);
+    }
+
+    void chartOnScreen() {
+        Chart c = makeChart();
+        WorkbookWindow w(c.book, nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        SheetView* v = w.sheetView(0);
+        const QImage image = v->viewport()->grab().toImage();
+        shot(w, "workbook-window");
+        const QPoint origin = v->sheetOrigin().toPoint();
+        const SheetGeometry& g = v->geometryCache();
+        // C is a Sunday: filled pale yellow from the weekday row down; D is not.
+        QCOMPARE(pixelAt(image, g.cellRect(20, 3).center() + origin), QColor(0xFF, 0xFF, 0xCC));
+        QCOMPARE(pixelAt(image, g.cellRect(20, 4).center() + origin), QColor(Qt::white));
+        // The rule under the weekday row: dark pixels along the top of row 6.
+        int dark = 0;
+        const QRect row6 = g.areaRect({6, 4, 6, 10}).translated(origin);
+        for (int x = row6.left(); x <= row6.right(); ++x)
+            if (qGray(image.pixel(x, row6.top())) < 100) ++dark;
+        QVERIFY2(dark > row6.width() / 2, qPrintable(QString::number(dark)));
+        // The red line at its middle.
+        const QPointF mid = (shapePoint(c.sheet->columnLeft(3), c.sheet->rowTop(10)) +
+                             shapePoint(c.sheet->columnLeft(9), c.sheet->rowTop(10))) / 2;
+        const QColor line = pixelAt(image, (mid + v->sheetOrigin()).toPoint());
+        QVERIFY2(line.red() > 200 && line.green() < 80 && line.blue() < 80, qPrintable(line.name()));
+    }
+
+    void typingUndoAndDelete() {
+        Chart c = makeChart();
+        WorkbookWindow w(c.book, nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SheetView* v = w.sheetView(0);
+        v->setCurrentIndex(v->model()->index(6, 1));  // B7
+        v->setFocus();
+        QTest::keyClick(v, 'M');  // a key opens the editor with it
+        auto* editor = v->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("ain feed"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the delegate commits on the next turn
+        QCOMPARE(QString::fromStdString(c.sheet->value(7, 2).text), QString("Main feed"));
+        v->setCurrentIndex(v->model()->index(6, 1));
+        QTest::keyClick(v, Qt::Key_Delete);
+        QCOMPARE(c.sheet->value(7, 2).kind, engine::ValueKind::Empty);
+        w.undoStack()->undo();
+        QCOMPARE(QString::fromStdString(c.sheet->value(7, 2).text), QString("Main feed"));
+        w.undoStack()->undo();
+        QCOMPARE(c.sheet->value(7, 2).kind, engine::ValueKind::Empty);
+
+        // A click on the line picks it; Delete takes it away; undo brings it back.
+        const QPointF mid = (shapePoint(c.sheet->columnLeft(3), c.sheet->rowTop(10)) +
+                             shapePoint(c.sheet->columnLeft(9), c.sheet->rowTop(10))) / 2;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, (mid + v->sheetOrigin()).toPoint());
+        QVERIFY(v->selectedShape() != 0);
+        QTest::keyClick(v, Qt::Key_Delete);
+        QVERIFY(c.sheet->shapes().empty());
+        w.undoStack()->undo();
+        QCOMPARE(c.sheet->shapes().size(), std::size_t(1));
+    }
+
+    void liveUpdatesAndSelect() {
+        Chart c = makeChart();
+        WorkbookWindow w(c.book, nullptr);
+        w.show();
+        c.refs.WorkSheet.Range("B8").Value = "配線";
+        QCOMPARE(w.sheetView(0)->sheetModel()->index(7, 1).data().toString(), QString("配線"));
+        c.refs.WorkBook.Worksheets(2).Select();
+        QCOMPARE(w.tabs()->currentIndex(), 1);
+        QCOMPARE(w.tabs()->tabText(0), QString("全体工程表"));
+    }
+
+    void saveAndPrompt() {
+        Chart c = makeChart();
+        auto* w = new WorkbookWindow(c.book, nullptr);
+        w->show();
+        QVERIFY(w->isWindowModified());
+        {
+            ModalDriver cancel(QMessageBox::Cancel);
+            QVERIFY(!w->close());
+            QCOMPARE(cancel.texts.size(), 1);
+        }
+        // Ctrl+S with no file name yet asks for one (cancelled here: nothing written).
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        {
+            ModalDriver driver;
+            QTest::keySequence(w, QKeySequence::Save);
+            QCOMPARE(driver.texts, QStringList{"名前を付けて保存"});
+            QVERIFY(w->isWindowModified());
+        }
+        const QString path = dir.filePath("chart.xlsx");
+        QVERIFY(w->saveAs(path));
+        QVERIFY(!w->isWindowModified());
+        QVERIFY(w->windowTitle().startsWith("chart.xlsx"));
+        QVERIFY(QFile::exists(path));
+        c.refs.WorkSheet.Range("B9").Value = "照明";
+        QVERIFY(w->isWindowModified());
+        {
+            ModalDriver save(QMessageBox::Save);  // saves to its file, then closes
+            QVERIFY(w->close());
+        }
+        QVERIFY(!c.book->isModified());
+    }
+
+    void pdfIsOneA3LandscapePage() {
+        Chart c = makeChart();
+        const QString path = dir.filePath("chart.pdf");
+        exportPdf(*c.sheet, path);
+        QProcess info;
+        info.start("pdfinfo", {path});
+        QVERIFY(info.waitForFinished());
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(out.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(out));
+        QVERIFY2(out.contains(QRegularExpression("Page size:\\s+1191 x 842 pts \\(A3\\)")), qPrintable(out));
+        QProcess fonts;
+        fonts.start("pdffonts", {path});
+        QVERIFY(fonts.waitForFinished());
+        QVERIFY(QString::fromUtf8(fonts.readAllStandardOutput()).contains("IPAPMincho"));
+        QVERIFY_THROWS_EXCEPTION(PrintError, exportPdf(*c.sheet, dir.filePath("missing/x.pdf")));
+    }
+
+    void windowOpensWhenVisible() {
+        automation::Application app = automation::CreateObject("Excel.Application");
+        automation::Workbook wb = app.Workbooks().Add();
+        const auto book = automation::builtinModel(wb);
+        QVERIFY(!windowFor(book.get()));
+        app.Visible = true;
+        WorkbookWindow* w = windowFor(book.get());
+        QVERIFY(w && w->isVisible());
+        // The window keeps the workbook when every reference is gone.
+        wb.clear();
+        app.clear();
+        QCOMPARE(w->tabs()->count(), 1);
+        w->close();
+    }
+};
+
+QTEST_MAIN(TestSheetView)
+#include "tst_sheetview.moc"
