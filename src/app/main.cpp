@@ -23,6 +23,7 @@ int main(int argc, char* argv[]) {
     koutei.karender1 = &karender1;
     koutei.dentakukun = &dentakukun;
     koutei.colo = &colo;
+    colo.callerSwatches = {koutei.Panel28, koutei.Panel29};
 
     koutei.show();
     return application.exec();

@@ -1,15 +1,99 @@
-// The palette buttons arrive with the picker's own work; the window and its result exist now.
+// Layout from the palette table; a pick paints the swatches and closes.
 #include "colours/colo.h"
 
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include "core/palette.h"
+#include "ui/controls.h"
+
 namespace colours {
+
+namespace {
+constexpr int kRows = 14;
+constexpr int kTop = 40;           // the picture starts under the top strip
+constexpr int kColumnWidth = 144;  // four columns across the window
+constexpr int kRowHeight = 20;
+constexpr int kButtonWidth = 38;
+
+QColor colourOf(int n) {
+    const auto rgb = core::paletteRgb(n);
+    return QColor::fromRgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+}
+
+void paint(QFrame* f, const QColor& c) {
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Window, c);
+    f->setPalette(pal);
+    f->setAutoFillBackground(true);
+}
+
+QPoint slot(int n) {  // the number's place in the picture, 1..56
+    const int column = (n - 1) / kRows, row = (n - 1) % kRows;
+    return {8 + column * kColumnWidth, row * kRowHeight};
+}
+}  // namespace
+
+QPixmap palettePicture(QSize size) {
+    QPixmap pm(size);
+    pm.fill(ui::rgb(0xFFFBF0));
+    QPainter p(&pm);
+    for (int n = 1; n <= core::kPaletteSize; ++n) {
+        const QPoint at = slot(n);
+        p.setPen(Qt::black);
+        p.drawText(QRect(at, QSize(kButtonWidth, kRowHeight)), Qt::AlignCenter, QString::number(n));
+        const QRect bar(at.x() + kButtonWidth + 4, at.y() + 3, kColumnWidth - kButtonWidth - 14, kRowHeight - 6);
+        p.fillRect(bar, colourOf(n));
+        p.setPen(Qt::gray);
+        p.drawRect(bar);
+    }
+    return pm;
+}
 
 Tcolo::Tcolo(QWidget* parent) : QDialog(parent) {
     setObjectName("colo");
     setWindowTitle(QStringLiteral("カラー選択フォーム"));
-    resize(585, 332);
-    Label2 = new QLabel(QStringLiteral("3"), this);
-    Label2->setObjectName("Label2");
-    Label2->move(100, 8);
+    setFixedSize(585, 332);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ui::rgb(0xFFFBF0));
+    setPalette(pal);
+
+    Label1 = ui::label(this, "Label1", {12, 12}, QStringLiteral("Color  No ."));
+    Label2 = ui::label(this, "Label2", {96, 12}, QStringLiteral("3"));
+    Label2->setFixedWidth(24);
+    Panel10 = ui::panel(this, "Panel10", {124, 15, 61, 10}, colourOf(3));
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(0, kTop, 585, kRows * kRowHeight);
+    Image1->setPixmap(palettePicture(Image1->size()));
+    for (int n = 1; n <= core::kPaletteSize; ++n) {
+        const QByteArray name = "ButtonColour" + QByteArray::number(n);
+        QPushButton* b = ui::button(this, name.constData(), QRect(slot(n) + QPoint(0, kTop), QSize(kButtonWidth, kRowHeight)),
+                                    QString::number(n));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, n] { ButtonNumberClick(n); });
+        numberButtons[static_cast<std::size_t>(n - 1)] = b;
+    }
+}
+
+void Tcolo::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(s->geometry().center());
+        move(r.topLeft());
+    }
+    if (Label2->text() == QStringLiteral("3")) numberButtons[17]->setFocus();  // "18"
+}
+
+void Tcolo::ButtonNumberClick(int n) {
+    Label2->setText(numberButtons[static_cast<std::size_t>(n - 1)]->text());
+    const QColor c = colourOf(n);
+    paint(Panel10, c);
+    for (QFrame* f : callerSwatches) paint(f, c);
+    accept();
 }
 
 }  // namespace colours
