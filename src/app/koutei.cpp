@@ -22,10 +22,7 @@ Tkoutei::Tkoutei(const QString& programFolder)
                                              : programFolder) {
     setObjectName("koutei");
     setWindowTitle(QStringLiteral("Tarvelo  Ver1.00"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ui::rgb(0x000040));
-    setPalette(pal);
+    ui::setBackground(this, ui::rgb(0x000040));
 
     // Stacking order, bottom to top: input, date holder, bar panel, start, editor.
     buildInputPanel();
@@ -425,35 +422,30 @@ void Tkoutei::RadioButton6Click() {
 
 // --- bar panel looks that the settings file restores ---------------------------------
 
+void Tkoutei::showBarMode(bool columnMode) {
+    Button2->setVisible(!columnMode);
+    Button23->setVisible(columnMode);
+    Edit2->setVisible(!columnMode);
+    Edit3->setVisible(!columnMode);
+    Edit5->setVisible(columnMode);
+    Edit6->setVisible(columnMode);
+    const auto& places = columnMode ? bars::kColumnModeStepButtons : bars::kDateModeStepButtons;
+    QPushButton* const steps[] = {Button14, Button15, Button16, Button17};
+    for (std::size_t i = 0; i < places.size(); ++i)
+        steps[i]->setGeometry(places[i].left, steps[i]->y(), places[i].width, steps[i]->height());
+}
+
 void Tkoutei::switchToDateMode() {
-    Button2->show();
-    Button23->hide();
-    Edit2->show();
-    Edit3->show();
-    Edit5->hide();
-    Edit6->hide();
-    Button14->setGeometry(47, Button14->y(), 27, Button14->height());
-    Button15->setGeometry(138, Button15->y(), 27, Button15->height());
-    Button16->setGeometry(237, Button16->y(), 27, Button16->height());
-    Button17->setGeometry(328, Button17->y(), 27, Button17->height());
+    showBarMode(false);
     RadioButton1->setChecked(true);
     ui::check(RadioButton3);
 }
 
 void Tkoutei::switchToColumnMode() {
-    Button2->hide();
-    Button23->show();
-    Edit2->hide();
-    Edit3->hide();
-    Edit5->show();
-    Edit6->show();
+    showBarMode(true);
     Edit5->setText(QStringLiteral("C"));
     Edit6->setText(QStringLiteral("C"));
     Label18->setText(QStringLiteral("D"));
-    Button14->setGeometry(47, Button14->y(), 40, Button14->height());
-    Button15->setGeometry(125, Button15->y(), 40, Button15->height());
-    Button16->setGeometry(237, Button16->y(), 40, Button16->height());
-    Button17->setGeometry(315, Button17->y(), 40, Button17->height());
     RadioButton2->setChecked(true);
     ui::check(RadioButton4);
 }
@@ -470,11 +462,7 @@ void Tkoutei::RadioButton15Click() {
     Panel8->resize(Panel8->width(), 15);
     Panel9->resize(Panel9->width(), 15);
     Panel10->resize(90, Panel10->height());
-    for (QFrame* p : {Panel6, Panel10, Panel28, Panel29}) {
-        QPalette pal = p->palette();
-        pal.setColor(QPalette::Window, Qt::red);
-        p->setPalette(pal);
-    }
+    for (QFrame* p : {Panel6, Panel10, Panel28, Panel29}) ui::setBackground(p, Qt::red);
 }
 
 void Tkoutei::RadioButton16Click() {
@@ -487,11 +475,7 @@ void Tkoutei::RadioButton16Click() {
     Panel8->resize(Panel8->width(), 50);
     Panel9->resize(Panel9->width(), 50);
     Panel10->resize(400, Panel10->height());
-    for (QFrame* p : {Panel10, Panel28, Panel29}) {
-        QPalette pal = p->palette();
-        pal.setColor(QPalette::Window, QColor(204, 255, 255));
-        p->setPalette(pal);
-    }
+    for (QFrame* p : {Panel10, Panel28, Panel29}) ui::setBackground(p, QColor(204, 255, 255));
     co = 20;
 }
 

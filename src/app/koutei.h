@@ -122,6 +122,7 @@ public:
     void RadioButton15Click();
     void RadioButton16Click();
     void switchToDateMode();
+    void showBarMode(bool columnMode);
     void switchToColumnMode();
 
     // Window operations offered to the editor and the column picker.

@@ -50,4 +50,12 @@ struct BarPanel {
 // Label box left positions for the label side: left, centre, right.
 inline constexpr int kLabelLeft[3] = {112, 139, 165};
 
+// Left and width of the four "－"/"＋" buttons (Button14..Button17) in each mode.
+struct StepButtonPlace {
+    int left;
+    int width;
+};
+inline constexpr std::array<StepButtonPlace, 4> kDateModeStepButtons{{{47, 27}, {138, 27}, {237, 27}, {328, 27}}};
+inline constexpr std::array<StepButtonPlace, 4> kColumnModeStepButtons{{{47, 40}, {125, 40}, {237, 40}, {315, 40}}};
+
 }  // namespace bars

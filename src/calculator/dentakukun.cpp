@@ -50,10 +50,7 @@ Tdentakukun::Tdentakukun(QWidget* parent, const QString& programFolder)
     setWindowTitle(QStringLiteral("数値入力用の電卓"));
     setFixedSize(4 * kKeyWidth + kRightColumn + 15, 5 * kKeyHeight);  // 505 x 245
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
+    ui::setBackground(this, Qt::black);
 
     Panel2 = ui::panel(this, "Panel2", {0, 0, 3 * kKeyWidth, kKeyHeight}, Qt::yellow);
     Panel1 = ui::panel(Panel2, "Panel1", {3, 3, 3 * kKeyWidth - 6, kKeyHeight - 6}, ui::rgb(0x000080));

@@ -22,13 +22,6 @@ QColor colourOf(int n) {
     return QColor::fromRgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
 }
 
-void paint(QFrame* f, const QColor& c) {
-    QPalette pal = f->palette();
-    pal.setColor(QPalette::Window, c);
-    f->setPalette(pal);
-    f->setAutoFillBackground(true);
-}
-
 QPoint slot(int n) {  // the number's place in the picture, 1..56
     const int column = (n - 1) / kRows, row = (n - 1) % kRows;
     return {8 + column * kColumnWidth, row * kRowHeight};
@@ -55,10 +48,7 @@ Tcolo::Tcolo(QWidget* parent) : QDialog(parent) {
     setObjectName("colo");
     setWindowTitle(QStringLiteral("カラー選択フォーム"));
     setFixedSize(585, 332);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ui::rgb(0xFFFBF0));
-    setPalette(pal);
+    ui::setBackground(this, ui::rgb(0xFFFBF0));
 
     Label1 = ui::label(this, "Label1", {12, 12}, QStringLiteral("Color  No ."));
     Label2 = ui::label(this, "Label2", {96, 12}, QStringLiteral("3"));
@@ -91,8 +81,8 @@ void Tcolo::showEvent(QShowEvent* e) {
 void Tcolo::ButtonNumberClick(int n) {
     Label2->setText(numberButtons[static_cast<std::size_t>(n - 1)]->text());
     const QColor c = colourOf(n);
-    paint(Panel10, c);
-    for (QFrame* f : callerSwatches) paint(f, c);
+    ui::setBackground(Panel10, c);
+    for (QFrame* f : callerSwatches) ui::setBackground(f, c);
     accept();
 }
 

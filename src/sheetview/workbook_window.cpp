@@ -89,13 +89,19 @@ bool WorkbookWindow::save() {
     return saveAs(QString::fromStdString(book_->path()));
 }
 
+// A file name from the save dialog, with `suffix` added when the user left it out.
+QString WorkbookWindow::askPath(const QString& title, const QString& suffix, const QString& filter) {
+    QString base = QString::fromStdString(book_->name());
+    if (base.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) base.chop(5);
+    QString path = QFileDialog::getSaveFileName(this, title, base + suffix, filter);
+    if (!path.isEmpty() && !path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
+    return path;
+}
+
 bool WorkbookWindow::saveAs() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("名前を付けて保存"),
-                                                QString::fromStdString(book_->name()) + QStringLiteral(".xlsx"),
-                                                QStringLiteral("Excel ブック (*.xlsx)"));
-    if (path.isEmpty()) return false;
-    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
-    return saveAs(path);
+    const QString path = askPath(QStringLiteral("名前を付けて保存"), QStringLiteral(".xlsx"),
+                                 QStringLiteral("Excel ブック (*.xlsx)"));
+    return !path.isEmpty() && saveAs(path);
 }
 
 bool WorkbookWindow::saveAs(const QString& path) {
@@ -111,12 +117,8 @@ bool WorkbookWindow::saveAs(const QString& path) {
 }
 
 bool WorkbookWindow::exportPdf() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF に出力"),
-                                                QString::fromStdString(book_->name()) + QStringLiteral(".pdf"),
-                                                QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty()) return false;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    return exportPdf(path);
+    const QString path = askPath(QStringLiteral("PDF に出力"), QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
+    return !path.isEmpty() && exportPdf(path);
 }
 
 bool WorkbookWindow::exportPdf(const QString& path) {

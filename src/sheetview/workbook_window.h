@@ -42,6 +42,7 @@ private:
     void updateTitle();
     void onChange(const engine::Workbook::Change& change);
     void showFailure(const QString& what, const std::exception& e);
+    QString askPath(const QString& title, const QString& suffix, const QString& filter);
 
     std::shared_ptr<engine::Workbook> book_;
     std::shared_ptr<engine::Application> instance_;

@@ -23,14 +23,24 @@ void ClickableImage::mousePressEvent(QMouseEvent* e) {
 
 QColor rgb(unsigned value) { return QColor::fromRgb(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF); }
 
+void setBackground(QWidget* w, const QColor& colour) {
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+}
+
+void setTextColour(QWidget* w, const QColor& colour) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    w->setPalette(pal);
+}
+
 QFrame* panel(QWidget* parent, const char* name, QRect r, QColor colour) {
     auto* p = new QFrame(parent);
     p->setObjectName(name);
     p->setGeometry(r);
-    p->setAutoFillBackground(true);
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, colour);
-    p->setPalette(pal);
+    setBackground(p, colour);
     return p;
 }
 
@@ -45,13 +55,8 @@ QLabel* label(QWidget* parent, const char* name, QPoint at, const QString& text,
               QColor background) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    if (background.isValid()) {
-        l->setAutoFillBackground(true);
-        pal.setColor(QPalette::Window, background);
-    }
-    l->setPalette(pal);
+    setTextColour(l, colour);
+    if (background.isValid()) setBackground(l, background);
     l->adjustSize();
     l->move(at);
     return l;
@@ -68,9 +73,7 @@ QRadioButton* radio(QWidget* parent, const char* name, QPoint at, const QString&
                     QColor colour) {
     auto* b = new QRadioButton(text, parent);
     b->setObjectName(name);
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    b->setPalette(pal);
+    setTextColour(b, colour);
     b->adjustSize();
     b->move(at);
     return b;

@@ -41,6 +41,10 @@ protected:
 };
 
 QColor rgb(unsigned value);  // 0xRRGGBB
+// Fills the widget's background with `colour`.
+void setBackground(QWidget* w, const QColor& colour);
+// Sets the colour of the widget's text.
+void setTextColour(QWidget* w, const QColor& colour);
 
 QFrame* panel(QWidget* parent, const char* name, QRect r, QColor colour);
 QPushButton* button(QWidget* parent, const char* name, QRect r, const QString& caption);
