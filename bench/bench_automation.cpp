@@ -2,9 +2,9 @@
 // engine, then the workbook saved as .xlsx: the shape of a chart generation run.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "automation/automation.h"
 #include "core/column_name.h"
@@ -45,8 +45,13 @@ void BM_CallsAndSave(benchmark::State& state) {
     std::remove(path.c_str());
     state.counters["calls"] = kCells * kCallsPerCell;
 }
-BENCHMARK(BM_CallsAndSave)->Arg(0)->Arg(1)->ArgName("save")->Unit(benchmark::kMillisecond)
-    ->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CallsAndSave)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("save")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

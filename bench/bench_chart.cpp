@@ -2,9 +2,9 @@
 // engine and saved as .xlsx: the whole of "エクセル変換" without the window.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "chart/chart_generator.h"
 
@@ -24,8 +24,13 @@ void BM_SevenBlockChart(benchmark::State& state) {
     }
     std::remove(path.c_str());
 }
-BENCHMARK(BM_SevenBlockChart)->Arg(0)->Arg(1)->ArgName("save")->Unit(benchmark::kMillisecond)
-    ->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SevenBlockChart)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("save")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -37,7 +37,9 @@ Tkoutei::Tkoutei(const QString& programFolder)
 
 Tkoutei::~Tkoutei() = default;
 
-QString Tkoutei::settingsPath() const { return programFolder_ + QLatin1Char('/') + kSettingsFileName; }
+QString Tkoutei::settingsPath() const {
+    return programFolder_ + QLatin1Char('/') + kSettingsFileName;
+}
 
 QSize Tkoutei::screenSize() const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -189,8 +191,10 @@ void Tkoutei::resizeEvent(QResizeEvent* e) {
 }
 
 void Tkoutei::closeEvent(QCloseEvent* e) {
-    if (FormClose()) e->accept();
-    else e->ignore();
+    if (FormClose())
+        e->accept();
+    else
+        e->ignore();
 }
 
 // --- states ------------------------------------------------------------------------------
@@ -213,8 +217,10 @@ void Tkoutei::Button8Click() {
         Button8->setText(QStringLiteral("閉じる"));
         return;
     }
-    if (Panel15->isVisible()) Panel3->hide();
-    else Panel16->hide();
+    if (Panel15->isVisible())
+        Panel3->hide();
+    else
+        Panel16->hide();
     Button8->setText(QStringLiteral("設定"));
     try {
         Button25Click();
@@ -298,7 +304,8 @@ void Tkoutei::Button1Click() {
         WorkSheet.clear();
         WorkBook.clear();
         Excel.clear();
-        QMessageBox::information(this, QStringLiteral("Tarvelo"), QString::fromUtf8(chart::kFailureMessage));
+        QMessageBox::information(this, QStringLiteral("Tarvelo"),
+                                 QString::fromUtf8(chart::kFailureMessage));
         return;
     }
     Excel = refs.Excel;

@@ -12,8 +12,8 @@
 
 #include "automation/excel.h"
 #include "bars/bar_panel.h"
-#include "bars/date_steps.h"
 #include "bars/column_picker.h"
+#include "bars/date_steps.h"
 #include "ui/controls.h"
 #include "worklists/work_item_editor.h"
 

@@ -44,7 +44,8 @@ void Tkoutei::buildInputPanel() {
     caption("LabelCompany", {6, 30, 72, 19}, QStringLiteral("会 社 名"));
     Edit1 = ui::edit(Panel4, "Edit1", {80, 30, 276, 19}, QStringLiteral("〇〇〇〇株式会社"));
     caption("LabelWork", {6, 54, 72, 19}, QStringLiteral("工 事 名"));
-    Edit55 = ui::edit(Panel4, "Edit55", {80, 54, 276, 19}, QStringLiteral("〇〇〇〇新築電気設備工事"));
+    Edit55 =
+        ui::edit(Panel4, "Edit55", {80, 54, 276, 19}, QStringLiteral("〇〇〇〇新築電気設備工事"));
 
     CheckBox59 = new QCheckBox(QStringLiteral("日曜日を着色する"), Panel4);
     CheckBox59->setObjectName("CheckBox59");
@@ -92,9 +93,12 @@ void Tkoutei::buildStartPanel() {
     startGroup = new QGroupBox(Panel3);
     startGroup->setObjectName("startGroup");
     startGroup->setGeometry(15, 11, 378, 84);
-    startGroup->setStyleSheet(QStringLiteral("QGroupBox{background:#000080;border:1px solid #000080;}"));
-    Button20 = ui::button(startGroup, "Button20", {24, 20, 150, 44}, QStringLiteral("新規に工程表を作成"));
-    Button19 = ui::button(startGroup, "Button19", {204, 20, 150, 44}, QStringLiteral("エクセルファイルを開く"));
+    startGroup->setStyleSheet(
+        QStringLiteral("QGroupBox{background:#000080;border:1px solid #000080;}"));
+    Button20 =
+        ui::button(startGroup, "Button20", {24, 20, 150, 44}, QStringLiteral("新規に工程表を作成"));
+    Button19 = ui::button(startGroup, "Button19", {204, 20, 150, 44},
+                          QStringLiteral("エクセルファイルを開く"));
     Image2 = ui::image(Panel3, "Image2", {454, 31, 33, 33}, ui::chartPicture());
     Button8 = ui::button(Panel3, "Button8", {521, 31, 58, 44}, QStringLiteral("設定"));
     buildSettingsPanel();
@@ -103,24 +107,28 @@ void Tkoutei::buildStartPanel() {
 void Tkoutei::buildSettingsPanel() {
     Panel16 = ui::panel(Panel3, "Panel16", {4, 4, 401, 98}, kDarkGreen);
     ui::label(Panel16, "LabelDrawing", {6, 4}, QStringLiteral("線の描画方法"), Qt::yellow);
-    RadioButton1 = radioWithLabel(Panel16, "RadioButton1", {8, 22}, QStringLiteral("日付と行数で線を引く"),
-                                  "Label21", &Label21);
-    RadioButton2 = radioWithLabel(Panel16, "RadioButton2", {8, 40}, QStringLiteral("列名と行数で線を引く"),
-                                  "Label22", &Label22);
+    RadioButton1 = radioWithLabel(Panel16, "RadioButton1", {8, 22},
+                                  QStringLiteral("日付と行数で線を引く"), "Label21", &Label21);
+    RadioButton2 = radioWithLabel(Panel16, "RadioButton2", {8, 40},
+                                  QStringLiteral("列名と行数で線を引く"), "Label22", &Label22);
     ui::label(Panel16, "LabelStyle", {152, 4}, QStringLiteral("線スタイル"), Qt::yellow);
-    RadioButton15 = radioWithLabel(Panel16, "RadioButton15", {154, 22}, QStringLiteral("罫線スタイル"),
-                                   "Label39", &Label39);
-    RadioButton16 = radioWithLabel(Panel16, "RadioButton16", {154, 40}, QStringLiteral("ｾﾙ塗り潰し"),
-                                   "Label40", &Label40);
+    RadioButton15 = radioWithLabel(Panel16, "RadioButton15", {154, 22},
+                                   QStringLiteral("罫線スタイル"), "Label39", &Label39);
+    RadioButton16 = radioWithLabel(Panel16, "RadioButton16", {154, 40},
+                                   QStringLiteral("ｾﾙ塗り潰し"), "Label40", &Label40);
     ui::label(Panel16, "LabelTextPosition", {6, 60}, QStringLiteral("シート文字位置"), Qt::yellow);
-    RadioButton9 = radioWithLabel(Panel16, "RadioButton9", {8, 77}, QStringLiteral("上"), "LabelTop");
-    RadioButton10 = radioWithLabel(Panel16, "RadioButton10", {48, 77}, QStringLiteral("中"), "LabelMiddle");
-    RadioButton11 = radioWithLabel(Panel16, "RadioButton11", {88, 77}, QStringLiteral("下"), "LabelBottom");
+    RadioButton9 =
+        radioWithLabel(Panel16, "RadioButton9", {8, 77}, QStringLiteral("上"), "LabelTop");
+    RadioButton10 =
+        radioWithLabel(Panel16, "RadioButton10", {48, 77}, QStringLiteral("中"), "LabelMiddle");
+    RadioButton11 =
+        radioWithLabel(Panel16, "RadioButton11", {88, 77}, QStringLiteral("下"), "LabelBottom");
     ui::label(Panel16, "LabelTabNames", {268, 4}, QStringLiteral("ボタン名称"), Qt::yellow);
     Edit8 = ui::edit(Panel16, "Edit8", {268, 20, 62, 19}, QStringLiteral("ボタン1"));
     Edit9 = ui::edit(Panel16, "Edit9", {334, 20, 62, 19}, QStringLiteral("ボタン2"));
     Edit10 = ui::edit(Panel16, "Edit10", {268, 42, 62, 19}, QStringLiteral("ボタン3"));
-    Button24 = ui::button(Panel16, "Button24", {268, 66, 128, 26}, QStringLiteral("作業項目の編集"));
+    Button24 =
+        ui::button(Panel16, "Button24", {268, 66, 128, 26}, QStringLiteral("作業項目の編集"));
     group(Panel16, {RadioButton1, RadioButton2});
     group(Panel16, {RadioButton15, RadioButton16});
     group(Panel16, {RadioButton9, RadioButton10, RadioButton11});

@@ -16,7 +16,9 @@ namespace app {
 namespace {
 constexpr int kOptionLines = 11;
 
-std::optional<int> wholeNumber(const QString& text) { return core::parseWholeNumber(text.toStdString()); }
+std::optional<int> wholeNumber(const QString& text) {
+    return core::parseWholeNumber(text.toStdString());
+}
 
 std::optional<int> choice(const QString& line, int last) {
     for (int v = 0; v <= last; ++v)
@@ -25,7 +27,8 @@ std::optional<int> choice(const QString& line, int last) {
 }
 
 QString lineMissing(int index) {
-    return QStringLiteral("設定ファイルが途中で終わっています (%1 行目がありません)").arg(index + 1);
+    return QStringLiteral("設定ファイルが途中で終わっています (%1 行目がありません)")
+        .arg(index + 1);
 }
 }  // namespace
 
@@ -84,13 +87,27 @@ SettingsRead parseSettingsLines(const QStringList& lines) {
             return r;
         }
         switch (offset) {
-            case 0: if (auto v = choice(*l, 1)) s.drawingMode = v; break;
-            case 1: if (auto v = choice(*l, 1)) s.barMode = v; break;
-            case 2: if (auto v = choice(*l, 1)) s.floorPlacement = v; break;
-            case 3: if (auto v = choice(*l, 2)) s.textPosition = v; break;
-            case 4: case 5: case 6: s.tabNames[static_cast<std::size_t>(offset - 4)] = *l; break;
-            case 7: if (auto v = choice(*l, 2)) s.lastList = v; break;
-            case 9: if (auto v = choice(*l, 1)) s.barStyle = v; break;
+            case 0:
+                if (auto v = choice(*l, 1)) s.drawingMode = v;
+                break;
+            case 1:
+                if (auto v = choice(*l, 1)) s.barMode = v;
+                break;
+            case 2:
+                if (auto v = choice(*l, 1)) s.floorPlacement = v;
+                break;
+            case 3:
+                if (auto v = choice(*l, 2)) s.textPosition = v;
+                break;
+            case 4:
+            case 5:
+            case 6: s.tabNames[static_cast<std::size_t>(offset - 4)] = *l; break;
+            case 7:
+                if (auto v = choice(*l, 2)) s.lastList = v;
+                break;
+            case 9:
+                if (auto v = choice(*l, 1)) s.barStyle = v;
+                break;
         }
     }
     return r;
@@ -138,7 +155,8 @@ SettingsFileRead readSettingsFile(const QString& path) {
     }
     if (!file.open(QIODevice::ReadOnly)) {
         out.status = ReadStatus::Failed;
-        out.read.error = QStringLiteral("設定ファイル「%1」を読めません: %2").arg(path, file.errorString());
+        out.read.error =
+            QStringLiteral("設定ファイル「%1」を読めません: %2").arg(path, file.errorString());
         return out;
     }
     out.read = parseSettingsLines(decodeSettingsText(file.readAll()));
@@ -152,7 +170,8 @@ SettingsFileRead readSettingsFile(const QString& path) {
 void writeSettingsFile(const QString& path, const StoredSettings& s) {
     const QByteArray bytes = encodeSettingsText(settingsLines(s));
     try {
-        core::writeFileAtomically(path.toStdString(), std::string_view(bytes.constData(), bytes.size()));
+        core::writeFileAtomically(path.toStdString(),
+                                  std::string_view(bytes.constData(), bytes.size()));
     } catch (const core::FileError& e) {
         throw std::runtime_error(QStringLiteral("設定ファイルを保存できません: %1")
                                      .arg(QString::fromUtf8(e.what()))

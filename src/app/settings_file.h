@@ -22,14 +22,14 @@ struct StoredList {
 // What a file holds. When read, an option is empty where the line held a value the
 // file format does not list (or the file ended before it).
 struct StoredSettings {
-    std::vector<StoredList> lists;  // up to three, in list order
-    std::optional<int> drawingMode;    // 0 date mode, 1 column mode (settings panel)
-    std::optional<int> barMode;        // the same choice on the bar panel
-    std::optional<int> floorPlacement; // 0 before the item, 1 after it
-    std::optional<int> textPosition;   // 0 top, 1 centre, 2 bottom
+    std::vector<StoredList> lists;      // up to three, in list order
+    std::optional<int> drawingMode;     // 0 date mode, 1 column mode (settings panel)
+    std::optional<int> barMode;         // the same choice on the bar panel
+    std::optional<int> floorPlacement;  // 0 before the item, 1 after it
+    std::optional<int> textPosition;    // 0 top, 1 centre, 2 bottom
     std::array<std::optional<QString>, 3> tabNames;
-    std::optional<int> lastList;       // 0, 1, 2
-    std::optional<int> barStyle;       // 0 line, 1 fill
+    std::optional<int> lastList;  // 0, 1, 2
+    std::optional<int> barStyle;  // 0 line, 1 fill
 };
 
 struct SettingsRead {

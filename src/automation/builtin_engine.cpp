@@ -18,40 +18,126 @@ using engine::CellRect;
 using engine::CellStyle;
 
 enum class M {
-    Unknown, Visible, SheetsInNewWorkbook, Workbooks, Add, Open, Count, Item, Sheets, Worksheets,
-    Name, SaveAs, Select, Activate, Range, Columns, Cells, PageSetup, HPageBreaks, Shapes, Value,
-    Text, Formula, NumberFormatLocal, NumberFormat, MergeCells, ShrinkToFit, HorizontalAlignment,
-    VerticalAlignment, RowHeight, ColumnWidth, Left, Top, Font, Interior, Borders, Size,
-    ColorIndex, LineStyle, Weight, TopMargin, BottomMargin, LeftMargin, RightMargin, HeaderMargin,
-    FooterMargin, CenterHorizontally, CenterVertically, FitToPagesTall, FitToPagesWide, PaperSize,
-    Orientation, Zoom, AddLine, Line, ForeColor, RGB, BeginArrowheadStyle, EndArrowheadStyle,
+    Unknown,
+    Visible,
+    SheetsInNewWorkbook,
+    Workbooks,
+    Add,
+    Open,
+    Count,
+    Item,
+    Sheets,
+    Worksheets,
+    Name,
+    SaveAs,
+    Select,
+    Activate,
+    Range,
+    Columns,
+    Cells,
+    PageSetup,
+    HPageBreaks,
+    Shapes,
+    Value,
+    Text,
+    Formula,
+    NumberFormatLocal,
+    NumberFormat,
+    MergeCells,
+    ShrinkToFit,
+    HorizontalAlignment,
+    VerticalAlignment,
+    RowHeight,
+    ColumnWidth,
+    Left,
+    Top,
+    Font,
+    Interior,
+    Borders,
+    Size,
+    ColorIndex,
+    LineStyle,
+    Weight,
+    TopMargin,
+    BottomMargin,
+    LeftMargin,
+    RightMargin,
+    HeaderMargin,
+    FooterMargin,
+    CenterHorizontally,
+    CenterVertically,
+    FitToPagesTall,
+    FitToPagesWide,
+    PaperSize,
+    Orientation,
+    Zoom,
+    AddLine,
+    Line,
+    ForeColor,
+    RGB,
+    BeginArrowheadStyle,
+    EndArrowheadStyle,
 };
 
 M lookupMember(std::string_view name) {
     static const std::unordered_map<std::string, M> kMembers = [] {
         const std::pair<const char*, M> list[] = {
-            {"visible", M::Visible}, {"sheetsinnewworkbook", M::SheetsInNewWorkbook},
-            {"workbooks", M::Workbooks}, {"add", M::Add}, {"open", M::Open}, {"count", M::Count},
-            {"item", M::Item}, {"sheets", M::Sheets}, {"worksheets", M::Worksheets},
-            {"name", M::Name}, {"saveas", M::SaveAs}, {"select", M::Select},
-            {"activate", M::Activate}, {"range", M::Range}, {"columns", M::Columns},
-            {"cells", M::Cells}, {"pagesetup", M::PageSetup}, {"hpagebreaks", M::HPageBreaks},
-            {"shapes", M::Shapes}, {"value", M::Value}, {"text", M::Text},
-            {"formula", M::Formula}, {"numberformatlocal", M::NumberFormatLocal},
-            {"numberformat", M::NumberFormat}, {"mergecells", M::MergeCells},
-            {"shrinktofit", M::ShrinkToFit}, {"horizontalalignment", M::HorizontalAlignment},
-            {"verticalalignment", M::VerticalAlignment}, {"rowheight", M::RowHeight},
-            {"columnwidth", M::ColumnWidth}, {"left", M::Left}, {"top", M::Top},
-            {"font", M::Font}, {"interior", M::Interior}, {"borders", M::Borders},
-            {"size", M::Size}, {"colorindex", M::ColorIndex}, {"linestyle", M::LineStyle},
-            {"weight", M::Weight}, {"topmargin", M::TopMargin},
-            {"bottommargin", M::BottomMargin}, {"leftmargin", M::LeftMargin},
-            {"rightmargin", M::RightMargin}, {"headermargin", M::HeaderMargin},
-            {"footermargin", M::FooterMargin}, {"centerhorizontally", M::CenterHorizontally},
-            {"centervertically", M::CenterVertically}, {"fittopagestall", M::FitToPagesTall},
-            {"fittopageswide", M::FitToPagesWide}, {"papersize", M::PaperSize},
-            {"orientation", M::Orientation}, {"zoom", M::Zoom}, {"addline", M::AddLine},
-            {"line", M::Line}, {"forecolor", M::ForeColor}, {"rgb", M::RGB},
+            {"visible", M::Visible},
+            {"sheetsinnewworkbook", M::SheetsInNewWorkbook},
+            {"workbooks", M::Workbooks},
+            {"add", M::Add},
+            {"open", M::Open},
+            {"count", M::Count},
+            {"item", M::Item},
+            {"sheets", M::Sheets},
+            {"worksheets", M::Worksheets},
+            {"name", M::Name},
+            {"saveas", M::SaveAs},
+            {"select", M::Select},
+            {"activate", M::Activate},
+            {"range", M::Range},
+            {"columns", M::Columns},
+            {"cells", M::Cells},
+            {"pagesetup", M::PageSetup},
+            {"hpagebreaks", M::HPageBreaks},
+            {"shapes", M::Shapes},
+            {"value", M::Value},
+            {"text", M::Text},
+            {"formula", M::Formula},
+            {"numberformatlocal", M::NumberFormatLocal},
+            {"numberformat", M::NumberFormat},
+            {"mergecells", M::MergeCells},
+            {"shrinktofit", M::ShrinkToFit},
+            {"horizontalalignment", M::HorizontalAlignment},
+            {"verticalalignment", M::VerticalAlignment},
+            {"rowheight", M::RowHeight},
+            {"columnwidth", M::ColumnWidth},
+            {"left", M::Left},
+            {"top", M::Top},
+            {"font", M::Font},
+            {"interior", M::Interior},
+            {"borders", M::Borders},
+            {"size", M::Size},
+            {"colorindex", M::ColorIndex},
+            {"linestyle", M::LineStyle},
+            {"weight", M::Weight},
+            {"topmargin", M::TopMargin},
+            {"bottommargin", M::BottomMargin},
+            {"leftmargin", M::LeftMargin},
+            {"rightmargin", M::RightMargin},
+            {"headermargin", M::HeaderMargin},
+            {"footermargin", M::FooterMargin},
+            {"centerhorizontally", M::CenterHorizontally},
+            {"centervertically", M::CenterVertically},
+            {"fittopagestall", M::FitToPagesTall},
+            {"fittopageswide", M::FitToPagesWide},
+            {"papersize", M::PaperSize},
+            {"orientation", M::Orientation},
+            {"zoom", M::Zoom},
+            {"addline", M::AddLine},
+            {"line", M::Line},
+            {"forecolor", M::ForeColor},
+            {"rgb", M::RGB},
             {"beginarrowheadstyle", M::BeginArrowheadStyle},
             {"endarrowheadstyle", M::EndArrowheadStyle},
         };
@@ -81,13 +167,18 @@ int wholeNumber(std::string_view member, const Variant& v) {
 engine::HAlign toHAlign(const Variant& v) {
     switch (wholeNumber("HorizontalAlignment", v)) {
         case 1: return engine::HAlign::General;
-        case 2: case -4131: return engine::HAlign::Left;
-        case 3: case -4108: return engine::HAlign::Center;
-        case 4: case -4152: return engine::HAlign::Right;
+        case 2:
+        case -4131: return engine::HAlign::Left;
+        case 3:
+        case -4108: return engine::HAlign::Center;
+        case 4:
+        case -4152: return engine::HAlign::Right;
         case 5: return engine::HAlign::Fill;
-        case 6: case -4130: return engine::HAlign::Justify;
+        case 6:
+        case -4130: return engine::HAlign::Justify;
         case 7: return engine::HAlign::CenterAcross;
-        case 8: case -4117: return engine::HAlign::Distributed;
+        case 8:
+        case -4117: return engine::HAlign::Distributed;
         default: badValue("HorizontalAlignment", v);
     }
 }
@@ -99,11 +190,16 @@ int fromHAlign(engine::HAlign h) {
 
 engine::VAlign toVAlign(const Variant& v) {
     switch (wholeNumber("VerticalAlignment", v)) {
-        case 1: case -4160: return engine::VAlign::Top;
-        case 2: case -4108: return engine::VAlign::Center;
-        case 3: case -4107: return engine::VAlign::Bottom;
-        case 4: case -4130: return engine::VAlign::Justify;
-        case 5: case -4117: return engine::VAlign::Distributed;
+        case 1:
+        case -4160: return engine::VAlign::Top;
+        case 2:
+        case -4108: return engine::VAlign::Center;
+        case 3:
+        case -4107: return engine::VAlign::Bottom;
+        case 4:
+        case -4130: return engine::VAlign::Justify;
+        case 5:
+        case -4117: return engine::VAlign::Distributed;
         default: badValue("VerticalAlignment", v);
     }
 }
@@ -242,7 +338,8 @@ protected:
                 return {};
             case M::BeginArrowheadStyle:
             case M::EndArrowheadStyle: {
-                int& target = m == M::BeginArrowheadStyle ? shape->beginArrowhead : shape->endArrowhead;
+                int& target =
+                    m == M::BeginArrowheadStyle ? shape->beginArrowhead : shape->endArrowhead;
                 if (!put) return target;
                 const int style = wholeNumber(name, value);
                 if (style < engine::kArrowheadNone || style > engine::kArrowheadOval)
@@ -473,7 +570,8 @@ protected:
 
 class BorderObject final : public RangePartObject {
 public:
-    BorderObject(SheetRef s, CellRect r, int edge) : RangePartObject(std::move(s), r), edge_(edge) {}
+    BorderObject(SheetRef s, CellRect r, int edge)
+        : RangePartObject(std::move(s), r), edge_(edge) {}
     std::string_view typeName() const override { return "Border"; }
 
 protected:
@@ -540,8 +638,10 @@ protected:
             }
             case M::MergeCells:
                 if (!put) return ws.isMerged(r_);
-                if (value.toBool()) ws.merge(r_);
-                else ws.unmerge(r_);
+                if (value.toBool())
+                    ws.merge(r_);
+                else
+                    ws.unmerge(r_);
                 return {};
             case M::ShrinkToFit: {
                 if (!put) return first.shrinkToFit;
@@ -589,12 +689,18 @@ protected:
 private:
     Variant putValue(const Variant& v) {
         engine::Worksheet& ws = *s_.sheet;
-        if (v.isEmpty()) ws.clearContents(r_);
-        else if (v.isBool()) ws.setBoolean(r_, v.toBool());
-        else if (v.isNumber()) ws.setNumber(r_, v.toNumber());
-        else if (v.isDate()) ws.setDate(r_, v.toNumber());
-        else if (v.isText()) ws.setText(r_, v.toText());
-        else badValue("Value", v);
+        if (v.isEmpty())
+            ws.clearContents(r_);
+        else if (v.isBool())
+            ws.setBoolean(r_, v.toBool());
+        else if (v.isNumber())
+            ws.setNumber(r_, v.toNumber());
+        else if (v.isDate())
+            ws.setDate(r_, v.toNumber());
+        else if (v.isText())
+            ws.setText(r_, v.toText());
+        else
+            badValue("Value", v);
         return {};
     }
 
@@ -608,7 +714,8 @@ Variant HPageBreaksObject::dispatch(CallKind, M m, std::string_view name,
     if (m != M::Add) unknown(name);
     const auto* range = dynamic_cast<const RangeObject*>(arg(args, 0, name).toObject().get());
     if (!range || range->sheet().sheet != s_.sheet)
-        throw Error("改ページの位置はこのシートのセル範囲で指定します (a range of this sheet is required)");
+        throw Error(
+            "改ページの位置はこのシートのセル範囲で指定します (a range of this sheet is required)");
     s_.sheet->addRowBreak(range->rect().top);
     return {};
 }
@@ -652,7 +759,8 @@ protected:
                     col = wholeNumber(name, a);
                 }
                 if (col < 1 || col > engine::kMaxColumns)
-                    throw Error("列 " + std::to_string(col) + " はシートの外です (outside the sheet)");
+                    throw Error("列 " + std::to_string(col) +
+                                " はシートの外です (outside the sheet)");
                 return range({1, col, engine::kMaxRows, col});
             }
             case M::PageSetup: return ObjectPtr(std::make_shared<PageSetupObject>(s_));
@@ -684,8 +792,8 @@ public:
     std::string_view typeName() const override { return "Sheets"; }
 
     static Variant item(const std::shared_ptr<engine::Workbook>& book, const Variant& key) {
-        auto sheet = key.isText() ? book->sheet(key.toText())
-                                  : book->sheet(wholeNumber("Item", key));
+        auto sheet =
+            key.isText() ? book->sheet(key.toText()) : book->sheet(wholeNumber("Item", key));
         return ObjectPtr(std::make_shared<WorksheetObject>(SheetRef{book, sheet}));
     }
 

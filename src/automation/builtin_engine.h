@@ -19,7 +19,8 @@ EngineFactory builtinEngine();
 
 // Runs for every application instance the built-in engine creates (the workbook window
 // listens here to show workbooks when an instance becomes visible).
-void onBuiltinApplicationCreated(std::function<void(const std::shared_ptr<engine::Application>&)> f);
+void onBuiltinApplicationCreated(
+    std::function<void(const std::shared_ptr<engine::Application>&)> f);
 
 // The engine model behind a built-in handle; nullptr for handles of other engines.
 std::shared_ptr<engine::Application> builtinModel(const Application& app);

@@ -4,8 +4,7 @@
 namespace automation {
 
 Object& Handle::target() const {
-    if (!object_)
-        throw Error("オブジェクト変数が設定されていません (the reference is empty)");
+    if (!object_) throw Error("オブジェクト変数が設定されていません (the reference is empty)");
     return *object_;
 }
 
@@ -13,7 +12,8 @@ Variant Handle::get(std::string_view member, std::span<const Variant> args) cons
     return target().invoke(CallKind::Get, member, args, Variant());
 }
 
-void Handle::put(std::string_view member, const Variant& value, std::span<const Variant> args) const {
+void Handle::put(std::string_view member, const Variant& value,
+                 std::span<const Variant> args) const {
     target().invoke(CallKind::Put, member, args, value);
 }
 

@@ -35,7 +35,8 @@ public:
     const ObjectPtr& object() const { return object_; }
 
     Variant get(std::string_view member, std::span<const Variant> args = {}) const;
-    void put(std::string_view member, const Variant& value, std::span<const Variant> args = {}) const;
+    void put(std::string_view member, const Variant& value,
+             std::span<const Variant> args = {}) const;
     Variant call(std::string_view member, std::span<const Variant> args = {}) const;
 
 protected:
@@ -70,22 +71,30 @@ private:
 };
 
 template <>
-inline bool Property<bool>::get() const { return owner_->get(name_).toBool(); }
+inline bool Property<bool>::get() const {
+    return owner_->get(name_).toBool();
+}
 template <>
-inline double Property<double>::get() const { return owner_->get(name_).toNumber(); }
+inline double Property<double>::get() const {
+    return owner_->get(name_).toNumber();
+}
 template <>
-inline std::string Property<std::string>::get() const { return owner_->get(name_).toText(); }
+inline std::string Property<std::string>::get() const {
+    return owner_->get(name_).toText();
+}
 template <>
-inline Variant Property<Variant>::get() const { return owner_->get(name_); }
+inline Variant Property<Variant>::get() const {
+    return owner_->get(name_);
+}
 
 // Handle classes hold Property members bound to `this`: a copy must bind its own.
-#define AUTOMATION_HANDLE(Class)                           \
-    Class() = default;                                     \
-    explicit Class(ObjectPtr o) : Handle(std::move(o)) {}  \
-    Class(const Class& o) : Handle(o) {}                   \
-    Class& operator=(const Class& o) {                     \
-        Handle::operator=(o);                              \
-        return *this;                                      \
+#define AUTOMATION_HANDLE(Class)                          \
+    Class() = default;                                    \
+    explicit Class(ObjectPtr o) : Handle(std::move(o)) {} \
+    Class(const Class& o) : Handle(o) {}                  \
+    Class& operator=(const Class& o) {                    \
+        Handle::operator=(o);                             \
+        return *this;                                     \
     }
 
 }  // namespace automation

@@ -70,9 +70,12 @@ public:
         ObjectPtr obj = result.toObject();
         const std::string_view type = obj->typeName();
         std::string path = call;
-        if (type == "Application") path = "Excel";
-        else if (type == "Workbook") path = "WorkBook";
-        else if (type == "Worksheet") path.clear();
+        if (type == "Application")
+            path = "Excel";
+        else if (type == "Workbook")
+            path = "WorkBook";
+        else if (type == "Worksheet")
+            path.clear();
         return ObjectPtr(std::make_shared<ProxyObject>(std::move(obj), std::move(path), hook_));
     }
 
@@ -124,10 +127,12 @@ EngineFactory recordingEngine(EngineFactory inner, std::shared_ptr<CallLog> log)
 
 EngineFactory faultInjectingEngine(EngineFactory inner, FaultPlan plan) {
     const bool refuseCreation = plan.refuseCreation;
-    EngineFactory proxied = proxyEngine(std::move(inner), std::make_shared<FaultHook>(std::move(plan)));
+    EngineFactory proxied =
+        proxyEngine(std::move(inner), std::make_shared<FaultHook>(std::move(plan)));
     if (!refuseCreation) return proxied;
     return []() -> ObjectPtr {
-        throw Error("オートメーション オブジェクトを作成できません (injected fault: creation refused)");
+        throw Error(
+            "オートメーション オブジェクトを作成できません (injected fault: creation refused)");
     };
 }
 

@@ -54,7 +54,8 @@ Application CreateObject(std::string_view progId) {
     Registry& r = registry();
     const EngineFactory& make = r.override ? r.override : r.engines.at(r.defaultName);
     ObjectPtr app = make();
-    if (!app) throw Error("表計算アプリケーションを起動できません (the engine gave no application)");
+    if (!app)
+        throw Error("表計算アプリケーションを起動できません (the engine gave no application)");
     return Application(std::move(app));
 }
 

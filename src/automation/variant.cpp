@@ -11,7 +11,8 @@ namespace automation {
 
 namespace {
 std::string dateText(const Date& d) {
-    return core::formatDateLong(core::fromDaySerial(static_cast<core::DaySerial>(std::floor(d.serial))));
+    return core::formatDateLong(
+        core::fromDaySerial(static_cast<core::DaySerial>(std::floor(d.serial))));
 }
 }  // namespace
 

@@ -70,10 +70,10 @@ void BarPanel::buildBarPanel(QWidget* window) {
     for (int s = 0; s < kArrowheadStyles; ++s) {
         const QByteArray start = "Image" + QByteArray::number(4 + s);
         const QByteArray end = "Image" + QByteArray::number(10 + s);
-        startArrowheads[s] = ui::image(Panel2, start.constData(), {93, 48, 40, 16},
-                                       arrowheadPicture(s + 1, true));
-        endArrowheads[s] = ui::image(Panel2, end.constData(), {268, 47, 40, 16},
-                                     arrowheadPicture(s + 1, false));
+        startArrowheads[s] =
+            ui::image(Panel2, start.constData(), {93, 48, 40, 16}, arrowheadPicture(s + 1, true));
+        endArrowheads[s] =
+            ui::image(Panel2, end.constData(), {268, 47, 40, 16}, arrowheadPicture(s + 1, false));
         startArrowheads[s]->hide();
         endArrowheads[s]->hide();
     }

@@ -55,7 +55,9 @@ struct StepButtonPlace {
     int left;
     int width;
 };
-inline constexpr std::array<StepButtonPlace, 4> kDateModeStepButtons{{{47, 27}, {138, 27}, {237, 27}, {328, 27}}};
-inline constexpr std::array<StepButtonPlace, 4> kColumnModeStepButtons{{{47, 40}, {125, 40}, {237, 40}, {315, 40}}};
+inline constexpr std::array<StepButtonPlace, 4> kDateModeStepButtons{
+    {{47, 27}, {138, 27}, {237, 27}, {328, 27}}};
+inline constexpr std::array<StepButtonPlace, 4> kColumnModeStepButtons{
+    {{47, 40}, {125, 40}, {237, 40}, {315, 40}}};
 
 }  // namespace bars

@@ -9,7 +9,9 @@ namespace {
 core::DaySerial serial(const QString& text) {
     return core::toDaySerial(core::parseDateText(text.toStdString()));
 }
-QString text(core::DaySerial s) { return QString::fromStdString(core::formatDateLong(core::fromDaySerial(s))); }
+QString text(core::DaySerial s) {
+    return QString::fromStdString(core::formatDateLong(core::fromDaySerial(s)));
+}
 }  // namespace
 
 BarDates startBack(const BarDates& d) { return {text(serial(d.start) - 1), d.end}; }

@@ -18,7 +18,8 @@ QString grouped(double v, bool leadingZero) {
     const double rounded = std::round(v * 100) / 100;
     if (rounded == 0 && !leadingZero) return {};
     // A fixed locale, so that the display groups thousands with commas on any system.
-    QString text = QLocale(QLocale::English, QLocale::UnitedStates).toString(std::fabs(rounded), 'f', 2);
+    QString text =
+        QLocale(QLocale::English, QLocale::UnitedStates).toString(std::fabs(rounded), 'f', 2);
     while (text.endsWith(u'0')) text.chop(1);
     if (text.endsWith(u'.')) text.chop(1);
     if (!leadingZero && text.startsWith(QStringLiteral("0."))) text.remove(0, 1);
@@ -119,13 +120,18 @@ void CalculatorKeys::plusMinus() {
         display = formatB(0);
         return;
     }
-    if (entry.startsWith(u'-')) entry.remove(0, 1);
-    else entry.prepend(u'-');
+    if (entry.startsWith(u'-'))
+        entry.remove(0, 1);
+    else
+        entry.prepend(u'-');
     display = formatB(displayValue(entry));
 }
 
 void CalculatorKeys::operation(QChar code) {
-    sign = code == u'/' ? kSignDivide : code == u'*' ? kSignTimes : code == u'-' ? kSignMinus : kSignPlus;
+    sign = code == u'/'   ? kSignDivide
+           : code == u'*' ? kSignTimes
+           : code == u'-' ? kSignMinus
+                          : kSignPlus;
     if (kakunin == 1) {
         double v = 0;
         if (!entryNumber(v)) {
@@ -170,10 +176,14 @@ void CalculatorKeys::equals() {
         }
         b = v;
     }
-    if (sy == u'/') cotae = a / b;
-    else if (sy == u'*') cotae = a * b;
-    else if (sy == u'-') cotae = a - b;
-    else if (sy == u'+') cotae = a + b;
+    if (sy == u'/')
+        cotae = a / b;
+    else if (sy == u'*')
+        cotae = a * b;
+    else if (sy == u'-')
+        cotae = a - b;
+    else if (sy == u'+')
+        cotae = a + b;
     if (!std::isfinite(cotae)) {
         fail();
         return;

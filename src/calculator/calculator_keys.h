@@ -20,7 +20,7 @@ QString numberText(double v);
 
 struct CalculatorKeys {
     QString entry = QStringLiteral("0");  // the raw entry text callers read
-    QString sign;                          // ÷ ✕ － ＋ ％ or empty
+    QString sign;                         // ÷ ✕ － ＋ ％ or empty
     QString display = QStringLiteral("0");
     QString button20 = kCaptionTranslucent;  // the caption decides what Button20 does
     double a = 0, b = 0, cotae = 0;

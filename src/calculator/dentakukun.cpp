@@ -17,7 +17,8 @@ namespace {
 constexpr int kKeyWidth = 90, kKeyHeight = 49, kRightColumn = 130;
 
 QPushButton* key(QWidget* parent, const char* name, int column, int row, const QString& caption) {
-    QPushButton* b = ui::button(parent, name, {column * kKeyWidth, row * kKeyHeight, kKeyWidth, kKeyHeight}, caption);
+    QPushButton* b = ui::button(
+        parent, name, {column * kKeyWidth, row * kKeyHeight, kKeyWidth, kKeyHeight}, caption);
     b->setAutoDefault(false);
     QFont f = b->font();
     f.setPointSize(14);
@@ -37,7 +38,8 @@ QString readTaxRate(const QString& path) {
 void writeTaxRate(const QString& path, const QString& rate) {
     const QByteArray bytes = "\r\n" + rate.toLocal8Bit() + "\r\n";
     try {
-        core::writeFileAtomically(path.toStdString(), std::string_view(bytes.constData(), bytes.size()));
+        core::writeFileAtomically(path.toStdString(),
+                                  std::string_view(bytes.constData(), bytes.size()));
     } catch (const core::FileError& e) {
         throw std::runtime_error(e.what());
     }
@@ -45,7 +47,8 @@ void writeTaxRate(const QString& path, const QString& rate) {
 
 Tdentakukun::Tdentakukun(QWidget* parent, const QString& programFolder)
     : QDialog(parent),
-      programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder) {
+      programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                             : programFolder) {
     setObjectName("dentakukun");
     setWindowTitle(QStringLiteral("数値入力用の電卓"));
     setFixedSize(4 * kKeyWidth + kRightColumn + 15, 5 * kKeyHeight);  // 505 x 245
@@ -53,7 +56,8 @@ Tdentakukun::Tdentakukun(QWidget* parent, const QString& programFolder)
     ui::setBackground(this, Qt::black);
 
     Panel2 = ui::panel(this, "Panel2", {0, 0, 3 * kKeyWidth, kKeyHeight}, Qt::yellow);
-    Panel1 = ui::panel(Panel2, "Panel1", {3, 3, 3 * kKeyWidth - 6, kKeyHeight - 6}, ui::rgb(0x000080));
+    Panel1 =
+        ui::panel(Panel2, "Panel1", {3, 3, 3 * kKeyWidth - 6, kKeyHeight - 6}, ui::rgb(0x000080));
     const QString big = QStringLiteral("font-size:31px;font-weight:bold;");
     Label2 = new QLabel(Panel1);
     Label2->setObjectName("Label2");
@@ -73,7 +77,8 @@ Tdentakukun::Tdentakukun(QWidget* parent, const QString& programFolder)
     const int digitRow[10] = {4, 3, 3, 3, 2, 2, 2, 1, 1, 1};
     for (int d = 0; d <= 9; ++d) {
         const QByteArray name = "Button" + QByteArray::number(d == 0 ? 10 : d);
-        digitKeys[static_cast<std::size_t>(d)] = key(this, name.constData(), digitColumn[d], digitRow[d], QString::number(d));
+        digitKeys[static_cast<std::size_t>(d)] =
+            key(this, name.constData(), digitColumn[d], digitRow[d], QString::number(d));
     }
     Button12 = key(this, "Button12", 3, 1, QStringLiteral("÷"));
     Button13 = key(this, "Button13", 3, 2, QStringLiteral("✕"));
@@ -82,10 +87,13 @@ Tdentakukun::Tdentakukun(QWidget* parent, const QString& programFolder)
     Button11 = key(this, "Button11", 2, 4, QStringLiteral("."));
     Button15 = key(this, "Button15", 3, 4, QStringLiteral("＋"));
     const int right = 4 * kKeyWidth + 10;
-    Button20 = ui::button(this, "Button20", {right, 0, kRightColumn / 2, kKeyHeight}, kCaptionTranslucent);
-    Button21 = ui::button(this, "Button21", {right + kRightColumn / 2, 0, kRightColumn / 2, kKeyHeight},
-                          QStringLiteral("キャンセル"));
-    Button18 = ui::button(this, "Button18", {right, kKeyHeight, kRightColumn, kKeyHeight}, QStringLiteral("閉じる"));
+    Button20 =
+        ui::button(this, "Button20", {right, 0, kRightColumn / 2, kKeyHeight}, kCaptionTranslucent);
+    Button21 =
+        ui::button(this, "Button21", {right + kRightColumn / 2, 0, kRightColumn / 2, kKeyHeight},
+                   QStringLiteral("キャンセル"));
+    Button18 = ui::button(this, "Button18", {right, kKeyHeight, kRightColumn, kKeyHeight},
+                          QStringLiteral("閉じる"));
     Button19 = key(this, "Button19", 0, 0, QStringLiteral("C"));
     Button19->setGeometry(right, 2 * kKeyHeight, kRightColumn, kKeyHeight);
     Button17 = key(this, "Button17", 0, 0, QStringLiteral("＝"));
@@ -93,15 +101,40 @@ Tdentakukun::Tdentakukun(QWidget* parent, const QString& programFolder)
     for (auto* b : {Button20, Button21, Button18}) b->setAutoDefault(false);
 
     for (int d = 1; d <= 9; ++d)
-        connect(digitKeys[static_cast<std::size_t>(d)], &QPushButton::clicked, this, [this, d] { ButtonDigitClick(d); });
-    connect(digitKeys[0], &QPushButton::clicked, this, [this] { keys.zero(); show_(); });
-    connect(Button11, &QPushButton::clicked, this, [this] { keys.point(); show_(); });
-    connect(Button22, &QPushButton::clicked, this, [this] { keys.plusMinus(); show_(); });
-    connect(Button12, &QPushButton::clicked, this, [this] { keys.operation(u'/'); show_(); });
-    connect(Button13, &QPushButton::clicked, this, [this] { keys.operation(u'*'); show_(); });
-    connect(Button14, &QPushButton::clicked, this, [this] { keys.operation(u'-'); show_(); });
-    connect(Button15, &QPushButton::clicked, this, [this] { keys.operation(u'+'); show_(); });
-    connect(Button16, &QPushButton::clicked, this, [this] { keys.percent(); show_(); });
+        connect(digitKeys[static_cast<std::size_t>(d)], &QPushButton::clicked, this,
+                [this, d] { ButtonDigitClick(d); });
+    connect(digitKeys[0], &QPushButton::clicked, this, [this] {
+        keys.zero();
+        show_();
+    });
+    connect(Button11, &QPushButton::clicked, this, [this] {
+        keys.point();
+        show_();
+    });
+    connect(Button22, &QPushButton::clicked, this, [this] {
+        keys.plusMinus();
+        show_();
+    });
+    connect(Button12, &QPushButton::clicked, this, [this] {
+        keys.operation(u'/');
+        show_();
+    });
+    connect(Button13, &QPushButton::clicked, this, [this] {
+        keys.operation(u'*');
+        show_();
+    });
+    connect(Button14, &QPushButton::clicked, this, [this] {
+        keys.operation(u'-');
+        show_();
+    });
+    connect(Button15, &QPushButton::clicked, this, [this] {
+        keys.operation(u'+');
+        show_();
+    });
+    connect(Button16, &QPushButton::clicked, this, [this] {
+        keys.percent();
+        show_();
+    });
     connect(Button17, &QPushButton::clicked, this, &Tdentakukun::Button17Click);
     connect(Button19, &QPushButton::clicked, this, &Tdentakukun::Button19Click);
     connect(Button20, &QPushButton::clicked, this, &Tdentakukun::Button20Click);
@@ -158,16 +191,27 @@ void Tdentakukun::showEvent(QShowEvent* e) {
 
 void Tdentakukun::keyPressEvent(QKeyEvent* e) {
     const QString t = e->text();
-    if (e->key() >= Qt::Key_1 && e->key() <= Qt::Key_9) ButtonDigitClick(e->key() - Qt::Key_0);
-    else if (e->key() == Qt::Key_0) { keys.zero(); show_(); }
-    else if (t == QStringLiteral(".")) { keys.point(); show_(); }
-    else if (t == QStringLiteral("+") || t == QStringLiteral("-") || t == QStringLiteral("*") || t == QStringLiteral("/")) {
+    if (e->key() >= Qt::Key_1 && e->key() <= Qt::Key_9)
+        ButtonDigitClick(e->key() - Qt::Key_0);
+    else if (e->key() == Qt::Key_0) {
+        keys.zero();
+        show_();
+    } else if (t == QStringLiteral(".")) {
+        keys.point();
+        show_();
+    } else if (t == QStringLiteral("+") || t == QStringLiteral("-") || t == QStringLiteral("*") ||
+               t == QStringLiteral("/")) {
         keys.operation(t[0]);
         show_();
-    } else if (t == QStringLiteral("%")) { keys.percent(); show_(); }
-    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || t == QStringLiteral("=")) Button17Click();
-    else if (e->key() == Qt::Key_Delete) Button19Click();
-    else QDialog::keyPressEvent(e);  // Escape closes
+    } else if (t == QStringLiteral("%")) {
+        keys.percent();
+        show_();
+    } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || t == QStringLiteral("="))
+        Button17Click();
+    else if (e->key() == Qt::Key_Delete)
+        Button19Click();
+    else
+        QDialog::keyPressEvent(e);  // Escape closes
 }
 
 void Tdentakukun::Button20Click() {
@@ -184,15 +228,18 @@ void Tdentakukun::Button20Click() {
 void Tdentakukun::taxRateSetting() {
     if (keys.entry == QStringLiteral("0")) {
         QMessageBox::information(this, windowTitle(),
-                                 QStringLiteral("数値を入力してから税込ボタンを押すと税率設定ができます。例：５→[税込]→［税率保存］"));
+                                 QStringLiteral("数値を入力してから税込ボタンを押すと税率設定ができ"
+                                                "ます。例：５→[税込]→［税率保存］"));
         return;
     }
-    const auto answer = QMessageBox::warning(this, windowTitle(),
-                                             QStringLiteral("税率を") + keys.entry + QStringLiteral("％に設定して保存しますか？"),
-                                             QMessageBox::Yes | QMessageBox::No);
+    const auto answer = QMessageBox::warning(
+        this, windowTitle(),
+        QStringLiteral("税率を") + keys.entry + QStringLiteral("％に設定して保存しますか？"),
+        QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes) {
         QMessageBox::information(this, windowTitle(),
-                                 QStringLiteral("設定変更作業を終了します。現在の税率は") + zei + QStringLiteral("％です。"));
+                                 QStringLiteral("設定変更作業を終了します。現在の税率は") + zei +
+                                     QStringLiteral("％です。"));
         return;
     }
     const QString path = programFolder_ + QLatin1Char('/') + kTaxRateFileName;

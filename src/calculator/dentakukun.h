@@ -27,9 +27,9 @@ public:
     explicit Tdentakukun(QWidget* parent = nullptr, const QString& programFolder = QString());
 
     QFrame *Panel1 = nullptr, *Panel2 = nullptr;
-    QLabel* Label2 = nullptr;   // operator sign
-    QLabel* Label10 = nullptr;  // the display
-    QLabel* Label1 = nullptr;   // the entry text callers read (not shown)
+    QLabel* Label2 = nullptr;                  // operator sign
+    QLabel* Label10 = nullptr;                 // the display
+    QLabel* Label1 = nullptr;                  // the entry text callers read (not shown)
     std::array<QPushButton*, 10> digitKeys{};  // Button10 ("0"), Button1..Button9
     QPushButton *Button11 = nullptr, *Button12 = nullptr, *Button13 = nullptr, *Button14 = nullptr,
                 *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr, *Button18 = nullptr,

@@ -30,7 +30,8 @@ Era japaneseEra(const core::CivilDate& d) {
     gregorian.set(d.year, d.month - 1, d.day, 12, 0, 0);
     const UDate when = gregorian.getTime(status);
 
-    std::unique_ptr<icu::Calendar> cal(icu::Calendar::createInstance(utc->clone(), japanese, status));
+    std::unique_ptr<icu::Calendar> cal(
+        icu::Calendar::createInstance(utc->clone(), japanese, status));
     cal->setTime(when, status);
     const int year = cal->get(UCAL_YEAR, status);
 
@@ -66,7 +67,11 @@ QString eraDateText(const core::CivilDate& d, const QString& gengou) {
            QString::number(d.day) + QStringLiteral("日");
 }
 
-QString pickedDateText(const core::CivilDate& d) { return QString::fromStdString(core::formatDateLong(d)); }
-QString shownDateText(const core::CivilDate& d) { return QString::fromStdString(core::formatDateShort(d)); }
+QString pickedDateText(const core::CivilDate& d) {
+    return QString::fromStdString(core::formatDateLong(d));
+}
+QString shownDateText(const core::CivilDate& d) {
+    return QString::fromStdString(core::formatDateShort(d));
+}
 
 }  // namespace calendar

@@ -34,16 +34,19 @@ Tkarender1::Tkarender1(QWidget* parent) : QDialog(parent) {
     Label80->setObjectName("Label80");
     Label80->setGeometry(20, 40, 521, 40);
     Label80->setAlignment(Qt::AlignCenter);
-    Label80->setStyleSheet(QStringLiteral("color:#008000;font-weight:bold;font-style:italic;font-size:21px;"));
+    Label80->setStyleSheet(
+        QStringLiteral("color:#008000;font-weight:bold;font-style:italic;font-size:21px;"));
     Button66 = ui::button(this, "Button66", {20, 90, 80, 40}, QStringLiteral("<"));
     Button65 = ui::button(this, "Button65", {240, 90, 80, 40}, QStringLiteral("今日"));
     Button67 = ui::button(this, "Button67", {461, 90, 80, 40}, QStringLiteral(">"));
 
     const int column = kGridWidth / 7;
     Panel2 = ui::panel(this, "Panel2", {kGridLeft, kGridTop - 15, column * 5, 15}, Qt::black);
-    Panel3 = ui::panel(this, "Panel3", {kGridLeft + column * 5, kGridTop - 15, column, 15}, Qt::blue);
-    Panel1 = ui::panel(this, "Panel1", {kGridLeft + column * 6, kGridTop - 15, kGridWidth - column * 6, 15},
-                       Qt::red);
+    Panel3 =
+        ui::panel(this, "Panel3", {kGridLeft + column * 5, kGridTop - 15, column, 15}, Qt::blue);
+    Panel1 =
+        ui::panel(this, "Panel1",
+                  {kGridLeft + column * 6, kGridTop - 15, kGridWidth - column * 6, 15}, Qt::red);
 
     Calendar1 = new QCalendarWidget(this);
     Calendar1->setObjectName("Calendar1");
@@ -69,7 +72,8 @@ Tkarender1::Tkarender1(QWidget* parent) : QDialog(parent) {
     Label1->setObjectName("Label1");
     Label1->setGeometry(20, 430, 521, 30);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setStyleSheet(QStringLiteral("color:#C0C0C0;font-weight:bold;font-style:italic;font-size:16px;"));
+    Label1->setStyleSheet(
+        QStringLiteral("color:#C0C0C0;font-weight:bold;font-style:italic;font-size:16px;"));
     setPickFlag(0);
 
     connect(Button78, &QPushButton::clicked, this, &Tkarender1::Button78Click);
@@ -139,8 +143,11 @@ bool Tkarender1::eventFilter(QObject* watched, QEvent* e) {
     auto* view = Calendar1->findChild<QTableView*>();
     if (watched == view && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        const int step = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1
-                       : key == Qt::Key_Up ? -7 : key == Qt::Key_Down ? 7 : 0;
+        const int step = key == Qt::Key_Left    ? -1
+                         : key == Qt::Key_Right ? 1
+                         : key == Qt::Key_Up    ? -7
+                         : key == Qt::Key_Down  ? 7
+                                                : 0;
         if (step == 0) return false;
         Calendar1Click(Calendar1->selectedDate().addDays(step));
         return true;
@@ -149,8 +156,7 @@ bool Tkarender1::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-            return true;  // the release decides
+        case QEvent::MouseMove: return true;  // the release decides
         case QEvent::MouseButtonRelease: {
             const auto* me = static_cast<QMouseEvent*>(e);
             if (me->button() != Qt::LeftButton) return true;
@@ -162,8 +168,10 @@ bool Tkarender1::eventFilter(QObject* watched, QEvent* e) {
             // day, belong to the neighbouring months: empty cells of this month.
             const bool previous = cell.row() <= 2 && day > 20;
             const bool next = cell.row() >= 5 && day < 15;
-            if (previous || next || day < 1) Calendar1Click(shown);
-            else Calendar1Click(QDate(shown.year(), shown.month(), day));
+            if (previous || next || day < 1)
+                Calendar1Click(shown);
+            else
+                Calendar1Click(QDate(shown.year(), shown.month(), day));
             return true;
         }
         default: return false;

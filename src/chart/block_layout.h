@@ -23,7 +23,8 @@ inline constexpr std::array<Block, 2> kBlocks2{{{3, 27}, {28, 52}}};
 inline constexpr std::array<Block, 3> kBlocks3{{{3, 18}, {19, 35}, {36, 52}}};
 inline constexpr std::array<Block, 4> kBlocks4{{{3, 14}, {15, 26}, {27, 39}, {40, 52}}};
 inline constexpr std::array<Block, 5> kBlocks5{{{3, 12}, {13, 22}, {23, 32}, {33, 42}, {43, 52}}};
-inline constexpr std::array<Block, 6> kBlocks6{{{3, 10}, {11, 18}, {19, 26}, {27, 34}, {35, 42}, {43, 52}}};
+inline constexpr std::array<Block, 6> kBlocks6{
+    {{3, 10}, {11, 18}, {19, 26}, {27, 34}, {35, 42}, {43, 52}}};
 inline constexpr std::array<Block, 7> kBlocks7{
     {{3, 9}, {10, 16}, {17, 23}, {24, 30}, {31, 37}, {38, 44}, {45, 52}}};
 

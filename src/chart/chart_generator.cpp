@@ -15,9 +15,9 @@ using automation::Worksheet;
 
 constexpr const char* kSaturday = "土";
 constexpr const char* kSunday = "日";
-constexpr int kSaturdayColour = 5;   // blue
-constexpr int kSundayColour = 3;     // red
-constexpr int kSundayFill = 19;      // pale yellow
+constexpr int kSaturdayColour = 5;  // blue
+constexpr int kSundayColour = 3;    // red
+constexpr int kSundayFill = 19;     // pale yellow
 constexpr int kLineStyle12 = 12;
 constexpr int kContinuous = 1;
 constexpr int kHairline = 1;
@@ -126,7 +126,8 @@ core::CivilDate writeBlock(Worksheet& ws, const Block& b, core::CivilDate day) {
         if (i == 1) ws.Range(cell(kFirstDayColumn, m)).Value = label;
         day = core::nextDay(day);
     }
-    for (int row : {m, m + 1, m + 2}) ws.Range(dayRange(kFirstDayColumn, row, row)).Borders(3).LineStyle = kLineStyle12;
+    for (int row : {m, m + 1, m + 2})
+        ws.Range(dayRange(kFirstDayColumn, row, row)).Borders(3).LineStyle = kLineStyle12;
     ws.Range(dayRange(kFirstDayColumn, m + 2, m + 2)).Borders(4).LineStyle = kLineStyle12;
     return day;
 }
@@ -153,7 +154,8 @@ void colourSundays(Worksheet& ws, int n) {
 void checkDivisionCount(const std::string& divisions) {
     const auto n = core::parseWholeNumber(divisions);
     if (n && blocksFor(*n).empty())
-        throw ChartError("縦割数「" + divisions + "」は 1 から 7 までです (division count must be 1..7)");
+        throw ChartError("縦割数「" + divisions +
+                         "」は 1 から 7 までです (division count must be 1..7)");
 }
 
 void generateChart(const ChartInputs& in, ChartRefs& refs, const ChartProgress& progress) {
@@ -164,7 +166,9 @@ void generateChart(const ChartInputs& in, ChartRefs& refs, const ChartProgress& 
     while (refs.WorkBook.Sheets().Count <= 2) refs.WorkBook.Sheets().Add();
 
     const auto n = core::parseWholeNumber(in.divisions);
-    if (!n) throw ChartError("縦割数「" + in.divisions + "」は整数ではありません (division count is not a whole number)");
+    if (!n)
+        throw ChartError("縦割数「" + in.divisions +
+                         "」は整数ではありません (division count is not a whole number)");
     refs.bn = *n;
     progress.begin(refs.bn + 5);
 

@@ -36,7 +36,8 @@ QPixmap palettePicture(QSize size) {
         const QPoint at = slot(n);
         p.setPen(Qt::black);
         p.drawText(QRect(at, QSize(kButtonWidth, kRowHeight)), Qt::AlignCenter, QString::number(n));
-        const QRect bar(at.x() + kButtonWidth + 4, at.y() + 3, kColumnWidth - kButtonWidth - 14, kRowHeight - 6);
+        const QRect bar(at.x() + kButtonWidth + 4, at.y() + 3, kColumnWidth - kButtonWidth - 14,
+                        kRowHeight - 6);
         p.fillRect(bar, colourOf(n));
         p.setPen(Qt::gray);
         p.drawRect(bar);
@@ -60,8 +61,9 @@ Tcolo::Tcolo(QWidget* parent) : QDialog(parent) {
     Image1->setPixmap(palettePicture(Image1->size()));
     for (int n = 1; n <= core::kPaletteSize; ++n) {
         const QByteArray name = "ButtonColour" + QByteArray::number(n);
-        QPushButton* b = ui::button(this, name.constData(), QRect(slot(n) + QPoint(0, kTop), QSize(kButtonWidth, kRowHeight)),
-                                    QString::number(n));
+        QPushButton* b = ui::button(
+            this, name.constData(),
+            QRect(slot(n) + QPoint(0, kTop), QSize(kButtonWidth, kRowHeight)), QString::number(n));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, n] { ButtonNumberClick(n); });
         numberButtons[static_cast<std::size_t>(n - 1)] = b;

@@ -21,9 +21,9 @@ public:
     explicit Tcolo(QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;  // the chosen number, "3" at start
-    QFrame* Panel10 = nullptr;  // swatch of the chosen colour
-    QLabel* Image1 = nullptr;   // the palette picture
+    QLabel* Label2 = nullptr;                      // the chosen number, "3" at start
+    QFrame* Panel10 = nullptr;                     // swatch of the chosen colour
+    QLabel* Image1 = nullptr;                      // the palette picture
     std::array<QPushButton*, 56> numberButtons{};  // "1".."56"
 
     // The main window's swatches (Panel28, Panel29) that a pick paints too.

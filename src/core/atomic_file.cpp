@@ -13,7 +13,8 @@ namespace core {
 
 namespace {
 [[noreturn]] void fail(const std::string& path, const char* what, int err) {
-    throw FileError("ファイル「" + path + "」に書き込めません: " + what + ": " + std::strerror(err));
+    throw FileError("ファイル「" + path + "」に書き込めません: " + what + ": " +
+                    std::strerror(err));
 }
 }  // namespace
 

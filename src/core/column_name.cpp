@@ -22,9 +22,12 @@ std::optional<std::int64_t> columnNumber(std::string_view letters) {
     std::int64_t n = 0;
     for (char c : letters) {
         int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A' + 1;
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 1;
-        else return std::nullopt;
+        if (c >= 'A' && c <= 'Z')
+            v = c - 'A' + 1;
+        else if (c >= 'a' && c <= 'z')
+            v = c - 'a' + 1;
+        else
+            return std::nullopt;
         if (n > (std::numeric_limits<std::int64_t>::max() - v) / 26) return std::nullopt;
         n = n * 26 + v;
     }

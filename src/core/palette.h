@@ -23,6 +23,8 @@ constexpr std::array<std::uint32_t, kPaletteSize> kPalette = {
 constexpr bool isPaletteIndex(int index) { return index >= 1 && index <= kPaletteSize; }
 
 // Precondition: isPaletteIndex(index).
-constexpr std::uint32_t paletteRgb(int index) { return kPalette[static_cast<std::size_t>(index - 1)]; }
+constexpr std::uint32_t paletteRgb(int index) {
+    return kPalette[static_cast<std::size_t>(index - 1)];
+}
 
 }  // namespace core

@@ -35,7 +35,7 @@ CellRect boundingRect(const CellRect& a, const CellRect& b);
 // Throws engine::Error for anything that is not a valid reference inside the sheet.
 CellRect parseRangeRef(std::string_view ref);
 
-std::string cellName(int row, int col);  // "C4"
+std::string cellName(int row, int col);   // "C4"
 std::string rectName(const CellRect& r);  // "C4" or "C2:BP2"
 
 }  // namespace engine

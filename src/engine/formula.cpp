@@ -17,9 +17,12 @@ public:
     std::optional<FormulaResult> expression() {
         skipSpace();
         std::optional<FormulaResult> r;
-        if (peek() == '"') r = stringLiteral();
-        else if (isDigit(peek()) || peek() == '-' || peek() == '.') r = numberLiteral();
-        else r = nameOrReference();
+        if (peek() == '"')
+            r = stringLiteral();
+        else if (isDigit(peek()) || peek() == '-' || peek() == '.')
+            r = numberLiteral();
+        else
+            r = nameOrReference();
         skipSpace();
         return r;
     }
@@ -99,9 +102,12 @@ private:
 
     static std::optional<FormulaResult> text(const FormulaResult& value, const std::string& code) {
         FormulaResult r{ValueKind::Text, 0, {}, value.references};
-        if (value.kind == ValueKind::Text) r.text = value.text;
-        else if (value.kind == ValueKind::Empty) r.text = formatNumber(0, code);
-        else r.text = formatNumber(value.number, code);
+        if (value.kind == ValueKind::Text)
+            r.text = value.text;
+        else if (value.kind == ValueKind::Empty)
+            r.text = formatNumber(0, code);
+        else
+            r.text = formatNumber(value.number, code);
         return r;
     }
 

@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 constexpr std::string_view kKanjiDays[] = {"日", "月", "火", "水", "木", "金", "土"};
-constexpr std::string_view kEnglishDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+constexpr std::string_view kEnglishDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                              "Thursday", "Friday", "Saturday"};
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -40,8 +40,10 @@ bool isDateFormatCode(std::string_view code) {
             quoted = c != '"';
             continue;
         }
-        if (c == '"') quoted = true;
-        else if (c == '\\') ++i;
+        if (c == '"')
+            quoted = true;
+        else if (c == '\\')
+            ++i;
         else if (c == '[') {
             const auto close = code.find(']', i);
             if (close == std::string_view::npos) return false;
@@ -50,8 +52,14 @@ bool isDateFormatCode(std::string_view code) {
             return false;  // only the first section decides
         } else {
             switch (lower(c)) {
-                case 'y': case 'm': case 'd': case 'a': case 'h': case 's': case 'e': case 'g':
-                    return true;
+                case 'y':
+                case 'm':
+                case 'd':
+                case 'a':
+                case 'h':
+                case 's':
+                case 'e':
+                case 'g': return true;
                 default: break;
             }
         }
@@ -106,14 +114,20 @@ std::string formatNumber(double value, std::string_view code) {
                 break;
             }
             case 'm':
-                if (n == 1) out += std::to_string(d.month);
-                else out += (d.month < 10 ? "0" : "") + std::to_string(d.month);
+                if (n == 1)
+                    out += std::to_string(d.month);
+                else
+                    out += (d.month < 10 ? "0" : "") + std::to_string(d.month);
                 break;
             case 'd':
-                if (n == 1) out += std::to_string(d.day);
-                else if (n == 2) out += (d.day < 10 ? "0" : "") + std::to_string(d.day);
-                else if (n == 3) out += kEnglishDays[wd].substr(0, 3);
-                else out += kEnglishDays[wd];
+                if (n == 1)
+                    out += std::to_string(d.day);
+                else if (n == 2)
+                    out += (d.day < 10 ? "0" : "") + std::to_string(d.day);
+                else if (n == 3)
+                    out += kEnglishDays[wd].substr(0, 3);
+                else
+                    out += kEnglishDays[wd];
                 break;
             case 'a':
                 if (n >= 3) {

@@ -9,9 +9,20 @@
 namespace engine {
 
 std::string_view borderStyleName(BorderStyle s) {
-    static constexpr std::string_view kNames[] = {
-        "none", "thin", "medium", "dashed", "dotted", "thick", "double", "hair",
-        "mediumDashed", "dashDot", "mediumDashDot", "dashDotDot", "mediumDashDotDot", "slantDashDot"};
+    static constexpr std::string_view kNames[] = {"none",
+                                                  "thin",
+                                                  "medium",
+                                                  "dashed",
+                                                  "dotted",
+                                                  "thick",
+                                                  "double",
+                                                  "hair",
+                                                  "mediumDashed",
+                                                  "dashDot",
+                                                  "mediumDashDot",
+                                                  "dashDotDot",
+                                                  "mediumDashDotDot",
+                                                  "slantDashDot"};
     return kNames[static_cast<int>(s)];
 }
 
@@ -38,7 +49,8 @@ BorderStyle BorderEdge::style() const {
         case xl::kDot: return BorderStyle::Dotted;
         case xl::kDouble: return BorderStyle::Double;
         case xl::kDashDot: return heavy ? BorderStyle::MediumDashDot : BorderStyle::DashDot;
-        case xl::kDashDotDot: return heavy ? BorderStyle::MediumDashDotDot : BorderStyle::DashDotDot;
+        case xl::kDashDotDot:
+            return heavy ? BorderStyle::MediumDashDotDot : BorderStyle::DashDotDot;
         case xl::kLineStyle12: return BorderStyle::MediumDashDotDot;
         case xl::kSlantDashDot: return BorderStyle::SlantDashDot;
         default: return BorderStyle::None;
@@ -84,8 +96,8 @@ std::size_t StyleBook::Hash::operator()(const CellStyle& s) const {
     mix(s.numberFormat);
     mix(std::bit_cast<std::uint64_t>(s.fontSize));
     mix(static_cast<std::uint64_t>(s.fontColor) << 16 | static_cast<std::uint16_t>(s.fillColor));
-    mix(static_cast<std::uint64_t>(s.horizontal) << 16 | static_cast<std::uint64_t>(s.vertical) << 8 |
-        s.shrinkToFit);
+    mix(static_cast<std::uint64_t>(s.horizontal) << 16 |
+        static_cast<std::uint64_t>(s.vertical) << 8 | s.shrinkToFit);
     for (const auto& b : s.borders)
         mix(static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.lineStyle)) << 16 |
             static_cast<std::uint16_t>(b.weight));

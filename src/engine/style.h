@@ -29,13 +29,34 @@ inline constexpr int kMedium = -4138;
 inline constexpr int kThick = 4;
 }  // namespace xl
 
-enum class HAlign : std::uint8_t { General, Left, Center, Right, Fill, Justify, CenterAcross, Distributed };
+enum class HAlign : std::uint8_t {
+    General,
+    Left,
+    Center,
+    Right,
+    Fill,
+    Justify,
+    CenterAcross,
+    Distributed
+};
 enum class VAlign : std::uint8_t { Top, Center, Bottom, Justify, Distributed };
 
 // The file format's border styles, in their numbered order (0 none .. 13 slantDashDot).
 enum class BorderStyle : std::uint8_t {
-    None, Thin, Medium, Dashed, Dotted, Thick, Double, Hair,
-    MediumDashed, DashDot, MediumDashDot, DashDotDot, MediumDashDotDot, SlantDashDot
+    None,
+    Thin,
+    Medium,
+    Dashed,
+    Dotted,
+    Thick,
+    Double,
+    Hair,
+    MediumDashed,
+    DashDot,
+    MediumDashDot,
+    DashDotDot,
+    MediumDashDotDot,
+    SlantDashDot
 };
 std::string_view borderStyleName(BorderStyle s);  // "thin", "mediumDashDotDot", ...
 
@@ -53,7 +74,7 @@ struct BorderEdge {
 };
 
 struct CellStyle {
-    std::uint16_t fontName = 0;  // index into StyleBook::fontNames(); 0 is the default font
+    std::uint16_t fontName = 0;      // index into StyleBook::fontNames(); 0 is the default font
     std::uint16_t numberFormat = 0;  // index into StyleBook::numberFormats(); 0 is General
     double fontSize = 11;
     std::int16_t fontColor = 0;  // palette index 1..56, 0 automatic

@@ -141,8 +141,8 @@ void Application::setSheetsInNewWorkbook(int n) {
 }
 
 std::shared_ptr<Workbook> Application::addWorkbook() {
-    auto wb = std::make_shared<Workbook>("Book" + std::to_string(++bookCounter_),
-                                         sheetsInNewWorkbook_);
+    auto wb =
+        std::make_shared<Workbook>("Book" + std::to_string(++bookCounter_), sheetsInNewWorkbook_);
     workbooks_.push_back(wb);
     for (auto& l : workbookListeners_) l(wb);
     return wb;

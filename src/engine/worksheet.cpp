@@ -99,8 +99,7 @@ void Worksheet::storeValue(int row, int col, Cell&& value) {
 }
 
 void Worksheet::evaluate(int row, int col, Cell& c) {
-    const auto result =
-        evaluateFormula(c.formula, [this](int r, int k) { return value(r, k); });
+    const auto result = evaluateFormula(c.formula, [this](int r, int k) { return value(r, k); });
     if (!result) return;  // kept with whatever result it had
     c.kind = result->kind;
     c.number = result->number;
@@ -331,7 +330,8 @@ void Worksheet::removeShape(int id) {
 }
 
 void Worksheet::insertShape(std::size_t index, const LineShape& shape) {
-    shapes_.insert(shapes_.begin() + static_cast<std::ptrdiff_t>(std::min(index, shapes_.size())), shape);
+    shapes_.insert(shapes_.begin() + static_cast<std::ptrdiff_t>(std::min(index, shapes_.size())),
+                   shape);
     nextShapeId_ = std::max(nextShapeId_, shape.id + 1);
     changed(ChangeKind::Shapes);
 }

@@ -40,8 +40,8 @@ struct LineShape {
     int id = 0;  // unique within the sheet, from 2 as the spreadsheet numbers them
     std::string name;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // points from the sheet's top-left corner
-    std::uint32_t rgb = 0x000000;          // 0xRRGGBB
-    double weight = 0.75;                  // points
+    std::uint32_t rgb = 0x000000;           // 0xRRGGBB
+    double weight = 0.75;                   // points
     int beginArrowhead = kArrowheadNone;
     int endArrowhead = kArrowheadNone;
 };
@@ -149,8 +149,8 @@ private:
     std::shared_ptr<StyleBook> styles_;
     std::vector<std::vector<Cell>> rows_;
     std::vector<CellRect> merges_;
-    std::vector<int> columnPx_;        // index col-1; 0 = default width
-    std::vector<double> rowHeights_;   // index row-1; < 0 = default height
+    std::vector<int> columnPx_;       // index col-1; 0 = default width
+    std::vector<double> rowHeights_;  // index row-1; < 0 = default height
     PageSetup page_;
     std::set<int> rowBreaks_;
     std::vector<LineShape> shapes_;

@@ -15,7 +15,8 @@ const QColor kGrid(0xD9, 0xD9, 0xD9);
 
 CellDelegate::CellDelegate(SheetView* view) : QStyledItemDelegate(view), view_(view) {}
 
-void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
     const engine::Worksheet& s = *view_->sheet();
     const SheetGeometry& g = view_->geometryCache();
     const int row = index.row() + 1, col = index.column() + 1;
@@ -33,9 +34,11 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
     if (!style.fillColor) {
         p->setPen(kGrid);
         const QRect room = textRoom(s, g, row, col, lastColumn);
-        const bool textCrossesRight = room.right() > rect.right() ||
-                                      (textSource(s, g, row, col, lastColumn) && textSource(s, g, row, area.right + 1, lastColumn)) ||
-                                      textRoom(s, g, row, area.right + 1, lastColumn).left() <= rect.right();
+        const bool textCrossesRight =
+            room.right() > rect.right() ||
+            (textSource(s, g, row, col, lastColumn) &&
+             textSource(s, g, row, area.right + 1, lastColumn)) ||
+            textRoom(s, g, row, area.right + 1, lastColumn).left() <= rect.right();
         if (!textCrossesRight) p->drawLine(rect.topRight(), rect.bottomRight());
         p->drawLine(rect.bottomLeft(), rect.bottomRight());
     }
@@ -44,7 +47,8 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
         // Text from a neighbour runs over this empty cell: paint the part that lies here.
         p->save();
         p->setClipRect(rect);
-        paintText(*p, s, row, source, g.cellRect(row, source), textRoom(s, g, row, source, lastColumn));
+        paintText(*p, s, row, source, g.cellRect(row, source),
+                  textRoom(s, g, row, source, lastColumn));
         p->restore();
     } else {
         paintText(*p, s, row, col, rect, merge ? rect : textRoom(s, g, row, col, lastColumn));

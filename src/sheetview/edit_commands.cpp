@@ -5,15 +5,23 @@
 
 namespace sheetview {
 
-SetCellTextCommand::SetCellTextCommand(std::shared_ptr<engine::Worksheet> sheet, int row, int col, QString text)
-    : sheet_(std::move(sheet)), row_(row), col_(col), text_(std::move(text)), before_(sheet_->cellAt(row, col)) {
+SetCellTextCommand::SetCellTextCommand(std::shared_ptr<engine::Worksheet> sheet, int row, int col,
+                                       QString text)
+    : sheet_(std::move(sheet)),
+      row_(row),
+      col_(col),
+      text_(std::move(text)),
+      before_(sheet_->cellAt(row, col)) {
     setText(QStringLiteral("入力 %1").arg(QString::fromStdString(engine::cellName(row, col))));
 }
 
-void SetCellTextCommand::redo() { sheet_->setText(engine::cellRect(row_, col_), text_.toStdString()); }
+void SetCellTextCommand::redo() {
+    sheet_->setText(engine::cellRect(row_, col_), text_.toStdString());
+}
 void SetCellTextCommand::undo() { sheet_->restoreCell(row_, col_, before_); }
 
-ClearCellsCommand::ClearCellsCommand(std::shared_ptr<engine::Worksheet> sheet, const engine::CellRect& area)
+ClearCellsCommand::ClearCellsCommand(std::shared_ptr<engine::Worksheet> sheet,
+                                     const engine::CellRect& area)
     : sheet_(std::move(sheet)), area_(area) {
     setText(QStringLiteral("削除 %1").arg(QString::fromStdString(engine::rectName(area))));
     for (int r = area.top; r <= area.bottom; ++r)
@@ -31,7 +39,8 @@ void ClearCellsCommand::undo() {
 DeleteShapeCommand::DeleteShapeCommand(std::shared_ptr<engine::Worksheet> sheet, int shapeId)
     : sheet_(std::move(sheet)) {
     const auto& shapes = sheet_->shapes();
-    const auto it = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.id == shapeId; });
+    const auto it =
+        std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.id == shapeId; });
     if (it != shapes.end()) {
         shape_ = *it;
         index_ = static_cast<std::size_t>(it - shapes.begin());

@@ -2,9 +2,9 @@
 // printed at the zoom across as many pages as it needs.
 #include "sheetview/print_pdf.h"
 
-#include <QSaveFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <cmath>
 
 #include "engine/geometry.h"
@@ -29,15 +29,18 @@ void exportPdf(const engine::Worksheet& sheet, const QString& path) {
     // Written beside the target and renamed over it: a failure leaves an older PDF whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw PrintError(QStringLiteral("PDF「%1」を書き込めません: %2").arg(path, file.errorString()).toStdString());
+        throw PrintError(QStringLiteral("PDF「%1」を書き込めません: %2")
+                             .arg(path, file.errorString())
+                             .toStdString());
     QPdfWriter pdf(&file);
     // One unit is one screen pixel at 96 dpi, so cells keep the window's geometry.
     constexpr int kDpi = 96;
     pdf.setResolution(kDpi);
     pdf.setPageSize(paperOf(setup.paperSize));
     pdf.setPageOrientation(setup.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    pdf.setPageMargins(QMarginsF(setup.leftMargin, setup.topMargin, setup.rightMargin, setup.bottomMargin),
-                       QPageLayout::Point);
+    pdf.setPageMargins(
+        QMarginsF(setup.leftMargin, setup.topMargin, setup.rightMargin, setup.bottomMargin),
+        QPageLayout::Point);
     pdf.setCreator(QStringLiteral("Tarvelo"));
     pdf.setTitle(QString::fromStdString(sheet.name()));
 
@@ -55,14 +58,22 @@ void exportPdf(const engine::Worksheet& sheet, const QString& path) {
     if (setup.fitToPage) {
         // Fit never enlarges; 0 pages means "as many as needed" in that direction.
         scale = 1.0;
-        if (setup.fitToPagesWide > 0) scale = std::min(scale, room.width() * setup.fitToPagesWide / content.width());
-        if (setup.fitToPagesTall > 0) scale = std::min(scale, room.height() * setup.fitToPagesTall / content.height());
+        if (setup.fitToPagesWide > 0)
+            scale = std::min(scale, room.width() * setup.fitToPagesWide / content.width());
+        if (setup.fitToPagesTall > 0)
+            scale = std::min(scale, room.height() * setup.fitToPagesTall / content.height());
     }
     const QSizeF scaled = content * scale;
-    const double dx = setup.centerHorizontally && scaled.width() < room.width() ? (room.width() - scaled.width()) / 2 : 0;
-    const double dy = setup.centerVertically && scaled.height() < room.height() ? (room.height() - scaled.height()) / 2 : 0;
-    const int pagesAcross = std::max(1, static_cast<int>(std::ceil(scaled.width() / room.width() - 1e-9)));
-    const int pagesDown = std::max(1, static_cast<int>(std::ceil(scaled.height() / room.height() - 1e-9)));
+    const double dx = setup.centerHorizontally && scaled.width() < room.width()
+                          ? (room.width() - scaled.width()) / 2
+                          : 0;
+    const double dy = setup.centerVertically && scaled.height() < room.height()
+                          ? (room.height() - scaled.height()) / 2
+                          : 0;
+    const int pagesAcross =
+        std::max(1, static_cast<int>(std::ceil(scaled.width() / room.width() - 1e-9)));
+    const int pagesDown =
+        std::max(1, static_cast<int>(std::ceil(scaled.height() / room.height() - 1e-9)));
 
     for (int down = 0; down < pagesDown; ++down)
         for (int across = 0; across < pagesAcross; ++across) {
@@ -74,7 +85,9 @@ void exportPdf(const engine::Worksheet& sheet, const QString& path) {
             p.restore();
         }
     if (!p.end() || !file.commit())
-        throw PrintError(QStringLiteral("PDF「%1」を書き込めません: %2").arg(path, file.errorString()).toStdString());
+        throw PrintError(QStringLiteral("PDF「%1」を書き込めません: %2")
+                             .arg(path, file.errorString())
+                             .toStdString());
 }
 
 }  // namespace sheetview

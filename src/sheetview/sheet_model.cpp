@@ -21,10 +21,12 @@ QString editText(const engine::Worksheet& s, int row, int col) {
     const engine::CellValue v = s.value(row, col);
     switch (v.kind) {
         case engine::ValueKind::Text: return QString::fromStdString(v.text);
-        case engine::ValueKind::Boolean: return v.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        case engine::ValueKind::Boolean:
+            return v.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         case engine::ValueKind::Number:
             if (v.isDate)
-                return QString::fromStdString(core::formatDateShort(core::fromDaySerial(static_cast<long long>(std::floor(v.number)))));
+                return QString::fromStdString(core::formatDateShort(
+                    core::fromDaySerial(static_cast<long long>(std::floor(v.number)))));
             return QString::fromStdString(engine::formatGeneral(v.number));
         default: return {};
     }
@@ -37,8 +39,10 @@ SheetModel::SheetModel(std::shared_ptr<engine::Worksheet> sheet, QObject* parent
 
 void SheetModel::refresh() {
     int lastCol = sheet_->customWidthColumns();
-    for (int r = 1; r <= sheet_->lastRow(); ++r) lastCol = std::max(lastCol, sheet_->lastColumnInRow(r));
-    const int rows = std::max(kMinRows, std::max(sheet_->lastRow(), sheet_->customHeightRows()) + kRoom);
+    for (int r = 1; r <= sheet_->lastRow(); ++r)
+        lastCol = std::max(lastCol, sheet_->lastColumnInRow(r));
+    const int rows =
+        std::max(kMinRows, std::max(sheet_->lastRow(), sheet_->customHeightRows()) + kRoom);
     const int columns = std::max(kMinColumns, lastCol + kRoom);
     if (rows != rows_ || columns != columns_) {
         beginResetModel();
@@ -51,7 +55,9 @@ void SheetModel::refresh() {
 }
 
 int SheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-int SheetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+int SheetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns_;
+}
 
 QVariant SheetModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};

@@ -20,7 +20,9 @@ void installFontSubstitutes() {
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
 }
 
-int rowPixels(double points) { return static_cast<int>(std::lround(points / engine::geometry::kPointsPerPixel)); }
+int rowPixels(double points) {
+    return static_cast<int>(std::lround(points / engine::geometry::kPointsPerPixel));
+}
 
 SheetGeometry::SheetGeometry(const engine::Worksheet& sheet, int rows, int columns) {
     x_.reserve(static_cast<std::size_t>(columns) + 1);
@@ -104,11 +106,13 @@ bool mayRunOn(const engine::Worksheet& s, const CellStyle& st, int row, int col)
 
 double textWidth(const engine::Worksheet& s, int row, int col) {
     const CellStyle& st = s.styleAt(row, col);
-    return QFontMetricsF(cellFont(s.styles(), st)).horizontalAdvance(QString::fromStdString(s.displayText(row, col)));
+    return QFontMetricsF(cellFont(s.styles(), st))
+        .horizontalAdvance(QString::fromStdString(s.displayText(row, col)));
 }
 }  // namespace
 
-QRect textRoom(const engine::Worksheet& s, const SheetGeometry& g, int row, int col, int lastColumn) {
+QRect textRoom(const engine::Worksheet& s, const SheetGeometry& g, int row, int col,
+               int lastColumn) {
     QRect room = g.cellRect(row, col);
     if (isEmptyCell(s, row, col)) return room;
     const CellStyle& st = s.styleAt(row, col);
@@ -116,16 +120,20 @@ QRect textRoom(const engine::Worksheet& s, const SheetGeometry& g, int row, int 
     const double need = textWidth(s, row, col) + 4;
     if (need <= room.width()) return room;
     if (st.horizontal == engine::HAlign::Right) {
-        for (int c = col - 1; c >= 1 && room.width() < need && isEmptyCell(s, row, c) && !mergeAt(s, row, c); --c)
+        for (int c = col - 1;
+             c >= 1 && room.width() < need && isEmptyCell(s, row, c) && !mergeAt(s, row, c); --c)
             room.setLeft(g.x(c));
     } else {
-        for (int c = col + 1; c <= lastColumn && room.width() < need && isEmptyCell(s, row, c) && !mergeAt(s, row, c); ++c)
+        for (int c = col + 1; c <= lastColumn && room.width() < need && isEmptyCell(s, row, c) &&
+                              !mergeAt(s, row, c);
+             ++c)
             room.setRight(g.x(c + 1) - 1);
     }
     return room;
 }
 
-int textSource(const engine::Worksheet& s, const SheetGeometry& g, int row, int col, int lastColumn) {
+int textSource(const engine::Worksheet& s, const SheetGeometry& g, int row, int col,
+               int lastColumn) {
     if (!isEmptyCell(s, row, col)) return 0;
     constexpr int kReach = 16;  // how far a label is looked for
     for (int c = col - 1; c >= std::max(1, col - kReach); --c)
@@ -141,7 +149,8 @@ int textSource(const engine::Worksheet& s, const SheetGeometry& g, int row, int 
     return 0;
 }
 
-void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const QRect& rect, const QRect& room) {
+void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const QRect& rect,
+               const QRect& room) {
     const QString text = QString::fromStdString(s.displayText(row, col));
     if (text.isEmpty()) return;
     const CellStyle& st = s.styleAt(row, col);
@@ -225,27 +234,37 @@ void paintEdges(QPainter& p, const engine::Worksheet& s, const SheetGeometry& g,
     const QRect r = g.cellRect(row, col);
     const QPointF tl(r.left(), r.top()), tr(r.right() + 1, r.top()), bl(r.left(), r.bottom() + 1),
         br(r.right() + 1, r.bottom() + 1);
-    drawEdge(p, stronger(edgeStyle(s, row, col, engine::kLeft), edgeStyle(s, row, col - 1, engine::kRight)), tl, bl, true);
-    drawEdge(p, stronger(edgeStyle(s, row, col, engine::kTop), edgeStyle(s, row - 1, col, engine::kBottom)), tl, tr, false);
+    drawEdge(
+        p,
+        stronger(edgeStyle(s, row, col, engine::kLeft), edgeStyle(s, row, col - 1, engine::kRight)),
+        tl, bl, true);
+    drawEdge(
+        p,
+        stronger(edgeStyle(s, row, col, engine::kTop), edgeStyle(s, row - 1, col, engine::kBottom)),
+        tl, tr, false);
     if (closeRight) {
-        const BorderStyle b = stronger(edgeStyle(s, row, col, engine::kRight), edgeStyle(s, row, col + 1, engine::kLeft));
+        const BorderStyle b = stronger(edgeStyle(s, row, col, engine::kRight),
+                                       edgeStyle(s, row, col + 1, engine::kLeft));
         const double w = borderPen(b).widthF();
         drawEdge(p, b, tr - QPointF(w, 0), br - QPointF(w, 0), true);
     }
     if (closeBottom) {
-        const BorderStyle b = stronger(edgeStyle(s, row, col, engine::kBottom), edgeStyle(s, row + 1, col, engine::kTop));
+        const BorderStyle b = stronger(edgeStyle(s, row, col, engine::kBottom),
+                                       edgeStyle(s, row + 1, col, engine::kTop));
         const double w = borderPen(b).widthF();
         drawEdge(p, b, bl - QPointF(0, w), br - QPointF(0, w), false);
     }
 }
 
 QPointF shapePoint(double xPoints, double yPoints) {
-    return {xPoints / engine::geometry::kPointsPerPixel, yPoints / engine::geometry::kPointsPerPixel};
+    return {xPoints / engine::geometry::kPointsPerPixel,
+            yPoints / engine::geometry::kPointsPerPixel};
 }
 
 namespace {
 // An arrowhead of `style` at `tip`, pointing away from `from`.
-void drawArrowhead(QPainter& p, int style, QPointF tip, QPointF from, double weightPx, const QColor& colour) {
+void drawArrowhead(QPainter& p, int style, QPointF tip, QPointF from, double weightPx,
+                   const QColor& colour) {
     if (style <= engine::kArrowheadNone) return;
     const QLineF axis(tip, from);
     if (axis.length() <= 0) return;
@@ -296,7 +315,8 @@ void paintShapes(QPainter& p, const engine::Worksheet& s, QPointF origin, int se
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     for (const auto& shape : s.shapes()) {
-        const QColor colour = QColor::fromRgb(shape.rgb >> 16 & 0xFF, shape.rgb >> 8 & 0xFF, shape.rgb & 0xFF);
+        const QColor colour =
+            QColor::fromRgb(shape.rgb >> 16 & 0xFF, shape.rgb >> 8 & 0xFF, shape.rgb & 0xFF);
         const double w = std::max(1.0, shape.weight / engine::geometry::kPointsPerPixel);
         const QPointF a = origin + shapePoint(shape.x1, shape.y1);
         const QPointF b = origin + shapePoint(shape.x2, shape.y2);
@@ -319,9 +339,10 @@ engine::CellRect usedArea(const engine::Worksheet& s) {
             // Printing covers what shows on paper: values, fills and borders, not a font alone.
             const engine::Cell* cell = s.find(r, c);
             const CellStyle& st = s.styles().at(cell->style);
-            const bool visible = !cell->isBlank() || st.fillColor != 0 ||
-                                 std::any_of(st.borders.begin(), st.borders.end(),
-                                             [](const auto& b) { return b.style() != BorderStyle::None; });
+            const bool visible =
+                !cell->isBlank() || st.fillColor != 0 ||
+                std::any_of(st.borders.begin(), st.borders.end(),
+                            [](const auto& b) { return b.style() != BorderStyle::None; });
             if (visible) {
                 lastRow = std::max(lastRow, r);
                 lastCol = std::max(lastCol, c);

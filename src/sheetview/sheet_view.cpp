@@ -57,8 +57,10 @@ SheetView::SheetView(std::shared_ptr<engine::Worksheet> sheet, QUndoStack* undo,
     verticalHeader()->setMinimumSectionSize(1);
     setStyleSheet(QStringLiteral("QTableView{background:white;}"));
     overlay_ = new ShapeOverlay(this);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, overlay_, qOverload<>(&QWidget::update));
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, overlay_, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, overlay_,
+            qOverload<>(&QWidget::update));
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, overlay_,
+            qOverload<>(&QWidget::update));
     connect(model_, &QAbstractItemModel::modelReset, this, &SheetView::applyLayout);
     applyLayout();
     overlay_->setGeometry(viewport()->rect());
@@ -95,7 +97,8 @@ int SheetView::shapeAt(QPoint pos) const {
     int best = 0;
     double bestDistance = 5;  // pixels a click may miss a line by
     for (const auto& s : model_->sheet()->shapes()) {
-        const double d = distanceToSegment(pos, origin + shapePoint(s.x1, s.y1), origin + shapePoint(s.x2, s.y2));
+        const double d = distanceToSegment(pos, origin + shapePoint(s.x1, s.y1),
+                                           origin + shapePoint(s.x2, s.y2));
         if (d <= bestDistance) {
             bestDistance = d;
             best = s.id;
@@ -134,7 +137,8 @@ void SheetView::keyPressEvent(QKeyEvent* e) {
                 top = std::min(top, i.row()), bottom = std::max(bottom, i.row());
                 left = std::min(left, i.column()), right = std::max(right, i.column());
             }
-            undo_->push(new ClearCellsCommand(model_->sheet(), {top + 1, left + 1, bottom + 1, right + 1}));
+            undo_->push(
+                new ClearCellsCommand(model_->sheet(), {top + 1, left + 1, bottom + 1, right + 1}));
             return;
         }
     }

@@ -17,7 +17,8 @@ namespace sheetview {
 class SheetView : public QTableView {
     Q_OBJECT
 public:
-    SheetView(std::shared_ptr<engine::Worksheet> sheet, QUndoStack* undo, QWidget* parent = nullptr);
+    SheetView(std::shared_ptr<engine::Worksheet> sheet, QUndoStack* undo,
+              QWidget* parent = nullptr);
 
     const std::shared_ptr<engine::Worksheet>& sheet() const { return model_->sheet(); }
     SheetModel* sheetModel() const { return model_; }

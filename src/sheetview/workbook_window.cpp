@@ -12,7 +12,8 @@
 
 namespace sheetview {
 
-WorkbookWindow::WorkbookWindow(std::shared_ptr<engine::Workbook> book, std::shared_ptr<engine::Application> instance)
+WorkbookWindow::WorkbookWindow(std::shared_ptr<engine::Workbook> book,
+                               std::shared_ptr<engine::Application> instance)
     : book_(std::move(book)), instance_(std::move(instance)), tabs_(new QTabWidget(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("WorkbookWindow");
@@ -22,7 +23,8 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<engine::Workbook> book, std::shar
     buildMenus();
     syncSheets();
     tabs_->setCurrentIndex(book_->activeSheet() - 1);
-    listener_ = book_->addChangeListener([this](const engine::Workbook::Change& c) { onChange(c); });
+    listener_ =
+        book_->addChangeListener([this](const engine::Workbook::Change& c) { onChange(c); });
     connect(&undo_, &QUndoStack::indexChanged, this, &WorkbookWindow::updateTitle);
     resize(1200, 800);
     updateTitle();
@@ -35,12 +37,15 @@ WorkbookWindow::~WorkbookWindow() {
     delete takeCentralWidget();
 }
 
-SheetView* WorkbookWindow::sheetView(int index) const { return qobject_cast<SheetView*>(tabs_->widget(index)); }
+SheetView* WorkbookWindow::sheetView(int index) const {
+    return qobject_cast<SheetView*>(tabs_->widget(index));
+}
 
 void WorkbookWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->addAction(QStringLiteral("上書き保存(&S)"), QKeySequence::Save, this, [this] { save(); });
-    file->addAction(QStringLiteral("名前を付けて保存(&A)..."), QKeySequence::SaveAs, this, [this] { saveAs(); });
+    file->addAction(QStringLiteral("名前を付けて保存(&A)..."), QKeySequence::SaveAs, this,
+                    [this] { saveAs(); });
     file->addAction(QStringLiteral("PDF に出力(&P)..."), this, [this] { exportPdf(); });
     file->addSeparator();
     file->addAction(QStringLiteral("閉じる(&C)"), QKeySequence::Close, this, &QWidget::close);
@@ -81,7 +86,8 @@ void WorkbookWindow::onChange(const engine::Workbook::Change& c) {
 }
 
 void WorkbookWindow::showFailure(const QString& what, const std::exception& e) {
-    QMessageBox::critical(this, QStringLiteral("Tarvelo"), what + QStringLiteral("\n") + QString::fromUtf8(e.what()));
+    QMessageBox::critical(this, QStringLiteral("Tarvelo"),
+                          what + QStringLiteral("\n") + QString::fromUtf8(e.what()));
 }
 
 bool WorkbookWindow::save() {
@@ -90,7 +96,8 @@ bool WorkbookWindow::save() {
 }
 
 // A file name from the save dialog, with `suffix` added when the user left it out.
-QString WorkbookWindow::askPath(const QString& title, const QString& suffix, const QString& filter) {
+QString WorkbookWindow::askPath(const QString& title, const QString& suffix,
+                                const QString& filter) {
     QString base = QString::fromStdString(book_->name());
     if (base.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) base.chop(5);
     QString path = QFileDialog::getSaveFileName(this, title, base + suffix, filter);
@@ -117,7 +124,8 @@ bool WorkbookWindow::saveAs(const QString& path) {
 }
 
 bool WorkbookWindow::exportPdf() {
-    const QString path = askPath(QStringLiteral("PDF に出力"), QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
+    const QString path = askPath(QStringLiteral("PDF に出力"), QStringLiteral(".pdf"),
+                                 QStringLiteral("PDF (*.pdf)"));
     return !path.isEmpty() && exportPdf(path);
 }
 
@@ -136,17 +144,20 @@ void WorkbookWindow::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Tarvelo"),
-                    QStringLiteral("「%1」への変更を保存しますか？").arg(QString::fromStdString(book_->name())),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Tarvelo"),
+        QStringLiteral("「%1」への変更を保存しますか？").arg(QString::fromStdString(book_->name())),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
     box.button(QMessageBox::Discard)->setText(QStringLiteral("保存しない"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
         case QMessageBox::Save:
-            if (save()) e->accept();
-            else e->ignore();
+            if (save())
+                e->accept();
+            else
+                e->ignore();
             break;
         case QMessageBox::Discard: e->accept(); break;
         default: e->ignore(); break;

@@ -18,7 +18,8 @@ class WorkbookWindow : public QMainWindow {
     Q_OBJECT
 public:
     // `instance` is kept alive while the window is open, as the application stayed open.
-    WorkbookWindow(std::shared_ptr<engine::Workbook> book, std::shared_ptr<engine::Application> instance);
+    WorkbookWindow(std::shared_ptr<engine::Workbook> book,
+                   std::shared_ptr<engine::Application> instance);
     ~WorkbookWindow() override;
 
     const std::shared_ptr<engine::Workbook>& workbook() const { return book_; }

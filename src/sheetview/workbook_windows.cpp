@@ -17,7 +17,8 @@ std::map<const engine::Workbook*, QPointer<WorkbookWindow>>& windows() {
     return open;
 }
 
-void show(const std::shared_ptr<engine::Workbook>& book, const std::shared_ptr<engine::Application>& app) {
+void show(const std::shared_ptr<engine::Workbook>& book,
+          const std::shared_ptr<engine::Application>& app) {
     QPointer<WorkbookWindow>& w = windows()[book.get()];
     if (!w) w = new WorkbookWindow(book, app);
     w->show();

@@ -21,7 +21,9 @@ void ClickableImage::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) emit clicked();
 }
 
-QColor rgb(unsigned value) { return QColor::fromRgb(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF); }
+QColor rgb(unsigned value) {
+    return QColor::fromRgb(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF);
+}
 
 void setBackground(QWidget* w, const QColor& colour) {
     w->setAutoFillBackground(true);

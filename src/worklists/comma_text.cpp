@@ -13,7 +13,10 @@ QString toCommaText(const QStringList& cells) {
         bool quote = false;
         for (QChar c : cell)
             if (c == u',' || c == u'"' || isBlank(c)) quote = true;
-        out << (quote ? QStringLiteral("\"") + QString(cell).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"") : cell);
+        out << (quote ? QStringLiteral("\"") +
+                            QString(cell).replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
+                            QStringLiteral("\"")
+                      : cell);
     }
     return out.join(u',');
 }
@@ -56,7 +59,8 @@ QStringList fromCommaText(const QString& line) {
         }
     }
     QStringList cells;
-    for (const QString& item : items.mid(0, kListColumns)) cells << (item.isEmpty() ? QStringLiteral(" ") : item);
+    for (const QString& item : items.mid(0, kListColumns))
+        cells << (item.isEmpty() ? QStringLiteral(" ") : item);
     return cells;
 }
 

@@ -29,8 +29,9 @@ void WorkItemEditor::buildWorkItemEditor(QWidget* window) {
     Button4 = ui::button(Panel23, "Button4", {270, 4, 80, 25}, QStringLiteral("ボタン1"));
     Button29 = ui::button(Panel23, "Button29", {352, 4, 80, 25}, QStringLiteral("ボタン2"));
     Button30 = ui::button(Panel23, "Button30", {434, 4, 80, 25}, QStringLiteral("ボタン3"));
-    Label26 = ui::label(Panel23, "Label26", {516, 13}, QStringLiteral("▼　クリックして項目を選択できます。"),
-                        Qt::white, rgb(0x000080));
+    Label26 =
+        ui::label(Panel23, "Label26", {516, 13},
+                  QStringLiteral("▼　クリックして項目を選択できます。"), Qt::white, rgb(0x000080));
 
     modeGroup = new QGroupBox(Panel23);
     modeGroup->setObjectName("modeGroup");
@@ -77,8 +78,10 @@ QString cellText(const QTableWidget* grid, int row, int col) {
 }
 
 void setCellText(QTableWidget* grid, int row, int col, const QString& text) {
-    if (QTableWidgetItem* item = grid->item(row, col)) item->setText(text);
-    else grid->setItem(row, col, new QTableWidgetItem(text));
+    if (QTableWidgetItem* item = grid->item(row, col))
+        item->setText(text);
+    else
+        grid->setItem(row, col, new QTableWidgetItem(text));
 }
 
 QStringList rowCells(const QTableWidget* grid, int row) {

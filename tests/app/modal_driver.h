@@ -16,7 +16,7 @@ public:
         timer_.start(5);
     }
 
-    QStringList texts;  // message box texts, or window titles of other dialogs
+    QStringList texts;                       // message box texts, or window titles of other dialogs
     std::function<void(QDialog*)> onDialog;  // what to do with a dialog that is not a message box
 
 private:
@@ -26,8 +26,10 @@ private:
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             texts << box->text();
             QAbstractButton* b = box->button(answer_);
-            if (b) b->click();
-            else box->reject();
+            if (b)
+                b->click();
+            else
+                box->reject();
         } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
             texts << dialog->windowTitle();
             if (onDialog) onDialog(dialog);

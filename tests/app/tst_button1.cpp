@@ -55,7 +55,8 @@ private slots:
         QVERIFY(!k.Excel.empty() && !k.WorkBook.empty() && !k.WorkSheet.empty());
         QVERIFY(bool(k.Excel.Visible));
         // The chart shows in its own window, which outlives the main window's references.
-        sheetview::WorkbookWindow* window = sheetview::windowFor(automation::builtinModel(k.WorkBook).get());
+        sheetview::WorkbookWindow* window =
+            sheetview::windowFor(automation::builtinModel(k.WorkBook).get());
         QVERIFY(window && window->isVisible());
         QVERIFY(window->isWindowModified());
         QCOMPARE(QString::fromStdString(k.WorkSheet.Name), QString("全体工程表"));
@@ -90,12 +91,18 @@ private slots:
         QTest::addColumn<bool>("progressShown");
         QTest::addColumn<int>("progress");
         QTest::addColumn<QString>("firstSheet");  // "" when no instance should exist
-        QTest::newRow("engine refuses creation") << "1" << "2021/1/5" << true << "" << false << 0 << "";
-        QTest::newRow("count out of range") << "8" << "2021/1/5" << false << "" << false << 0 << "";
-        QTest::newRow("count not a number") << "x" << "2021/1/5" << false << "" << false << 0 << "Sheet3";
-        QTest::newRow("placeholder first day") << "2" << "****/**/**" << false << "" << true << 5 << "全体工程表";
-        QTest::newRow("refused call in a block pass") << "3" << "2021/1/5" << false << "NumberFormatLocal"
-                                                      << true << 6 << "全体工程表";
+        QTest::newRow("engine refuses creation") << "1"
+                                                 << "2021/1/5" << true << "" << false << 0 << "";
+        QTest::newRow("count out of range") << "8"
+                                            << "2021/1/5" << false << "" << false << 0 << "";
+        QTest::newRow("count not a number") << "x"
+                                            << "2021/1/5" << false << "" << false << 0 << "Sheet3";
+        QTest::newRow("placeholder first day")
+            << "2"
+            << "****/**/**" << false << "" << true << 5 << "全体工程表";
+        QTest::newRow("refused call in a block pass")
+            << "3"
+            << "2021/1/5" << false << "NumberFormatLocal" << true << 6 << "全体工程表";
     }
     void failures() {
         QFETCH(QString, divisions);
@@ -111,12 +118,15 @@ private slots:
         automation::FaultPlan plan;
         plan.refuseCreation = refuseCreation;
         plan.refuseMember = refuseMember.toStdString();
-        automation::ScopedEngine use(automation::faultInjectingEngine(automation::builtinEngine(), plan));
+        automation::ScopedEngine use(
+            automation::faultInjectingEngine(automation::builtinEngine(), plan));
         lastInstance().reset();
 
         ModalDriver driver;
         QTest::mouseClick(k.Button1, Qt::LeftButton);
-        QCOMPARE(driver.texts, QStringList{"エラーがありましたので中止しました、情報を確認してからやり直してください。"});
+        QCOMPARE(driver.texts,
+                 QStringList{
+                     "エラーがありましたので中止しました、情報を確認してからやり直してください。"});
         QVERIFY(k.Excel.empty() && k.WorkBook.empty() && k.WorkSheet.empty());
         QCOMPARE(k.ProgressBar1->isVisible(), progressShown);
         if (progressShown) QCOMPARE(k.ProgressBar1->value(), progress);

@@ -156,7 +156,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&koutei));
         QTest::mouseClick(koutei.Button20, Qt::LeftButton);
         QTimer::singleShot(50, &karender1, [&] {
-            QTest::mouseClick(grid(karender1)->viewport(), Qt::LeftButton, {}, cellCentre(karender1, 20));
+            QTest::mouseClick(grid(karender1)->viewport(), Qt::LeftButton, {},
+                              cellCentre(karender1, 20));
         });
         QTest::mouseClick(koutei.Edit84, Qt::LeftButton);
         QCOMPARE(koutei.Edit84->text(), QString("2020/05/20"));

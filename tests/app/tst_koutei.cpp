@@ -19,7 +19,8 @@ using app::Tkoutei;
 namespace {
 // The program's four windows over a settings folder of the test's own.
 struct Program {
-    explicit Program(const QString& folder) : koutei(folder), karender1(&koutei), dentakukun(&koutei), colo(&koutei) {
+    explicit Program(const QString& folder)
+        : koutei(folder), karender1(&koutei), dentakukun(&koutei), colo(&koutei) {
         koutei.karender1 = &karender1;
         koutei.dentakukun = &dentakukun;
         koutei.colo = &colo;
@@ -98,7 +99,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         QTest::newRow("count not a number") << QByteArray("abc\r\n") << "整数";
-        QTest::newRow("count beyond the file") << QByteArray("2000000000\r\n,,,\r\n") << "途中で終わって";
+        QTest::newRow("count beyond the file")
+            << QByteArray("2000000000\r\n,,,\r\n") << "途中で終わって";
     }
     void badSettingsFileStillFinishesStartUp() {
         QFETCH(QByteArray, bytes);
@@ -217,7 +219,8 @@ private slots:
         QCOMPARE(worklists::cellText(k.StringGrid3, 0, 0), QString(" "));
         QCOMPARE(k.StringGrid4->rowCount(), 5);
         QCOMPARE(k.Button30->text(), QString("弱電"));
-        QVERIFY(k.RadioButton8->isChecked() && k.RadioButton11->isChecked() && k.RadioButton16->isChecked());
+        QVERIFY(k.RadioButton8->isChecked() && k.RadioButton11->isChecked() &&
+                k.RadioButton16->isChecked());
         // The last list: list 2 shown, its tab disabled.
         QCOMPARE(k.Button5->property("tag").toInt(), 1);
         QVERIFY(!k.StringGrid1->isVisibleTo(k.Panel23) && k.StringGrid3->isVisibleTo(k.Panel23));
@@ -258,7 +261,8 @@ private slots:
         k.ComboBox96->setCurrentText(QStringLiteral("1"));
         click(k.Edit214);
         QCOMPARE(k.Edit214->text(), QString("2021/08/31"));
-        QCOMPARE(k.ComboBox96->currentText(), QString("1"));  // the first day shown proposes nothing
+        QCOMPARE(k.ComboBox96->currentText(),
+                 QString("1"));  // the first day shown proposes nothing
     }
 };
 

@@ -39,11 +39,12 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::newRow("empty row") << QStringList{"", "", "", ""} << ",,,";
         QTest::newRow("a space b") << QStringList{"a b", "", "", ""} << "\"a b\",,,";
-        QTest::newRow("single spaces") << QStringList{" ", " ", " ", " "} << "\" \",\" \",\" \",\" \"";
-        QTest::newRow("comma and quote") << QStringList{"a,b", "say \"x\"", "", "z"}
-                                         << "\"a,b\",\"say \"\"x\"\"\",,z";
-        QTest::newRow("ideographic space unquoted") << QStringList{"電気　工事", "", "", ""}
-                                                    << "電気　工事,,,";
+        QTest::newRow("single spaces")
+            << QStringList{" ", " ", " ", " "} << "\" \",\" \",\" \",\" \"";
+        QTest::newRow("comma and quote")
+            << QStringList{"a,b", "say \"x\"", "", "z"} << "\"a,b\",\"say \"\"x\"\"\",,z";
+        QTest::newRow("ideographic space unquoted")
+            << QStringList{"電気　工事", "", "", ""} << "電気　工事,,,";
     }
     void commaTextWrite() {
         QFETCH(QStringList, cells);
@@ -55,7 +56,8 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("three commas") << ",,," << QStringList{" ", " ", " ", " "};
-        QTest::newRow("quoted spaces") << "\" \",\" \",\" \",\" \"" << QStringList{" ", " ", " ", " "};
+        QTest::newRow("quoted spaces")
+            << "\" \",\" \",\" \",\" \"" << QStringList{" ", " ", " ", " "};
         QTest::newRow("five items") << "a,b,c,d,e" << QStringList{"a", "b", "c", "d"};
         QTest::newRow("one item") << "a" << QStringList{"a"};
         QTest::newRow("empty line") << "" << QStringList{};
@@ -125,7 +127,8 @@ private slots:
     }
 
     void countZeroMakesOneRow() {
-        const QStringList lines{"0", "a,b", "1", "c", "1", "d", "0", "0", "0", "0", "x", "y", "z", "0", "", "0", "0"};
+        const QStringList lines{"0", "a,b", "1", "c", "1", "d", "0", "0", "0",
+                                "0", "x",   "y", "z", "0", "",  "0", "0"};
         const SettingsRead r = parseSettingsLines(lines);
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(r.settings.lists[0].rowCount, 1);
@@ -138,9 +141,10 @@ private slots:
         QTest::addColumn<int>("listsRead");
         QTest::addColumn<QString>("error");
         QTest::newRow("count not a number") << QStringList{"1", "a", "abc", "x"} << 1 << "整数";
-        QTest::newRow("huge count") << QStringList{"1", "a", "2000000000", "x"} << 1 << "途中で終わって";
-        QTest::newRow("ends in the options") << QStringList{"1", "a", "1", "b", "1", "c", "1"} << 3
-                                             << "途中で終わって";
+        QTest::newRow("huge count")
+            << QStringList{"1", "a", "2000000000", "x"} << 1 << "途中で終わって";
+        QTest::newRow("ends in the options")
+            << QStringList{"1", "a", "1", "b", "1", "c", "1"} << 3 << "途中で終わって";
         QTest::newRow("empty file") << QStringList{} << 0 << "途中で終わって";
     }
     void partialReads() {
@@ -156,13 +160,16 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("lines");
         // 電気 in code page 932, with a character the Windows table adds (①).
-        QTest::newRow("cp932 by hand") << QByteArray("\x93\x64\x8B\x43\r\n\x87\x40\r\n")
-                                       << QStringList{"電気", "①"};
-        QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF\xE9\x9B\xBB\r\n") << QStringList{"電"};
-        QTest::newRow("utf-16le mark") << QByteArray("\xFF\xFE\xFB\x96\x0D\x00\x0A\x00", 8)
-                                       << QStringList{"電"};
-        QTest::newRow("lone CR and LF") << QByteArray("a\rb\nc\r\nd") << QStringList{"a", "b", "c", "d"};
-        QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
+        QTest::newRow("cp932 by hand")
+            << QByteArray("\x93\x64\x8B\x43\r\n\x87\x40\r\n") << QStringList{"電気", "①"};
+        QTest::newRow("utf-8 mark")
+            << QByteArray("\xEF\xBB\xBF\xE9\x9B\xBB\r\n") << QStringList{"電"};
+        QTest::newRow("utf-16le mark")
+            << QByteArray("\xFF\xFE\xFB\x96\x0D\x00\x0A\x00", 8) << QStringList{"電"};
+        QTest::newRow("lone CR and LF")
+            << QByteArray("a\rb\nc\r\nd") << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("empty lines kept")
+            << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
     }
     void decoding() {
         QFETCH(QByteArray, bytes);

@@ -12,9 +12,7 @@ using namespace automation;
 class TestAutomation : public QObject {
     Q_OBJECT
 
-    static Worksheet newSheet(Application& app) {
-        return app.Workbooks().Add().Worksheets(1);
-    }
+    static Worksheet newSheet(Application& app) { return app.Workbooks().Add().Worksheets(1); }
 
 private slots:
     void variantText_data() {
@@ -117,7 +115,8 @@ private slots:
             QCOMPARE(int(wb.Sheets().Count), std::max(3, inNew));
             Worksheet first = wb.Worksheets(1);
             first.Name = "全体工程表";
-            QCOMPARE(QString::fromStdString(wb.Worksheets("全体工程表").Name), QString("全体工程表"));
+            QCOMPARE(QString::fromStdString(wb.Worksheets("全体工程表").Name),
+                     QString("全体工程表"));
             QCOMPARE(QString::fromStdString(wb.Worksheets("sheet2").Name), QString("Sheet2"));
             wb.Worksheets(2).Select();
             QCOMPARE(builtinModel(wb)->activeSheet(), 2);

@@ -14,14 +14,22 @@ namespace {
 // Keys: digits, . + - * / % =, C, and ~ for "+/-".
 void press(CalculatorKeys& k, const QString& keys) {
     for (QChar c : keys) {
-        if (c >= u'1' && c <= u'9') k.digit(c.digitValue());
-        else if (c == u'0') k.zero();
-        else if (c == u'.') k.point();
-        else if (c == u'~') k.plusMinus();
-        else if (c == u'%') k.percent();
-        else if (c == u'=') k.equals();
-        else if (c == u'C') k.clear();
-        else k.operation(c);
+        if (c >= u'1' && c <= u'9')
+            k.digit(c.digitValue());
+        else if (c == u'0')
+            k.zero();
+        else if (c == u'.')
+            k.point();
+        else if (c == u'~')
+            k.plusMinus();
+        else if (c == u'%')
+            k.percent();
+        else if (c == u'=')
+            k.equals();
+        else if (c == u'C')
+            k.clear();
+        else
+            k.operation(c);
     }
 }
 }  // namespace
@@ -36,11 +44,16 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
-        QTest::newRow("zero") << 0.0 << "0" << "";
-        QTest::newRow("thousands") << 1234.0 << "1,234" << "1,234";
-        QTest::newRow("half") << 0.5 << "0.5" << ".5";
-        QTest::newRow("rounded") << 1234567.891 << "1,234,567.89" << "1,234,567.89";
-        QTest::newRow("negative") << -3.5 << "-3.5" << "-3.5";
+        QTest::newRow("zero") << 0.0 << "0"
+                              << "";
+        QTest::newRow("thousands") << 1234.0 << "1,234"
+                                   << "1,234";
+        QTest::newRow("half") << 0.5 << "0.5"
+                              << ".5";
+        QTest::newRow("rounded") << 1234567.891 << "1,234,567.89"
+                                 << "1,234,567.89";
+        QTest::newRow("negative") << -3.5 << "-3.5"
+                                  << "-3.5";
     }
     void formats() {
         QFETCH(double, value);
@@ -54,28 +67,68 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("display");
-        QTest::newRow("1234") << "1234" << "1234" << "1,234";
-        QTest::newRow("0 then 7") << "07" << "007" << "7";
-        QTest::newRow("7+5=") << "7+5=" << "12" << "12";
-        QTest::newRow("2+3*4=") << "2+3*4=" << "20" << "20";
-        QTest::newRow("2+3* shows 5") << "2+3*" << "5" << "5";
-        QTest::newRow(". on a fresh calculator") << "." << "0." << "";
-        QTest::newRow("second . changes nothing") << ".." << "0." << "";
-        QTest::newRow("+/- then 5") << "~5" << "-5" << "-5";
-        QTest::newRow("+/- then 0, digits ignored") << "~07" << "-0" << "0";
-        QTest::newRow("-0 then .") << "~0.5" << "-0.5" << "-0.5";
-        QTest::newRow("200+10%=") << "200+10%=" << "220" << "220";
-        QTest::newRow("C") << "12+3C" << "0" << "0";
-        QTest::newRow("1/3") << "1/3=" << "0.333333333333333" << ".33";
-        QTest::newRow("keyboard = then a digit appends") << "7+5=3" << "123" << "123";
-        QTest::newRow("typed number, = without operator") << "C5=" << "0" << "0";
+        QTest::newRow("1234") << "1234"
+                              << "1234"
+                              << "1,234";
+        QTest::newRow("0 then 7") << "07"
+                                  << "007"
+                                  << "7";
+        QTest::newRow("7+5=") << "7+5="
+                              << "12"
+                              << "12";
+        QTest::newRow("2+3*4=") << "2+3*4="
+                                << "20"
+                                << "20";
+        QTest::newRow("2+3* shows 5") << "2+3*"
+                                      << "5"
+                                      << "5";
+        QTest::newRow(". on a fresh calculator") << "."
+                                                 << "0."
+                                                 << "";
+        QTest::newRow("second . changes nothing") << ".."
+                                                  << "0."
+                                                  << "";
+        QTest::newRow("+/- then 5") << "~5"
+                                    << "-5"
+                                    << "-5";
+        QTest::newRow("+/- then 0, digits ignored") << "~07"
+                                                    << "-0"
+                                                    << "0";
+        QTest::newRow("-0 then .") << "~0.5"
+                                   << "-0.5"
+                                   << "-0.5";
+        QTest::newRow("200+10%=") << "200+10%="
+                                  << "220"
+                                  << "220";
+        QTest::newRow("C") << "12+3C"
+                           << "0"
+                           << "0";
+        QTest::newRow("1/3") << "1/3="
+                             << "0.333333333333333"
+                             << ".33";
+        QTest::newRow("keyboard = then a digit appends") << "7+5=3"
+                                                         << "123"
+                                                         << "123";
+        QTest::newRow("typed number, = without operator") << "C5="
+                                                          << "0"
+                                                          << "0";
         // Choices: an impossible result shows E and starts afresh.
-        QTest::newRow("1/0") << "1/0=" << "0" << "E";
-        QTest::newRow("usable after E") << "1/0=2+2=" << "4" << "4";
-        QTest::newRow("lone minus then =") << "5+~=" << "0" << "E";
-        QTest::newRow("pending division after C") << "8/2=C5=" << "0" << "E";
+        QTest::newRow("1/0") << "1/0="
+                             << "0"
+                             << "E";
+        QTest::newRow("usable after E") << "1/0=2+2="
+                                        << "4"
+                                        << "4";
+        QTest::newRow("lone minus then =") << "5+~="
+                                           << "0"
+                                           << "E";
+        QTest::newRow("pending division after C") << "8/2=C5="
+                                                  << "0"
+                                                  << "E";
         // Choice: "." after "0" and an operator starts the second operand.
-        QTest::newRow("0+.5=") << "0+.5=" << "0.5" << ".5";
+        QTest::newRow("0+.5=") << "0+.5="
+                               << "0.5"
+                               << ".5";
     }
     void keySequences() {
         QFETCH(QString, keys);

@@ -39,11 +39,16 @@ std::shared_ptr<engine::Worksheet> generate(const ChartInputs& in) {
 QString text(const engine::Worksheet& s, const char* ref) {
     const auto r = engine::parseRangeRef(ref);
     const engine::CellValue v = s.value(r.top, r.left);
-    if (v.isDate) return QString::fromStdString(core::formatDateLong(core::fromDaySerial(static_cast<long long>(v.number))));
-    return QString::fromStdString(v.kind == engine::ValueKind::Number ? std::to_string(v.number) : v.text);
+    if (v.isDate)
+        return QString::fromStdString(
+            core::formatDateLong(core::fromDaySerial(static_cast<long long>(v.number))));
+    return QString::fromStdString(v.kind == engine::ValueKind::Number ? std::to_string(v.number)
+                                                                      : v.text);
 }
 
-const engine::CellStyle& style(const engine::Worksheet& s, int row, int col) { return s.styleAt(row, col); }
+const engine::CellStyle& style(const engine::Worksheet& s, int row, int col) {
+    return s.styleAt(row, col);
+}
 engine::BorderStyle edge(const engine::Worksheet& s, int row, int col, engine::Edge e) {
     return style(s, row, col).borders[e].style();
 }
@@ -91,57 +96,58 @@ private slots:
         };
         QCOMPARE(lines.mid(0, setUp.size()), setUp);
         const int title = lines.indexOf("Columns(69).ColumnWidth := 1") + 1;
-        QCOMPARE(lines.mid(title, 11), (QStringList{
-            "Range(\"C2:BP2\").Font.Size := 12",
-            "Range(\"C6:BP52\").VerticalAlignment := 1",
-            "Range(\"C2\").Value := \"現場名 【 〇〇〇〇新築電気設備工事 】 作業所\"",
-            "Range(\"AB2\").Value := \"工期  :  着工【 2021/4/1 】～ 完成【  】\"",
-            "Range(\"BE2\").Value := \"〇〇〇〇株式会社\"",
-            "Range(\"B3:B5\").MergeCells := True",
-            "Range(\"B3:B5\").ShrinkToFit := True",
-            "Range(\"B3\").HorizontalAlignment := 3",
-            "Range(\"B3\").Value := \"工事項目\"",
-            "Range(\"C4:BP4\").HorizontalAlignment := 3",
-            // The first day column of block 1 (2021/4/1, a Thursday, the 1st).
-            "Range(\"C4\").HorizontalAlignment := 3",
-        }));
+        QCOMPARE(lines.mid(title, 11),
+                 (QStringList{
+                     "Range(\"C2:BP2\").Font.Size := 12",
+                     "Range(\"C6:BP52\").VerticalAlignment := 1",
+                     "Range(\"C2\").Value := \"現場名 【 〇〇〇〇新築電気設備工事 】 作業所\"",
+                     "Range(\"AB2\").Value := \"工期  :  着工【 2021/4/1 】～ 完成【  】\"",
+                     "Range(\"BE2\").Value := \"〇〇〇〇株式会社\"",
+                     "Range(\"B3:B5\").MergeCells := True",
+                     "Range(\"B3:B5\").ShrinkToFit := True",
+                     "Range(\"B3\").HorizontalAlignment := 3",
+                     "Range(\"B3\").Value := \"工事項目\"",
+                     "Range(\"C4:BP4\").HorizontalAlignment := 3",
+                     // The first day column of block 1 (2021/4/1, a Thursday, the 1st).
+                     "Range(\"C4\").HorizontalAlignment := 3",
+                 }));
         QCOMPARE(lines.mid(title + 11, 11), (QStringList{
-            "Range(\"C4\").Value := #2021/04/01#",
-            "Range(\"C4\").Font.Size := 10",
-            "Range(\"C4\").NumberFormatLocal := \"d\"",
-            "Range(\"C5\").HorizontalAlignment := 3",
-            "Range(\"C5\").Font.Size := 10",
-            "Range(\"C5\").Value := \"=TEXT(C4,\"\"aaa\"\")\"",
-            "Range(\"C5\").Value -> \"木\"",
-            "Range(\"C3\").Value := \"4月\"",
-            "Range(\"C3\").Borders(1).Weight := 1",
-            "Range(\"C3\").Borders(1).LineStyle := 1",
-            "Range(\"C3\").Value := \"4月\"",
-        }));
+                                                "Range(\"C4\").Value := #2021/04/01#",
+                                                "Range(\"C4\").Font.Size := 10",
+                                                "Range(\"C4\").NumberFormatLocal := \"d\"",
+                                                "Range(\"C5\").HorizontalAlignment := 3",
+                                                "Range(\"C5\").Font.Size := 10",
+                                                "Range(\"C5\").Value := \"=TEXT(C4,\"\"aaa\"\")\"",
+                                                "Range(\"C5\").Value -> \"木\"",
+                                                "Range(\"C3\").Value := \"4月\"",
+                                                "Range(\"C3\").Borders(1).Weight := 1",
+                                                "Range(\"C3\").Borders(1).LineStyle := 1",
+                                                "Range(\"C3\").Value := \"4月\"",
+                                            }));
         const int rules = lines.indexOf("Range(\"C3:BP3\").Borders(3).LineStyle := 12");
         QVERIFY(rules > 0);
         QCOMPARE(lines.mid(rules, 8), (QStringList{
-            "Range(\"C3:BP3\").Borders(3).LineStyle := 12",
-            "Range(\"C4:BP4\").Borders(3).LineStyle := 12",
-            "Range(\"C5:BP5\").Borders(3).LineStyle := 12",
-            "Range(\"C5:BP5\").Borders(4).LineStyle := 12",
-            "Range(\"C7:BP52\").Borders(1).Weight := 1",
-            "Range(\"C7:BP52\").Borders(3).LineStyle := 1",
-            "Range(\"D4:BP52\").Borders(1).Weight := 1",
-            "Range(\"D4:BP52\").Borders(1).LineStyle := 1",
-        }));
+                                          "Range(\"C3:BP3\").Borders(3).LineStyle := 12",
+                                          "Range(\"C4:BP4\").Borders(3).LineStyle := 12",
+                                          "Range(\"C5:BP5\").Borders(3).LineStyle := 12",
+                                          "Range(\"C5:BP5\").Borders(4).LineStyle := 12",
+                                          "Range(\"C7:BP52\").Borders(1).Weight := 1",
+                                          "Range(\"C7:BP52\").Borders(3).LineStyle := 1",
+                                          "Range(\"D4:BP52\").Borders(1).Weight := 1",
+                                          "Range(\"D4:BP52\").Borders(1).LineStyle := 1",
+                                      }));
         QCOMPARE(lines.mid(rules + 8, 6), (QStringList{
-            "Range(\"B5\").Borders(4).LineStyle := 12",
-            "Range(\"B3:BP3\").Borders(3).LineStyle := 12",
-            "Range(\"B3:B52\").Borders(1).LineStyle := 12",
-            "Range(\"BQ3:BQ52\").Borders(1).LineStyle := 12",
-            "Range(\"B52:BP52\").Borders(4).LineStyle := 12",
-            "Range(\"B3:B52\").Borders(2).LineStyle := 12",
-        }));
+                                              "Range(\"B5\").Borders(4).LineStyle := 12",
+                                              "Range(\"B3:BP3\").Borders(3).LineStyle := 12",
+                                              "Range(\"B3:B52\").Borders(1).LineStyle := 12",
+                                              "Range(\"BQ3:BQ52\").Borders(1).LineStyle := 12",
+                                              "Range(\"B52:BP52\").Borders(4).LineStyle := 12",
+                                              "Range(\"B3:B52\").Borders(2).LineStyle := 12",
+                                          }));
         // Sunday colouring reads every weekday cell once and fills each Sunday once.
-        QCOMPARE(lines.mid(rules + 14, 4), (QStringList{
-            "Range(\"C5\").Value -> \"木\"", "Range(\"D5\").Value -> \"金\"",
-            "Range(\"E5\").Value -> \"土\"", "Range(\"F5\").Value -> \"日\""}));
+        QCOMPARE(lines.mid(rules + 14, 4),
+                 (QStringList{"Range(\"C5\").Value -> \"木\"", "Range(\"D5\").Value -> \"金\"",
+                              "Range(\"E5\").Value -> \"土\"", "Range(\"F5\").Value -> \"日\""}));
         QCOMPARE(lines[rules + 18], QString("Range(\"F5:F52\").Interior.ColorIndex := 19"));
         QCOMPARE(lines.size(), rules + 14 + 66 + 9);  // nine Sundays from 2021/4/1 to 2021/6/5
     }
@@ -162,10 +168,14 @@ private slots:
             const engine::CellValue day = s->value(m + 1, kFirstDayColumn);
             QVERIFY(day.isDate);
             QCOMPARE(core::fromDaySerial(static_cast<long long>(day.number)), blockFirst);
-            QCOMPARE(QString::fromStdString(s->displayText(m + 1, kFirstDayColumn)), QString::number(blockFirst.day));
-            QCOMPARE(QString::fromStdString(s->value(m, kFirstDayColumn).text), QString::number(blockFirst.month) + "月");
-            QCOMPARE(QString::fromStdString(s->formula(m + 2, 4)), QString("=TEXT(D%1,\"aaa\")").arg(m + 1));
-            // Header rules: dash-dot-dot over the month, day and weekday rows and under the weekday row.
+            QCOMPARE(QString::fromStdString(s->displayText(m + 1, kFirstDayColumn)),
+                     QString::number(blockFirst.day));
+            QCOMPARE(QString::fromStdString(s->value(m, kFirstDayColumn).text),
+                     QString::number(blockFirst.month) + "月");
+            QCOMPARE(QString::fromStdString(s->formula(m + 2, 4)),
+                     QString("=TEXT(D%1,\"aaa\")").arg(m + 1));
+            // Header rules: dash-dot-dot over the month, day and weekday rows and under the weekday
+            // row.
             for (int row : {m, m + 1, m + 2})
                 QCOMPARE(edge(*s, row, 40, engine::kTop), engine::BorderStyle::MediumDashDotDot);
             QCOMPARE(edge(*s, m + 2, 40, engine::kBottom), engine::BorderStyle::MediumDashDotDot);
@@ -176,7 +186,8 @@ private slots:
             QCOMPARE(edge(*s, b.lastRow, kLastDayColumn, engine::kLeft), engine::BorderStyle::Hair);
             QCOMPARE(edge(*s, m + 3, kFirstDayColumn, engine::kLeft), engine::BorderStyle::None);
             // Sunday fills: the weekday row down to the block's last row, every seventh column.
-            const int firstSunday = kFirstDayColumn + (7 - core::weekday(core::toDaySerial(blockFirst))) % 7;
+            const int firstSunday =
+                kFirstDayColumn + (7 - core::weekday(core::toDaySerial(blockFirst))) % 7;
             for (int c : {firstSunday, firstSunday + 7, firstSunday + 56}) {
                 QCOMPARE(style(*s, m + 2, c).fillColor, std::int16_t(19));
                 QCOMPARE(style(*s, b.lastRow, c).fillColor, std::int16_t(19));
@@ -209,7 +220,8 @@ private slots:
         QCOMPARE(s->pageSetup().orientation, 2);
         QVERIFY(s->pageSetup().fitToPage);
         QCOMPARE(s->rowBreaks(), std::set<int>{54});
-        QCOMPARE(QString::fromStdString(s->styles().fontNames().at(style(*s, 100, 68).fontName)), QString("ＭＳ Ｐ明朝"));
+        QCOMPARE(QString::fromStdString(s->styles().fontNames().at(style(*s, 100, 68).fontName)),
+                 QString("ＭＳ Ｐ明朝"));
         QCOMPARE(style(*s, 2, 3).fontSize, 12.0);
         QVERIFY(s->isMerged(engine::parseRangeRef("B3:B5")));
         QCOMPARE(style(*s, 6, 3).vertical, engine::VAlign::Top);
@@ -221,12 +233,24 @@ private slots:
         QTest::addColumn<QString>("ref");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("hair");
-        QTest::newRow("1st in C") << "2021/4/1" << "C3" << "4月" << true;
-        QTest::newRow("May 1st") << "2021/4/1" << "AG3" << "5月" << true;
-        QTest::newRow("June 1st") << "2021/4/1" << "BL3" << "6月" << true;
-        QTest::newRow("month change, not the 1st in C") << "2021/4/20" << "C3" << "4月" << false;
-        QTest::newRow("1st in BP") << "2021/4/27" << "BP3" << "7月" << true;
-        QTest::newRow("block 2 in row 28") << "2021/4/1" << "C28" << "6月" << false;
+        QTest::newRow("1st in C") << "2021/4/1"
+                                  << "C3"
+                                  << "4月" << true;
+        QTest::newRow("May 1st") << "2021/4/1"
+                                 << "AG3"
+                                 << "5月" << true;
+        QTest::newRow("June 1st") << "2021/4/1"
+                                  << "BL3"
+                                  << "6月" << true;
+        QTest::newRow("month change, not the 1st in C") << "2021/4/20"
+                                                        << "C3"
+                                                        << "4月" << false;
+        QTest::newRow("1st in BP") << "2021/4/27"
+                                   << "BP3"
+                                   << "7月" << true;
+        QTest::newRow("block 2 in row 28") << "2021/4/1"
+                                           << "C28"
+                                           << "6月" << false;
     }
     void monthLabels() {
         QFETCH(QString, firstDay);
@@ -239,7 +263,8 @@ private slots:
         QCOMPARE(edge(*s, r.top, r.left, engine::kLeft) == engine::BorderStyle::Hair, hair);
         const auto h = style(*s, r.top, r.left).horizontal;
         QCOMPARE(h, r.left == kLastDayColumn ? engine::HAlign::Right : engine::HAlign::General);
-        QCOMPARE(s->value(r.top, r.left + (r.left == kLastDayColumn ? -1 : 1)).kind, engine::ValueKind::Empty);
+        QCOMPARE(s->value(r.top, r.left + (r.left == kLastDayColumn ? -1 : 1)).kind,
+                 engine::ValueKind::Empty);
     }
 
     void datesRunOnAcrossBlocks() {
@@ -302,7 +327,8 @@ private slots:
         QFETCH(int, days);
         QFETCH(int, count);
         const CivilDate start{2021, 4, 1};
-        QCOMPARE(proposeDivisionCount(start, core::fromDaySerial(core::toDaySerial(start) + days)), count);
+        QCOMPARE(proposeDivisionCount(start, core::fromDaySerial(core::toDaySerial(start) + days)),
+                 count);
     }
 };
 

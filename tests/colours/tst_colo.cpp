@@ -31,7 +31,7 @@ private slots:
         Tcolo c;
         c.show();
         QCOMPARE(c.focusWidget(), c.numberButtons[17]);  // "18"
-        c.close();  // as the title bar's close does
+        c.close();                                       // as the title bar's close does
         QCOMPARE(c.Label2->text(), QString("3"));
         QCOMPARE(c.Panel10->palette().color(QPalette::Window), QColor(0xFF, 0, 0));
     }

@@ -46,8 +46,8 @@ private slots:
     }
 
     void weekday() {
-        QCOMPARE(core::weekday(0), 6);                                     // a Saturday
-        QCOMPARE(core::weekday(core::toDaySerial({2021, 4, 4})), 0);       // a Sunday
+        QCOMPARE(core::weekday(0), 6);                                // a Saturday
+        QCOMPARE(core::weekday(core::toDaySerial({2021, 4, 4})), 0);  // a Sunday
         QCOMPARE(core::weekday(-1), 5);
     }
 
@@ -82,9 +82,9 @@ private slots:
 
     void parseDateRefuses_data() {
         QTest::addColumn<QString>("text");
-        for (const char* t : {"", "****/**/**", "2021-01-05", "2021/13/1", "2021/2/29", "2021/0/1",
-                              "2021/1/5/", " 2021/1/5", "2021/001/5", "2021/1", "令和3/1/5",
-                              "0/1/1", "2021/1/32"})
+        for (const char* t :
+             {"", "****/**/**", "2021-01-05", "2021/13/1", "2021/2/29", "2021/0/1", "2021/1/5/",
+              " 2021/1/5", "2021/001/5", "2021/1", "令和3/1/5", "0/1/1", "2021/1/32"})
             QTest::newRow(t[0] ? t : "empty") << QString::fromUtf8(t);
     }
     void parseDateRefuses() {
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(core::paletteRgb(22), 0xFF8080u);
         QCOMPARE(core::paletteRgb(56), 0x333333u);
         // The default palette repeats some colours under other numbers.
-        const std::pair<int, int> repeats[] = {{25, 11}, {26, 7}, {27, 6}, {28, 8}, {29, 13},
+        const std::pair<int, int> repeats[] = {{25, 11}, {26, 7},  {27, 6}, {28, 8},  {29, 13},
                                                {30, 9},  {31, 14}, {32, 5}, {34, 20}, {54, 18}};
         for (auto [a, b] : repeats) QCOMPARE(core::paletteRgb(a), core::paletteRgb(b));
         QVERIFY(!core::isPaletteIndex(0) && !core::isPaletteIndex(57));
@@ -168,8 +168,9 @@ private slots:
         QVERIFY(QFileInfo(folder).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
 
-        QVERIFY_THROWS_EXCEPTION(core::FileError,
-                                 core::writeFileAtomically(dir.filePath("no/such/dir/f").toStdString(), "x"));
+        QVERIFY_THROWS_EXCEPTION(
+            core::FileError,
+            core::writeFileAtomically(dir.filePath("no/such/dir/f").toStdString(), "x"));
     }
 };
 

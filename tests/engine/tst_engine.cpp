@@ -23,13 +23,20 @@ private slots:
     void rangeRefs_data() {
         QTest::addColumn<QString>("ref");
         QTest::addColumn<QString>("normalised");
-        QTest::newRow("cell") << "C4" << "C4";
-        QTest::newRow("lower case and $") << "$c$4" << "C4";
-        QTest::newRow("range") << "C2:BP2" << "C2:BP2";
-        QTest::newRow("reversed corners") << "BP52:C6" << "C6:BP52";
-        QTest::newRow("last cell") << "XFD1048576" << "XFD1048576";
-        QTest::newRow("whole column") << "B:B" << "B1:B1048576";
-        QTest::newRow("whole rows") << "3:5" << "A3:XFD5";
+        QTest::newRow("cell") << "C4"
+                              << "C4";
+        QTest::newRow("lower case and $") << "$c$4"
+                                          << "C4";
+        QTest::newRow("range") << "C2:BP2"
+                               << "C2:BP2";
+        QTest::newRow("reversed corners") << "BP52:C6"
+                                          << "C6:BP52";
+        QTest::newRow("last cell") << "XFD1048576"
+                                   << "XFD1048576";
+        QTest::newRow("whole column") << "B:B"
+                                      << "B1:B1048576";
+        QTest::newRow("whole rows") << "3:5"
+                                    << "A3:XFD5";
     }
     void rangeRefs() {
         QFETCH(QString, ref);
@@ -109,15 +116,24 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("d") << 44287.0 << "d" << "1";
-        QTest::newRow("aaa") << 44287.0 << "aaa" << "木";
-        QTest::newRow("aaaa") << 44290.0 << "aaaa" << "日曜日";
-        QTest::newRow("long date") << 44287.0 << "yyyy/mm/dd" << "2021/04/01";
-        QTest::newRow("short date") << 44287.0 << "yyyy/m/d" << "2021/4/1";
-        QTest::newRow("quoted literal") << 44287.0 << "m\"月\"d\"日\"" << "4月1日";
-        QTest::newRow("locale tag") << 44287.0 << "[$-411]aaa" << "木";
-        QTest::newRow("general integer") << 12345.0 << "General" << "12345";
-        QTest::newRow("general fraction") << 0.25 << "General" << "0.25";
+        QTest::newRow("d") << 44287.0 << "d"
+                           << "1";
+        QTest::newRow("aaa") << 44287.0 << "aaa"
+                             << "木";
+        QTest::newRow("aaaa") << 44290.0 << "aaaa"
+                              << "日曜日";
+        QTest::newRow("long date") << 44287.0 << "yyyy/mm/dd"
+                                   << "2021/04/01";
+        QTest::newRow("short date") << 44287.0 << "yyyy/m/d"
+                                    << "2021/4/1";
+        QTest::newRow("quoted literal") << 44287.0 << "m\"月\"d\"日\""
+                                        << "4月1日";
+        QTest::newRow("locale tag") << 44287.0 << "[$-411]aaa"
+                                    << "木";
+        QTest::newRow("general integer") << 12345.0 << "General"
+                                         << "12345";
+        QTest::newRow("general fraction") << 0.25 << "General"
+                                          << "0.25";
     }
     void formatNumber() {
         QFETCH(double, value);
@@ -134,8 +150,10 @@ private slots:
         QTest::newRow("hair then continuous") << QStringList{"W1", "S1"} << int(BorderStyle::Hair);
         QTest::newRow("continuous") << QStringList{"S1"} << int(BorderStyle::Thin);
         QTest::newRow("12") << QStringList{"S12"} << int(BorderStyle::MediumDashDotDot);
-        QTest::newRow("12 over hair") << QStringList{"W1", "S12"} << int(BorderStyle::MediumDashDotDot);
-        QTest::newRow("hair weight over 12") << QStringList{"S12", "W1"} << int(BorderStyle::MediumDashDotDot);
+        QTest::newRow("12 over hair")
+            << QStringList{"W1", "S12"} << int(BorderStyle::MediumDashDotDot);
+        QTest::newRow("hair weight over 12")
+            << QStringList{"S12", "W1"} << int(BorderStyle::MediumDashDotDot);
         QTest::newRow("continuous over 12") << QStringList{"S12", "S1"} << int(BorderStyle::Thin);
         QTest::newRow("none clears") << QStringList{"W1", "S-4142"} << int(BorderStyle::None);
         QTest::newRow("medium") << QStringList{"S1", "W-4138"} << int(BorderStyle::Medium);
@@ -148,17 +166,21 @@ private slots:
         BorderEdge e;
         for (const QString& s : steps) {
             const int v = s.mid(1).toInt();
-            if (s[0] == 'S') e.setLineStyle(v);
-            else e.setWeight(v);
+            if (s[0] == 'S')
+                e.setLineStyle(v);
+            else
+                e.setWeight(v);
         }
         QCOMPARE(int(e.style()), style);
     }
 
     void bordersOnEveryCell() {
-        sheet->applyStyle(parseRangeRef("C4:E6"), [](CellStyle& s) { s.borders[kTop].setLineStyle(12); });
+        sheet->applyStyle(parseRangeRef("C4:E6"),
+                          [](CellStyle& s) { s.borders[kTop].setLineStyle(12); });
         for (int r = 4; r <= 6; ++r)
             for (int c = 3; c <= 5; ++c)
-                QCOMPARE(int(sheet->styleAt(r, c).borders[kTop].style()), int(BorderStyle::MediumDashDotDot));
+                QCOMPARE(int(sheet->styleAt(r, c).borders[kTop].style()),
+                         int(BorderStyle::MediumDashDotDot));
         QCOMPARE(int(sheet->styleAt(7, 3).borders[kTop].style()), int(BorderStyle::None));
         // Cells sharing a style share one entry.
         QCOMPARE(sheet->find(4, 3)->style, sheet->find(6, 5)->style);

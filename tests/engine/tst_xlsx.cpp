@@ -62,8 +62,10 @@ private slots:
               "xl/worksheets/_rels/sheet1.xml.rels", "xl/drawings/drawing1.xml"})
             QVERIFY2(parts.count(name), name);
         QVERIFY(!parts.count("xl/worksheets/_rels/sheet2.xml.rels"));
-        QVERIFY(parts.at("[Content_Types].xml").find("/xl/drawings/drawing1.xml") != std::string::npos);
-        QVERIFY(parts.at("docProps/app.xml").find("<Application>Tarvelo</Application>") != std::string::npos);
+        QVERIFY(parts.at("[Content_Types].xml").find("/xl/drawings/drawing1.xml") !=
+                std::string::npos);
+        QVERIFY(parts.at("docProps/app.xml").find("<Application>Tarvelo</Application>") !=
+                std::string::npos);
         QCOMPARE(QString::fromStdString(wb.name()), QString("t.xlsx"));
     }
 
@@ -74,7 +76,8 @@ private slots:
                                   "<a:theme/>"});
         const auto parts = save(wb);
         QCOMPARE(QString::fromStdString(parts.at("xl/theme/theme1.xml")), QString("<a:theme/>"));
-        QVERIFY(parts.at("[Content_Types].xml").find("\"/xl/theme/theme1.xml\"") != std::string::npos);
+        QVERIFY(parts.at("[Content_Types].xml").find("\"/xl/theme/theme1.xml\"") !=
+                std::string::npos);
     }
 
     void worksheetElementOrder() {
@@ -132,12 +135,14 @@ private slots:
         QTest::addColumn<QList<qint64>>("fromTo");  // col, colOff, row, rowOff; twice
         QTest::addColumn<bool>("flipH");
         QTest::addColumn<bool>("flipV");
-        QTest::newRow("leftwards, down") << QList<double>{100, 50, 20, 80}
+        QTest::newRow("leftwards, down")
+            << QList<double>{100, 50, 20, 80}
             << QList<qint64>{0, 254000, 3, 120650, 1, 584200, 5, 158750} << true << false;
-        QTest::newRow("rightwards, up") << QList<double>{20, 80, 100, 50}
+        QTest::newRow("rightwards, up")
+            << QList<double>{20, 80, 100, 50}
             << QList<qint64>{0, 254000, 3, 120650, 1, 584200, 5, 158750} << false << true;
         QTest::newRow("on cell corners") << QList<double>{54, 13.5, 162, 13.5}
-            << QList<qint64>{1, 0, 1, 0, 3, 0, 1, 0} << false << false;
+                                         << QList<qint64>{1, 0, 1, 0, 3, 0, 1, 0} << false << false;
     }
     void lineAnchors() {
         QFETCH(QList<double>, points);

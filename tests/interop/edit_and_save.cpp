@@ -27,8 +27,9 @@ int main(int argc, char* argv[]) {
     chart::generateChart(in, refs, {});
     auto ws = refs.WorkSheet;
     for (const char* row : {"10", "12"}) {
-        auto line = ws.Shapes().AddLine(ws.Range(std::string("C") + row).Left, ws.Range(std::string("C") + row).Top,
-                                        ws.Range(std::string("H") + row).Left, ws.Range(std::string("H") + row).Top);
+        auto line = ws.Shapes().AddLine(
+            ws.Range(std::string("C") + row).Left, ws.Range(std::string("C") + row).Top,
+            ws.Range(std::string("H") + row).Left, ws.Range(std::string("H") + row).Top);
         line.Line().EndArrowheadStyle = 2;
     }
 
@@ -37,7 +38,8 @@ int main(int argc, char* argv[]) {
     sheetview::SheetView* view = window.sheetView(0);
     view->model()->setData(view->model()->index(6, 1), QStringLiteral("幹線工事"), Qt::EditRole);
     const auto sheet = view->sheet();
-    const QPointF onLine = view->sheetOrigin() + sheetview::shapePoint(sheet->columnLeft(5), sheet->rowTop(10));
+    const QPointF onLine =
+        view->sheetOrigin() + sheetview::shapePoint(sheet->columnLeft(5), sheet->rowTop(10));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onLine.toPoint());
     QTest::keyClick(view, Qt::Key_Delete);
     if (sheet->shapes().size() != 1) {

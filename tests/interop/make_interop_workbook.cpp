@@ -74,8 +74,9 @@ int main(int argc, char* argv[]) {
         WorkSheet.Range("D5:D52").Interior().ColorIndex = 19;
         WorkSheet.Range("BP3").HorizontalAlignment = 4;
 
-        auto line = WorkSheet.Shapes().AddLine(WorkSheet.Range("C10").Left, WorkSheet.Range("C10").Top,
-                                                WorkSheet.Range("H10").Left, WorkSheet.Range("H10").Top);
+        auto line =
+            WorkSheet.Shapes().AddLine(WorkSheet.Range("C10").Left, WorkSheet.Range("C10").Top,
+                                       WorkSheet.Range("H10").Left, WorkSheet.Range("H10").Top);
         line.Line().ForeColor().RGB = 0x0000FF;  // red, in the low byte
         line.Line().Weight = 2.25;
         line.Line().BeginArrowheadStyle = 6;

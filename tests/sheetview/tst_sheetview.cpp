@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../app/modal_driver.h"
+#include "../app/screenshots.h"
 #include "automation/automation.h"
 #include "automation/builtin_engine.h"
 #include "chart/chart_generator.h"
@@ -15,8 +17,6 @@
 #include "sheetview/sheet_view.h"
 #include "sheetview/workbook_window.h"
 #include "sheetview/workbook_windows.h"
-#include "../app/modal_driver.h"
-#include "../app/screenshots.h"
 
 using namespace sheetview;
 
@@ -71,7 +71,7 @@ private slots:
         QUndoStack undo;
         SheetView view(s, &undo);
         SheetModel* m = view.sheetModel();
-        QCOMPARE(m->index(3, 2).data().toString(), QString("1"));          // shows its day
+        QCOMPARE(m->index(3, 2).data().toString(), QString("1"));  // shows its day
         QCOMPARE(m->index(3, 2).data(Qt::EditRole).toString(), QString("2021/4/1"));
         QCOMPARE(m->headerData(67, Qt::Horizontal, Qt::DisplayRole).toString(), QString("BP"));
         QCOMPARE(view.columnWidth(0), 21);
@@ -103,9 +103,11 @@ private slots:
         QVERIFY2(dark > row6.width() / 2, qPrintable(QString::number(dark)));
         // The red line at its middle.
         const QPointF mid = (shapePoint(c.sheet->columnLeft(3), c.sheet->rowTop(10)) +
-                             shapePoint(c.sheet->columnLeft(9), c.sheet->rowTop(10))) / 2;
+                             shapePoint(c.sheet->columnLeft(9), c.sheet->rowTop(10))) /
+                            2;
         const QColor line = pixelAt(image, (mid + v->sheetOrigin()).toPoint());
-        QVERIFY2(line.red() > 200 && line.green() < 80 && line.blue() < 80, qPrintable(line.name()));
+        QVERIFY2(line.red() > 200 && line.green() < 80 && line.blue() < 80,
+                 qPrintable(line.name()));
     }
 
     void typingUndoAndDelete() {
@@ -135,7 +137,8 @@ private slots:
 
         // A click on the line picks it; Delete takes it away; undo brings it back.
         const QPointF mid = (shapePoint(c.sheet->columnLeft(3), c.sheet->rowTop(10)) +
-                             shapePoint(c.sheet->columnLeft(9), c.sheet->rowTop(10))) / 2;
+                             shapePoint(c.sheet->columnLeft(9), c.sheet->rowTop(10))) /
+                            2;
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, (mid + v->sheetOrigin()).toPoint());
         QVERIFY(v->selectedShape() != 0);
         QTest::keyClick(v, Qt::Key_Delete);
@@ -197,7 +200,8 @@ private slots:
         QVERIFY(info.waitForFinished());
         const QString out = QString::fromUtf8(info.readAllStandardOutput());
         QVERIFY2(out.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(out));
-        QVERIFY2(out.contains(QRegularExpression("Page size:\\s+1191 x 842 pts \\(A3\\)")), qPrintable(out));
+        QVERIFY2(out.contains(QRegularExpression("Page size:\\s+1191 x 842 pts \\(A3\\)")),
+                 qPrintable(out));
         QProcess fonts;
         fonts.start("pdffonts", {path});
         QVERIFY(fonts.waitForFinished());

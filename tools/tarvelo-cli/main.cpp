@@ -1,20 +1,20 @@
 // tarvelo-cli: makes process charts from a script, with the same generator as the main
 // window's "エクセル変換", and saves each as an .xlsx file.
 #include <cstdio>
-#include <memory>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QGuiApplication>
 
-#include "chart/chart_generator.h"
-#include "sheetview/print_pdf.h"
-#include "sheetview/sheet_painter.h"
 #include "automation/builtin_engine.h"
+#include "chart/chart_generator.h"
 #include "core/clock.h"
 #include "core/date_text.h"
+#include "sheetview/print_pdf.h"
+#include "sheetview/sheet_painter.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ int main(int argc, char* argv[]) {
             std::fputs(kHelp, stdout);
             return 0;
         }
-    if (args.empty() || args[0] != "chart") return usage("コマンドは chart です (the command is chart)");
+    if (args.empty() || args[0] != "chart")
+        return usage("コマンドは chart です (the command is chart)");
 
     const std::string today = core::formatDateShort(core::today());
     chart::ChartInputs in;
@@ -67,8 +68,9 @@ int main(int argc, char* argv[]) {
     std::string pdf;
 
     const std::map<std::string, std::string*> texts{
-        {"--output", &output},      {"--work", &in.workName},      {"--company", &in.company},
-        {"--start", &in.start},     {"--end", &in.completion},     {"--first-day", &in.firstDay},
+        {"--output", &output},          {"--work", &in.workName},
+        {"--company", &in.company},     {"--start", &in.start},
+        {"--end", &in.completion},      {"--first-day", &in.firstDay},
         {"--divisions", &in.divisions}, {"--pdf", &pdf}};
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::string name = args[i];
@@ -106,7 +108,9 @@ int main(int argc, char* argv[]) {
     try {
         chart::generateChart(in, refs, {});
         refs.WorkBook.SaveAs(output);
-        if (!pdf.empty()) sheetview::exportPdf(*automation::builtinModel(refs.WorkSheet), QString::fromStdString(pdf));
+        if (!pdf.empty())
+            sheetview::exportPdf(*automation::builtinModel(refs.WorkSheet),
+                                 QString::fromStdString(pdf));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n%s\n", chart::kFailureMessage, e.what());
         return 1;

@@ -12,7 +12,7 @@ namespace engine::xlsx {
 
 namespace {
 struct Marker {
-    int index = 0;  // 0-based column or row
+    int index = 0;            // 0-based column or row
     std::int64_t offset = 0;  // EMU into it
 };
 
@@ -32,7 +32,8 @@ Marker locate(std::int64_t emu, int limit, SizeOf sizeOf) {
 }
 
 const char* arrowheadType(int style) {
-    static constexpr const char* kTypes[] = {"none", "triangle", "arrow", "stealth", "diamond", "oval"};
+    static constexpr const char* kTypes[] = {"none",    "triangle", "arrow",
+                                             "stealth", "diamond",  "oval"};
     return kTypes[std::clamp(style, 1, 6) - 1];
 }
 
@@ -51,7 +52,8 @@ void writeLineProperties(pugi::xml_node spPr, const LineShape& s) {
     std::snprintf(rgb, sizeof rgb, "%06X", s.rgb & 0xFFFFFFu);
     ln.append_child("a:solidFill").append_child("a:srgbClr").append_attribute("val") = rgb;
     // Begin is the path's start (headEnd), end its finish (tailEnd).
-    for (auto [name, style] : {std::pair{"a:headEnd", s.beginArrowhead}, {"a:tailEnd", s.endArrowhead}}) {
+    for (auto [name, style] :
+         {std::pair{"a:headEnd", s.beginArrowhead}, {"a:tailEnd", s.endArrowhead}}) {
         auto e = ln.append_child(name);
         e.append_attribute("type") = arrowheadType(style);
         if (style != kArrowheadNone) {
@@ -70,8 +72,10 @@ void writeAnchor(pugi::xml_node root, const Worksheet& sheet, const LineShape& s
     const std::int64_t top = toEmu(std::min(s.y1, s.y2)), bottom = toEmu(std::max(s.y1, s.y2));
 
     auto anchor = root.append_child("xdr:twoCellAnchor");
-    writeMarker(anchor, "xdr:from", locate(left, kMaxColumns, colEmu), locate(top, kMaxRows, rowEmu));
-    writeMarker(anchor, "xdr:to", locate(right, kMaxColumns, colEmu), locate(bottom, kMaxRows, rowEmu));
+    writeMarker(anchor, "xdr:from", locate(left, kMaxColumns, colEmu),
+                locate(top, kMaxRows, rowEmu));
+    writeMarker(anchor, "xdr:to", locate(right, kMaxColumns, colEmu),
+                locate(bottom, kMaxRows, rowEmu));
 
     auto cxn = anchor.append_child("xdr:cxnSp");
     cxn.append_attribute("macro") = "";

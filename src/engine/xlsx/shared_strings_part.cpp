@@ -11,7 +11,8 @@ std::string sharedStringsPart(const SharedStrings& sst) {
     root.append_attribute("uniqueCount") = static_cast<int>(sst.strings().size());
     for (const auto& s : sst.strings()) {
         auto t = root.append_child("si").append_child("t");
-        if (!s.empty() && (s.front() == ' ' || s.back() == ' ' || s.find('\n') != std::string::npos))
+        if (!s.empty() &&
+            (s.front() == ' ' || s.back() == ' ' || s.find('\n') != std::string::npos))
             t.append_attribute("xml:space") = "preserve";
         t.text() = s.c_str();
     }

@@ -64,8 +64,7 @@ void writeFont(pugi::xml_node fonts, const StyleBook& book, const FontKey& f) {
     const std::string& name = book.fontNames().at(nameId);
     auto font = fonts.append_child("font");
     font.append_child("sz").append_attribute("val") = number(size).c_str();
-    if (colour != 0)
-        font.append_child("color").append_attribute("indexed") = indexedColour(colour);
+    if (colour != 0) font.append_child("color").append_attribute("indexed") = indexedColour(colour);
     font.append_child("name").append_attribute("val") = name.c_str();
     // Mincho faces are Roman, Gothic faces Swiss; Japanese faces carry the SHIFTJIS charset.
     if (name.find("明朝") != std::string::npos)
@@ -117,7 +116,7 @@ std::string stylesPart(const StyleBook& book) {
     Table<FontKey> fonts;
     Table<int> fills;
     Table<BorderKey> borders;
-    fills.add(0);   // the two fills every package starts with
+    fills.add(0);  // the two fills every package starts with
     fills.add(-1);
     borders.add({0, 0, 0, 0});
     fonts.add({0, kDefaultFontSize, 0});
@@ -131,7 +130,8 @@ std::string stylesPart(const StyleBook& book) {
         const CellStyle& s = book.at(i);
         BorderKey b;
         for (int e = 0; e < 4; ++e)
-            b[static_cast<std::size_t>(e)] = static_cast<int>(s.borders[static_cast<std::size_t>(e)].style());
+            b[static_cast<std::size_t>(e)] =
+                static_cast<int>(s.borders[static_cast<std::size_t>(e)].style());
         xfs.push_back({s.numberFormat == 0 ? 0 : kFirstCustomNumFmt + s.numberFormat - 1,
                        fonts.add({s.fontName, s.fontSize, s.fontColor}), fills.add(s.fillColor),
                        borders.add(b)});
@@ -166,7 +166,8 @@ std::string stylesPart(const StyleBook& book) {
     auto styleXfs = root.append_child("cellStyleXfs");
     styleXfs.append_attribute("count") = 1;
     auto normal = styleXfs.append_child("xf");
-    for (const char* a : {"numFmtId", "fontId", "fillId", "borderId"}) normal.append_attribute(a) = 0;
+    for (const char* a : {"numFmtId", "fontId", "fillId", "borderId"})
+        normal.append_attribute(a) = 0;
     writeAlignment(normal, CellStyle{});
 
     auto cellXfs = root.append_child("cellXfs");

@@ -17,7 +17,8 @@ void writeSheetPr(pugi::xml_node ws, const PageSetup& page) {
 
 void writeDimension(pugi::xml_node ws, const Worksheet& sheet) {
     int lastCol = 0;
-    for (int r = 1; r <= sheet.lastRow(); ++r) lastCol = std::max(lastCol, sheet.lastColumnInRow(r));
+    for (int r = 1; r <= sheet.lastRow(); ++r)
+        lastCol = std::max(lastCol, sheet.lastColumnInRow(r));
     const std::string ref =
         sheet.lastRow() == 0 || lastCol == 0 ? "A1" : rectName({1, 1, sheet.lastRow(), lastCol});
     ws.append_child("dimension").append_attribute("ref") = ref.c_str();
@@ -44,7 +45,8 @@ void writeCols(pugi::xml_node ws, const Worksheet& sheet) {
         }
         const int px = sheet.columnPixels(c);
         int last = c;
-        while (last + 1 <= n && sheet.hasCustomWidth(last + 1) && sheet.columnPixels(last + 1) == px)
+        while (last + 1 <= n && sheet.hasCustomWidth(last + 1) &&
+               sheet.columnPixels(last + 1) == px)
             ++last;
         if (!cols) cols = ws.append_child("cols");
         auto col = cols.append_child("col");
@@ -65,7 +67,8 @@ void writeCell(pugi::xml_node row, const Cell& cell, int r, int c, SharedStrings
         if (cell.kind == ValueKind::Text) x.append_attribute("t") = "str";
         if (cell.kind == ValueKind::Boolean) x.append_attribute("t") = "b";
         x.append_child("f").text() = cell.formula.c_str();
-        if (cell.kind == ValueKind::Text) x.append_child("v").text() = cell.text.c_str();
+        if (cell.kind == ValueKind::Text)
+            x.append_child("v").text() = cell.text.c_str();
         else if (cell.kind != ValueKind::Empty)
             x.append_child("v").text() = number(cell.number).c_str();
         return;
