@@ -46,10 +46,15 @@ bool CalculatorKeys::signIsOperator() const {
     return sign == kSignDivide || sign == kSignTimes || sign == kSignMinus || sign == kSignPlus;
 }
 
-bool CalculatorKeys::entryNumber(double& out) const {
+bool CalculatorKeys::entryOrFail(double& out) {
     bool ok = false;
-    out = entry.toDouble(&ok);
-    return ok && std::isfinite(out);
+    const double v = entry.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) {
+        fail();
+        return false;
+    }
+    out = v;
+    return true;
 }
 
 void CalculatorKeys::fail() {
@@ -132,20 +137,12 @@ void CalculatorKeys::operation(QChar code) {
            : code == u'*' ? kSignTimes
            : code == u'-' ? kSignMinus
                           : kSignPlus;
+    double v = 0;
+    if (!entryOrFail(v)) return;
     if (kakunin == 1) {
-        double v = 0;
-        if (!entryNumber(v)) {
-            fail();
-            return;
-        }
         sy = code;
         a = v;
         tenosi = 0;
-        return;
-    }
-    double v = 0;
-    if (!entryNumber(v)) {
-        fail();
         return;
     }
     b = v;
@@ -156,10 +153,7 @@ void CalculatorKeys::operation(QChar code) {
 void CalculatorKeys::percent() {
     if (kakunin != 2) return;
     double v = 0;
-    if (!entryNumber(v)) {
-        fail();
-        return;
-    }
+    if (!entryOrFail(v)) return;
     tenosi = 0;
     entry = numberText(a * v / 100);
     display = formatB(a * v / 100);
@@ -168,14 +162,7 @@ void CalculatorKeys::percent() {
 
 void CalculatorKeys::equals() {
     if (sign == kSignPercent) sign.clear();
-    if (kakunin == 2) {
-        double v = 0;
-        if (!entryNumber(v)) {
-            fail();
-            return;
-        }
-        b = v;
-    }
+    if (kakunin == 2 && !entryOrFail(b)) return;
     if (sy == u'/')
         cotae = a / b;
     else if (sy == u'*')

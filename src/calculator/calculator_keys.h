@@ -40,8 +40,8 @@ struct CalculatorKeys {
 
 private:
     bool signIsOperator() const;
-    // The entry as a number for arithmetic; nullopt when it is not one.
-    bool entryNumber(double& out) const;
+    // The entry as a number for arithmetic; when it is not one, shows the error instead.
+    bool entryOrFail(double& out);
     void fail();
 };
 

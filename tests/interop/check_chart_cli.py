@@ -13,6 +13,8 @@ import unittest
 
 import openpyxl
 
+from readers import CSV_UTF8, page_points, pdf_info, soffice
+
 CLI, WORK = sys.argv[1], sys.argv[2]
 CHART = os.path.join(WORK, "c.xlsx")
 
@@ -26,12 +28,8 @@ def setUpModule():
     os.makedirs(WORK)
     done = run("chart", "--first-day", "2021/4/1", "--divisions", "7", "--output", CHART)
     assert done.returncode == 0, done.stderr
-    env = dict(os.environ, LC_ALL="ja_JP.UTF-8", LANG="ja_JP.UTF-8")
-    profile = "file://" + os.path.join(WORK, "lo-profile")
-    for fmt in ("pdf", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"):
-        subprocess.run(["soffice", "--headless", "-env:UserInstallation=" + profile, "--convert-to", fmt,
-                        "--outdir", WORK, CHART], check=True, env=env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=180)
+    for fmt in ("pdf", CSV_UTF8):
+        soffice(CHART, fmt, WORK, os.path.join(WORK, "lo-profile"))
 
 
 class CommandLine(unittest.TestCase):
@@ -56,9 +54,9 @@ class CommandLine(unittest.TestCase):
         done = run("chart", "--first-day", "2021/4/1", "--divisions", "3", "--output",
                    os.path.join(WORK, "printed.xlsx"), "--pdf", pdf)
         self.assertEqual(done.returncode, 0, done.stderr)
-        info = subprocess.run(["pdfinfo", pdf], check=True, capture_output=True, text=True).stdout
-        self.assertRegex(info, r"Pages:\s+1\n")
-        self.assertRegex(info, r"Page size:\s+1191 x 842 pts \(A3\)")
+        info = pdf_info(pdf)
+        self.assertEqual(info["Pages"], "1")
+        self.assertEqual(info["Page size"], "1191 x 842 pts (A3)")
 
     def test_usage_errors(self):
         self.assertEqual(run("chart").returncode, 2)
@@ -98,13 +96,11 @@ class SevenBlockChart(unittest.TestCase):
         self.assertEqual(ws["BQ30"].border.left.style, "mediumDashDotDot")
 
     def test_pdf_is_one_a3_landscape_page(self):
-        info = subprocess.run(["pdfinfo", os.path.join(WORK, "c.pdf")], check=True, capture_output=True,
-                              text=True).stdout
-        fields = dict(l.split(":", 1) for l in info.splitlines() if ":" in l)
-        self.assertEqual(fields["Pages"].strip(), "1")
-        w, _, h = fields["Page size"].split()[:3]
-        self.assertAlmostEqual(float(w), 1190.55, delta=2)
-        self.assertAlmostEqual(float(h), 841.89, delta=2)
+        info = pdf_info(os.path.join(WORK, "c.pdf"))
+        self.assertEqual(info["Pages"], "1")
+        w, h = page_points(info)
+        self.assertAlmostEqual(w, 1190.55, delta=2)
+        self.assertAlmostEqual(h, 841.89, delta=2)
 
     def test_libreoffice_shows_days_and_weekdays(self):
         with open(os.path.join(WORK, "c.csv"), encoding="utf-8") as f:

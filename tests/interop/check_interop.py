@@ -17,6 +17,8 @@ import xml.etree.ElementTree as ET
 
 import openpyxl
 
+from readers import CSV_UTF8, page_points, pdf_info, soffice
+
 MAKER, WORK = sys.argv[1], sys.argv[2]
 XLSX = os.path.join(WORK, "interop.xlsx")
 NS = {
@@ -26,23 +28,12 @@ NS = {
 }
 
 
-def soffice(fmt, outdir):
-    env = dict(os.environ, LC_ALL="ja_JP.UTF-8", LANG="ja_JP.UTF-8")
-    profile = "file://" + os.path.join(WORK, "lo-profile")
-    subprocess.run(["soffice", "--headless", "-env:UserInstallation=" + profile,
-                    "--convert-to", fmt, "--outdir", outdir, XLSX],
-                   check=True, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   timeout=180)
-
-
 def setUpModule():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     subprocess.run([MAKER, XLSX], check=True)
-    for fmt, sub in (("pdf", "pdf"),
-                     ("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", "csv"),
-                     ("xlsx:Calc MS Excel 2007 XML", "roundtrip")):
-        soffice(fmt, os.path.join(WORK, sub))
+    for fmt, sub in (("pdf", "pdf"), (CSV_UTF8, "csv"), ("xlsx:Calc MS Excel 2007 XML", "roundtrip")):
+        soffice(XLSX, fmt, os.path.join(WORK, sub), os.path.join(WORK, "lo-profile"))
 
 
 class OpenpyxlReads(unittest.TestCase):
@@ -128,13 +119,11 @@ class DrawingPart(unittest.TestCase):
 
 class LibreOfficeReads(unittest.TestCase):
     def test_pdf_is_one_a3_landscape_page(self):
-        pdf = os.path.join(WORK, "pdf", "interop.pdf")
-        info = subprocess.run(["pdfinfo", pdf], check=True, capture_output=True, text=True).stdout
-        fields = dict(l.split(":", 1) for l in info.splitlines() if ":" in l)
-        self.assertEqual(fields["Pages"].strip(), "1")
-        w, _, h = fields["Page size"].split()[:3]
-        self.assertAlmostEqual(float(w), 1190.55, delta=2)  # A3 long side in points
-        self.assertAlmostEqual(float(h), 841.89, delta=2)
+        info = pdf_info(os.path.join(WORK, "pdf", "interop.pdf"))
+        self.assertEqual(info["Pages"], "1")
+        w, h = page_points(info)
+        self.assertAlmostEqual(w, 1190.55, delta=2)  # A3 long side in points
+        self.assertAlmostEqual(h, 841.89, delta=2)
 
     def test_csv_shows_cell_texts(self):
         with open(os.path.join(WORK, "csv", "interop.csv"), encoding="utf-8") as f:
