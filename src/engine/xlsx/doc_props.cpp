@@ -6,7 +6,7 @@
 
 namespace engine::xlsx {
 
-std::string appPropertiesPart(const Workbook& wb) {
+std::string appPropertiesPart(const Workbook&) {
     auto doc = newDocument();
     auto props = doc.append_child("Properties");
     props.append_attribute("xmlns") =
@@ -15,11 +15,8 @@ std::string appPropertiesPart(const Workbook& wb) {
         "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
     props.append_child("Application").text() = "Tarvelo";
     props.append_child("DocSecurity").text() = "0";
-    auto titles = props.append_child("TitlesOfParts").append_child("vt:vector");
-    titles.append_attribute("size") = wb.sheetCount();
-    titles.append_attribute("baseType") = "lpstr";
-    for (int i = 1; i <= wb.sheetCount(); ++i)
-        titles.append_child("vt:lpstr").text() = wb.sheet(i)->name().c_str();
+    // The sheet titles are left out: readers take them from the workbook part, and a title
+    // list without its heading pairs is one more thing for a strict reader to query.
     props.append_child("AppVersion").text() = "1.0000";
     return serialize(doc);
 }
