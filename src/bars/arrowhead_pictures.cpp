@@ -1,8 +1,9 @@
-// Drawn with QPainter so that each style reads at a glance.
+// A short red line with the head of one style at one end.
 #include "bars/arrowhead_pictures.h"
 
+#include "sheetview/sheet_painter.h"
+
 #include <QPainter>
-#include <QPainterPath>
 
 namespace bars {
 
@@ -17,46 +18,8 @@ QPixmap arrowheadPicture(int style, bool atStart) {
     const double dir = atStart ? 1 : -1;  // from the tip towards the line
     const double y = 8;
     p.drawLine(QPointF(atStart ? 3 : 0, y), QPointF(atStart ? 40 : 37, y));
-    p.setBrush(red);
-    switch (style) {
-        case 2: {  // triangle
-            QPainterPath path;
-            path.moveTo(tip, y);
-            path.lineTo(tip + dir * 10, y - 5);
-            path.lineTo(tip + dir * 10, y + 5);
-            path.closeSubpath();
-            p.drawPath(path);
-            break;
-        }
-        case 3:  // open
-            p.drawLine(QPointF(tip, y), QPointF(tip + dir * 9, y - 5));
-            p.drawLine(QPointF(tip, y), QPointF(tip + dir * 9, y + 5));
-            break;
-        case 4: {  // stealth
-            QPainterPath path;
-            path.moveTo(tip, y);
-            path.lineTo(tip + dir * 11, y - 6);
-            path.lineTo(tip + dir * 7, y);
-            path.lineTo(tip + dir * 11, y + 6);
-            path.closeSubpath();
-            p.drawPath(path);
-            break;
-        }
-        case 5: {  // diamond
-            QPainterPath path;
-            path.moveTo(tip, y);
-            path.lineTo(tip + dir * 5, y - 5);
-            path.lineTo(tip + dir * 10, y);
-            path.lineTo(tip + dir * 5, y + 5);
-            path.closeSubpath();
-            p.drawPath(path);
-            break;
-        }
-        case 6:  // oval
-            p.drawEllipse(QPointF(tip + dir * 4, y), 4, 4);
-            break;
-        default: break;  // 1: none
-    }
+    // The same heads the sheet draws, so the panel previews what "書込" will put there.
+    sheetview::drawArrowhead(p, style, QPointF(tip, y), QPointF(tip + dir * 20, y), 2, red);
     return pm;
 }
 

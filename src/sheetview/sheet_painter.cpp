@@ -261,8 +261,6 @@ QPointF shapePoint(double xPoints, double yPoints) {
             yPoints / engine::geometry::kPointsPerPixel};
 }
 
-namespace {
-// An arrowhead of `style` at `tip`, pointing away from `from`.
 void drawArrowhead(QPainter& p, int style, QPointF tip, QPointF from, double weightPx,
                    const QColor& colour) {
     if (style <= engine::kArrowheadNone) return;
@@ -309,7 +307,6 @@ void drawArrowhead(QPainter& p, int style, QPointF tip, QPointF from, double wei
     }
     p.restore();
 }
-}  // namespace
 
 void paintShapes(QPainter& p, const engine::Worksheet& s, QPointF origin, int selectedId) {
     p.save();

@@ -60,6 +60,11 @@ int textSource(const engine::Worksheet& sheet, const SheetGeometry& g, int row, 
 void paintEdges(QPainter& p, const engine::Worksheet& sheet, const SheetGeometry& g, int row,
                 int col, bool closeRight, bool closeBottom);
 
+// An arrowhead of style 1..6 (none, triangle, open, stealth, diamond, oval) at `tip`, for a
+// line coming from `from`; the bar panel's pictures draw with it too.
+void drawArrowhead(QPainter& p, int style, QPointF tip, QPointF from, double weightPx,
+                   const QColor& colour);
+
 // Line shapes; `origin` is the pixel position of the sheet's top-left corner.
 void paintShapes(QPainter& p, const engine::Worksheet& sheet, QPointF origin, int selectedId = 0);
 QPointF shapePoint(double xPoints, double yPoints);
