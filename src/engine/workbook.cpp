@@ -98,6 +98,9 @@ void Workbook::renameSheet(Worksheet& s, std::string_view name) {
         name.back() == '\'')
         throw Error("シート名「" + std::string(name) +
                     "」に使えない文字があります (a sheet name may not contain : \\ / ? * [ ])");
+    // Tabs and line ends included: a sheet tab shows one line of visible text.
+    if (std::any_of(name.begin(), name.end(), [](char c) { return c >= 0 && c < 0x20; }))
+        throw Error("シート名に制御文字は使えません (a sheet name may not contain control characters)");
     for (const auto& other : sheets_)
         if (other.get() != &s && sameName(other->name(), name))
             throw Error("シート名「" + std::string(name) + "」は既にあります (name already used)");

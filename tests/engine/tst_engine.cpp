@@ -264,6 +264,8 @@ private slots:
         QTest::newRow("bracket") << "a[1]" << false;
         QTest::newRow("taken, other case") << "SHEET2" << false;
         QTest::newRow("own name") << "sheet1" << true;
+        QTest::newRow("vertical tab") << "a\vb" << false;
+        QTest::newRow("tab") << "a\tb" << false;
     }
     void renameRules() {
         QFETCH(QString, name);

@@ -128,6 +128,38 @@ private slots:
         QCOMPARE(QString(t.attribute("xml:space").value()), QString("preserve"));
     }
 
+    // Texts as the shared string part carries them: what XML 1.0 cannot hold escaped the
+    // format's way, bytes that are not UTF-8 replaced, and the part always well-formed.
+    void escapedTexts_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("vertical tab") << QByteArray("a\vb") << QByteArray("a_x000B_b");
+        QTest::newRow("NUL") << QByteArray("a\0b", 3) << QByteArray("a_x0000_b");
+        QTest::newRow("U+001F") << QByteArray("\x1f") << QByteArray("_x001F_");
+        QTest::newRow("carriage return") << QByteArray("a\r\nb") << QByteArray("a_x000D_\nb");
+        QTest::newRow("tab and line feed kept") << QByteArray("a\tb\nc") << QByteArray("a\tb\nc");
+        QTest::newRow("escape look-alike") << QByteArray("_x0041_") << QByteArray("_x005F_x0041_");
+        QTest::newRow("not an escape") << QByteArray("_x12_ _xZZZZ_ x_") << QByteArray("_x12_ _xZZZZ_ x_");
+        QTest::newRow("japanese") << QByteArray("工事_x") << QByteArray("工事_x");
+        QTest::newRow("stray byte") << QByteArray("a\xff" "b") << QByteArray("a\xef\xbf\xbd" "b");
+        QTest::newRow("cut short") << QByteArray("a\xe5\xb7") << QByteArray("a\xef\xbf\xbd\xef\xbf\xbd");
+        QTest::newRow("overlong") << QByteArray("\xc0\xaf") << QByteArray("\xef\xbf\xbd\xef\xbf\xbd");
+        QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80")
+                                   << QByteArray("\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+        QTest::newRow("U+FFFF") << QByteArray("\xef\xbf\xbf") << QByteArray("\xef\xbf\xbd");
+        QTest::newRow("emoji kept") << QByteArray("\xf0\x9f\x98\x80") << QByteArray("\xf0\x9f\x98\x80");
+    }
+    void escapedTexts() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, stored);
+        Workbook wb("Book1", 1);
+        wb.sheet(1)->setText(cellRect(1, 1), "'" + text.toStdString());
+        const auto parts = save(wb);
+        pugi::xml_document sst;
+        QVERIFY(sst.load_string(parts.at("xl/sharedStrings.xml").c_str()));
+        QCOMPARE(QByteArray(sst.child("sst").child("si").child("t").text().get()), stored);
+    }
+
     // Lines from (x1,y1) to (x2,y2) in points on a sheet of default 72 px columns and
     // 13.5 pt rows; the path's start stays at (x1,y1) through the flips.
     void lineAnchors_data() {

@@ -7,6 +7,7 @@ is read as XML (openpyxl drops shapes); LibreOffice headless converts it to UTF-
 PDF (one A3 landscape page) and back to .xlsx, which shows what it understood of borders
 and the line shape.
 """
+import csv
 import os
 import shutil
 import subprocess
@@ -16,6 +17,8 @@ import zipfile
 import xml.etree.ElementTree as ET
 
 import openpyxl
+
+from openpyxl.utils.escape import unescape
 
 from readers import CSV_UTF8, page_points, pdf_info, soffice
 
@@ -32,7 +35,8 @@ def setUpModule():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     subprocess.run([MAKER, XLSX], check=True)
-    for fmt, sub in (("pdf", "pdf"), (CSV_UTF8, "csv"), ("xlsx:Calc MS Excel 2007 XML", "roundtrip")):
+    for fmt, sub in (("pdf", "pdf"), (CSV_UTF8, "csv"), ("xlsx:Calc MS Excel 2007 XML", "roundtrip"),
+                     (CSV_UTF8 + ",false,false,2", "csv-sheet2")):
         soffice(XLSX, fmt, os.path.join(WORK, sub), os.path.join(WORK, "lo-profile"))
 
 
@@ -118,9 +122,9 @@ class DrawingPart(unittest.TestCase):
 
 
 class LibreOfficeReads(unittest.TestCase):
-    def test_pdf_is_one_a3_landscape_page(self):
+    def test_chart_sheet_is_one_a3_landscape_page(self):
         info = pdf_info(os.path.join(WORK, "pdf", "interop.pdf"))
-        self.assertEqual(info["Pages"], "1")
+        self.assertEqual(info["Pages"], "2")  # the chart's sheet, then the texts' sheet
         w, h = page_points(info)
         self.assertAlmostEqual(w, 1190.55, delta=2)  # A3 long side in points
         self.assertAlmostEqual(h, 841.89, delta=2)
@@ -149,6 +153,31 @@ class LibreOfficeReads(unittest.TestCase):
         self.assertEqual(ln.find("a:headEnd", NS).get("type"), "oval")
         self.assertEqual(ln.find("a:tailEnd", NS).get("type"), "arrow")
         self.assertEqual(ln.find("a:solidFill/a:srgbClr", NS).get("val").upper(), "FF0000")
+
+
+# Sheet 2 holds "a" + chr(c) + "b" in A<c> for every control character c, then two texts
+# that look like the file format's own escapes.
+CONTROL_TEXTS = ["a" + chr(c) + "b" for c in range(1, 32)]
+LOOK_ALIKES = ["_x0041_ and _x005F_ stay as typed", "tail\r"]
+
+
+class ControlCharacters(unittest.TestCase):
+    def test_libreoffice_reads_every_text_unchanged(self):
+        with open(os.path.join(WORK, "csv-sheet2", "interop-文字_x0041_.csv"),
+                  encoding="utf-8", newline="") as f:
+            rows = list(csv.reader(f))
+        self.assertEqual([r[0] for r in rows], CONTROL_TEXTS)
+        self.assertEqual([r[1] for r in rows[:2]], LOOK_ALIKES)
+
+    def test_openpyxl_reads_the_part(self):
+        # openpyxl 3.0 returns the format's escapes as they stand (its own unescape()
+        # decodes them) and strips every "x005F_", so the look-alikes are checked above.
+        ws = openpyxl.load_workbook(XLSX).worksheets[1]
+        self.assertEqual([unescape(ws.cell(c, 1).value) for c in range(1, 32)], CONTROL_TEXTS)
+
+    def test_libreoffice_writes_them_back(self):
+        ws = openpyxl.load_workbook(os.path.join(WORK, "roundtrip", "interop.xlsx")).worksheets[1]
+        self.assertEqual([unescape(ws.cell(c, 1).value) for c in range(1, 32)], CONTROL_TEXTS)
 
 
 if __name__ == "__main__":

@@ -82,6 +82,16 @@ int main(int argc, char* argv[]) {
         line.Line().BeginArrowheadStyle = 6;
         line.Line().EndArrowheadStyle = 3;
 
+        // Texts holding every control character, and literal escape look-alikes, for the
+        // readers to give back unchanged.
+        Worksheet texts = WorkBook.Worksheets(2);
+        texts.Name = "文字_x0041_";
+        for (int c = 1; c < 0x20; ++c)
+            texts.Range("A" + std::to_string(c)).Value =
+                "a" + std::string(1, static_cast<char>(c)) + "b";
+        texts.Range("B1").Value = "_x0041_ and _x005F_ stay as typed";
+        texts.Range("B2").Value = "tail\r";
+
         WorkBook.SaveAs(argv[1]);
     } catch (const Error& e) {
         std::fprintf(stderr, "%s\n", e.what());

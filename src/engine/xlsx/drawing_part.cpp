@@ -82,7 +82,7 @@ void writeAnchor(pugi::xml_node root, const Worksheet& sheet, const LineShape& s
     auto nv = cxn.append_child("xdr:nvCxnSpPr");
     auto cNvPr = nv.append_child("xdr:cNvPr");
     cNvPr.append_attribute("id") = s.id;
-    cNvPr.append_attribute("name") = s.name.c_str();
+    cNvPr.append_attribute("name") = xstring(s.name).c_str();
     nv.append_child("xdr:cNvCxnSpPr");
 
     auto spPr = cxn.append_child("xdr:spPr");

@@ -40,6 +40,11 @@ pugi::xml_document newDocument();
 std::string serialize(const pugi::xml_document& doc);
 // Shortest decimal text that reads back as the same double.
 std::string number(double v);
+// A text as the file format's strings carry it (ST_Xstring): a character XML 1.0 cannot
+// hold, and a carriage return that readers would turn into a line feed, as _xHHHH_; a
+// literal "_xHHHH_" in the text with its underscore escaped as _x005F_. Bytes that are not
+// UTF-8, and U+FFFE/U+FFFF, become U+FFFD: never written raw.
+std::string xstring(std::string_view text);
 
 class SharedStrings {
 public:

@@ -9,12 +9,13 @@ std::string sharedStringsPart(const SharedStrings& sst) {
     root.append_attribute("xmlns") = ns::kMain;
     root.append_attribute("count") = sst.references();
     root.append_attribute("uniqueCount") = static_cast<int>(sst.strings().size());
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
     for (const auto& s : sst.strings()) {
         auto t = root.append_child("si").append_child("t");
         if (!s.empty() &&
-            (s.front() == ' ' || s.back() == ' ' || s.find('\n') != std::string::npos))
+            (blank(s.front()) || blank(s.back()) || s.find('\n') != std::string::npos))
             t.append_attribute("xml:space") = "preserve";
-        t.text() = s.c_str();
+        t.text() = xstring(s).c_str();
     }
     return serialize(doc);
 }

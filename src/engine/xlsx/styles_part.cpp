@@ -65,7 +65,7 @@ void writeFont(pugi::xml_node fonts, const StyleBook& book, const FontKey& f) {
     auto font = fonts.append_child("font");
     font.append_child("sz").append_attribute("val") = number(size).c_str();
     if (colour != 0) font.append_child("color").append_attribute("indexed") = indexedColour(colour);
-    font.append_child("name").append_attribute("val") = name.c_str();
+    font.append_child("name").append_attribute("val") = xstring(name).c_str();
     // Mincho faces are Roman, Gothic faces Swiss; Japanese faces carry the SHIFTJIS charset.
     if (name.find("明朝") != std::string::npos)
         font.append_child("family").append_attribute("val") = 1;
@@ -147,7 +147,7 @@ std::string stylesPart(const StyleBook& book) {
         for (std::uint16_t id = 1; id < book.numberFormatCount(); ++id) {
             auto f = numFmts.append_child("numFmt");
             f.append_attribute("numFmtId") = kFirstCustomNumFmt + id - 1;
-            f.append_attribute("formatCode") = book.numberFormat(id).c_str();
+            f.append_attribute("formatCode") = xstring(book.numberFormat(id)).c_str();
         }
     }
 

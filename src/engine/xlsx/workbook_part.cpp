@@ -15,7 +15,7 @@ std::string workbookPart(const Workbook& wb) {
     auto sheets = book.append_child("sheets");
     for (int i = 1; i <= wb.sheetCount(); ++i) {
         auto s = sheets.append_child("sheet");
-        s.append_attribute("name") = wb.sheet(i)->name().c_str();
+        s.append_attribute("name") = xstring(wb.sheet(i)->name()).c_str();
         s.append_attribute("sheetId") = i;
         s.append_attribute("r:id") = ("rId" + std::to_string(i)).c_str();
     }

@@ -66,9 +66,9 @@ void writeCell(pugi::xml_node row, const Cell& cell, int r, int c, SharedStrings
     if (cell.hasFormula) {
         if (cell.kind == ValueKind::Text) x.append_attribute("t") = "str";
         if (cell.kind == ValueKind::Boolean) x.append_attribute("t") = "b";
-        x.append_child("f").text() = cell.formula.c_str();
+        x.append_child("f").text() = xstring(cell.formula).c_str();
         if (cell.kind == ValueKind::Text)
-            x.append_child("v").text() = cell.text.c_str();
+            x.append_child("v").text() = xstring(cell.text).c_str();
         else if (cell.kind != ValueKind::Empty)
             x.append_child("v").text() = number(cell.number).c_str();
         return;
