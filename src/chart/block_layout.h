@@ -17,6 +17,8 @@ inline constexpr int kLastDayColumn = 68;  // BP
 inline constexpr int kFrameColumn = 69;    // BQ
 inline constexpr int kChartTopRow = 3;
 inline constexpr int kChartBottomRow = 52;
+inline constexpr int kDaysPerBlock = 66;  // one day column each, C..BP
+inline constexpr int kMaxBlocks = 7;
 
 inline constexpr std::array<Block, 1> kBlocks1{{{3, 52}}};
 inline constexpr std::array<Block, 2> kBlocks2{{{3, 27}, {28, 52}}};

@@ -21,7 +21,6 @@ constexpr int kSundayFill = 19;     // pale yellow
 constexpr int kLineStyle12 = 12;
 constexpr int kContinuous = 1;
 constexpr int kHairline = 1;
-constexpr int kDaysPerBlock = 66;
 
 std::string col(int n) { return core::columnName(n); }
 std::string cell(int column, int row) { return col(column) + std::to_string(row); }
@@ -158,8 +157,25 @@ void checkDivisionCount(const std::string& divisions) {
                          "」は 1 から 7 までです (division count must be 1..7)");
 }
 
+void checkChartDays(const ChartInputs& in) {
+    const auto n = core::parseWholeNumber(in.divisions);
+    const auto first = core::tryParseDateText(in.firstDay);
+    if (!n || blocksFor(*n).empty() || !first) return;  // the run refuses these itself
+    const core::DaySerial from = core::toDaySerial(*first);
+    const core::DaySerial to = from + static_cast<core::DaySerial>(kDaysPerBlock) * *n - 1;
+    if (from >= core::toDaySerial(core::kFirstSheetDate) &&
+        to <= core::toDaySerial(core::kLastSheetDate))
+        return;
+    throw ChartError("表に並ぶ日 " + core::formatDateLong(*first) + " ～ " +
+                     core::formatDateLong(core::fromDaySerial(to)) + " が、" +
+                     core::formatDateLong(core::kFirstSheetDate) + " ～ " +
+                     core::formatDateLong(core::kLastSheetDate) +
+                     " の範囲を超えています (the chart's days must lie in this range)");
+}
+
 void generateChart(const ChartInputs& in, ChartRefs& refs, const ChartProgress& progress) {
     checkDivisionCount(in.divisions);
+    checkChartDays(in);
 
     refs.Excel = automation::CreateObject("Excel.Application");
     refs.WorkBook = refs.Excel.Workbooks().Add();

@@ -50,6 +50,11 @@ public:
 // whole number fails later, inside the run, as it always has). Throws ChartError.
 void checkDivisionCount(const std::string& divisions);
 
+// Refuses, before anything starts, a chart whose first or last day lies outside the days a
+// sheet holds as dates (core::kFirstSheetDate..kLastSheetDate); the message names the
+// chart's first and last day. Throws ChartError.
+void checkChartDays(const ChartInputs& in);
+
 // Steps 1 to 13 of a run. Throws (automation::Error, ChartError, ...) on any failure;
 // what was built stays in the invisible workbook that `refs` points at.
 void generateChart(const ChartInputs& in, ChartRefs& refs, const ChartProgress& progress);

@@ -1,64 +1,228 @@
-// POSIX implementation: mkstemp beside the target, write, fsync, rename.
+// POSIX implementation: check, mkstemp beside each target, write, fsync, then swap each
+// temporary file with its target (renameat2 RENAME_EXCHANGE) so that a later failure can
+// swap the earlier ones back.
 #include "core/atomic_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <filesystem>
+#include <memory>
 
 namespace core {
 
 namespace {
-[[noreturn]] void fail(const std::string& path, const char* what, int err) {
-    throw FileError("ファイル「" + path + "」に書き込めません: " + what + ": " +
-                    std::strerror(err));
+[[noreturn]] void fail(const std::string& path, const std::string& why) {
+    throw FileError("ファイル「" + path + "」に書き込めません: " + why);
 }
-}  // namespace
 
-void writeFileAtomically(const std::string& path, std::string_view bytes) {
+[[noreturn]] void failErrno(const std::string& path, const char* what, int err) {
+    fail(path, std::string(what) + " (" + systemErrorText(err) + ")");
+}
+
+std::string folderOf(const std::string& path) {
+    const std::string dir = std::filesystem::path(path).parent_path().string();
+    return dir.empty() ? "." : dir;
+}
+
+std::string canonical(const char* path) {
+    std::unique_ptr<char, decltype(&std::free)> r(::realpath(path, nullptr), std::free);
+    return r ? std::string(r.get()) : std::string();
+}
+
+// Where the bytes really go: a link's final target; whether it exists, and its status.
+struct Target {
+    std::string path;  // as given, for messages
+    std::string real;  // links followed
+    bool exists = false;
+    struct stat st {};
+};
+
+Target resolve(const std::string& path) {
     if (path.empty()) throw FileError("ファイル名が空です");
-    std::string pattern = path + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) fail(path, "cannot create a temporary file", errno);
-    const std::string tmp(name.data());
+    Target t{path, path};
+    struct stat lst {};
+    if (::lstat(path.c_str(), &lst) != 0) {
+        if (errno != ENOENT) failErrno(path, "ファイルを調べられません", errno);
+        return t;
+    }
+    if (S_ISLNK(lst.st_mode)) {
+        t.real = canonical(path.c_str());
+        if (t.real.empty()) failErrno(path, "リンク先をたどれません", errno);
+    }
+    if (::stat(t.real.c_str(), &t.st) != 0) failErrno(path, "ファイルを調べられません", errno);
+    t.exists = true;
+    return t;
+}
 
+void check(const Target& t) {
+    if (t.exists) {
+        if (!S_ISREG(t.st.st_mode)) fail(t.path, "通常のファイルではありません");
+        // Root may write anything; a file without write bits was still made read-only on
+        // purpose, and stays as it is.
+        if ((t.st.st_mode & 0222) == 0) fail(t.path, "読み取り専用のファイルです");
+        if (::access(t.real.c_str(), W_OK) != 0)
+            failErrno(t.path, "このファイルは変更できません", errno);
+    }
+    const std::string dir = folderOf(t.real);
+    struct stat ds {};
+    if (::stat(dir.c_str(), &ds) != 0) failErrno(t.path, "フォルダがありません", errno);
+    if (!S_ISDIR(ds.st_mode)) fail(t.path, "「" + dir + "」はフォルダではありません");
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        failErrno(t.path, "フォルダに書き込めません", errno);
+}
+
+// A temporary file beside its target, removed unless it was put in place.
+struct Staged {
+    Target target;
+    std::string tmp;
+    bool swapped = false;  // tmp now holds the target's old content
+    bool created = false;  // the target did not exist and is now the new file
+};
+
+void stage(Staged& s, std::string_view bytes) {
+    // A short name: a long target name must not become too long for the file system.
+    std::string pattern = folderOf(s.target.real) + "/.~tarvelo-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) failErrno(s.target.path, "一時ファイルを作れません", errno);
+    s.tmp = pattern;
     auto abandon = [&](const char* what) {
         const int err = errno;
         ::close(fd);
-        ::unlink(tmp.c_str());
-        fail(path, what, err);
+        failErrno(s.target.path, what, err);
     };
-    // mkstemp creates 0600; give the file the usual permissions under the umask.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) abandon("cannot set permissions");
-
+    mode_t mode;
+    if (s.target.exists) {
+        mode = s.target.st.st_mode & 07777;
+        if (::geteuid() == 0 &&
+            ::fchown(fd, s.target.st.st_uid, s.target.st.st_gid) != 0)
+            abandon("所有者を引き継げません");
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0) abandon("ファイルの属性を設定できません");
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            abandon("write failed");
+            abandon("書き込みに失敗しました");
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) abandon("flush failed");
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        fail(path, "close failed", err);
+    if (::fsync(fd) != 0) abandon("ディスクへの書き出しに失敗しました");
+    if (::close(fd) != 0) failErrno(s.target.path, "書き込みに失敗しました", errno);
+}
+
+bool unsupported(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
+
+// Puts one staged file in place; false with errno set when it could not.
+bool putInPlace(Staged& s) {
+    const char* tmp = s.tmp.c_str();
+    const char* target = s.target.real.c_str();
+    if (s.target.exists) {
+        if (::renameat2(AT_FDCWD, tmp, AT_FDCWD, target, RENAME_EXCHANGE) == 0)
+            return s.swapped = true;
+        // Without the exchange this file cannot be swapped back; it is still replaced whole.
+        if (!unsupported(errno)) return false;
+    } else if (::renameat2(AT_FDCWD, tmp, AT_FDCWD, target, RENAME_NOREPLACE) == 0) {
+        s.tmp.clear();
+        return s.created = true;
+    } else if (!unsupported(errno)) {
+        return false;
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        fail(path, "rename failed", err);
+    if (::rename(tmp, target) != 0) return false;
+    s.tmp.clear();
+    s.created = !s.target.exists;
+    return true;
+}
+
+// Best effort on the way out of a failure that is reported anyway.
+void takeBack(Staged& s) {
+    if (s.swapped) {
+        ::renameat2(AT_FDCWD, s.tmp.c_str(), AT_FDCWD, s.target.real.c_str(), RENAME_EXCHANGE);
+        s.swapped = false;
+    } else if (s.created) {
+        ::unlink(s.target.real.c_str());
+        s.created = false;
+    }
+}
+
+void removeTemporaries(std::vector<Staged>& staged) {
+    for (Staged& s : staged)
+        if (!s.tmp.empty()) ::unlink(s.tmp.c_str());
+}
+}  // namespace
+
+void checkReplaceable(const std::string& path) { check(resolve(path)); }
+
+bool sameFile(const std::string& a, const std::string& b) {
+    const Target x = resolve(a);
+    const Target y = resolve(b);
+    if (x.exists && y.exists) return x.st.st_dev == y.st.st_dev && x.st.st_ino == y.st.st_ino;
+    if (x.exists != y.exists) return false;
+    const auto where = [](const Target& t) {
+        const std::filesystem::path p(t.real);
+        const std::string dir = canonical(folderOf(t.real).c_str());
+        return (dir.empty() ? folderOf(t.real) : dir) + "/" + p.filename().string();
+    };
+    return where(x) == where(y);
+}
+
+void writeFilesAtomically(const std::vector<FileOutput>& outputs) {
+    std::vector<Staged> staged;
+    staged.reserve(outputs.size());
+    for (const FileOutput& o : outputs) {
+        staged.push_back(Staged{resolve(o.path), {}, false, false});
+        check(staged.back().target);
+    }
+    try {
+        for (std::size_t i = 0; i < staged.size(); ++i) stage(staged[i], outputs[i].bytes);
+        for (std::size_t i = 0; i < staged.size(); ++i) {
+            if (putInPlace(staged[i])) continue;
+            const int err = errno;
+            for (std::size_t j = i; j-- > 0;) takeBack(staged[j]);
+            failErrno(staged[i].target.path, "ファイルを置き換えられません", err);
+        }
+    } catch (...) {
+        removeTemporaries(staged);
+        throw;
+    }
+    removeTemporaries(staged);  // after a swap they hold the old contents
+}
+
+void writeFileAtomically(const std::string& path, std::string_view bytes) {
+    writeFilesAtomically({{path, bytes}});
+}
+
+std::string systemErrorText(int err) {
+    switch (err) {
+        case EACCES:
+        case EPERM: return "権限がありません";
+        case ENOENT: return "ファイルまたはフォルダがありません";
+        case ENOTDIR: return "途中にフォルダでないものがあります";
+        case EISDIR: return "フォルダです";
+        case EROFS: return "読み取り専用のファイルシステムです";
+        case ENOSPC: return "ディスクの空きがありません";
+        case EDQUOT: return "ディスクの割り当てを超えました";
+        case ENAMETOOLONG: return "名前が長すぎます";
+        case ELOOP: return "リンクが循環しています";
+        case EEXIST: return "同じ名前のファイルがあります";
+        case EXDEV: return "別のファイルシステムです";
+        case ETXTBSY: return "ファイルが使用中です";
+        case EBUSY: return "使用中です";
+        case EIO: return "入出力エラーです";
+        case EFBIG: return "ファイルが大きすぎます";
+        default: return std::strerror(err);
     }
 }
 

@@ -1,10 +1,11 @@
-// Writing a whole file atomically: a temporary file in the same folder, flushed, then
-// renamed over the target, so that a failure leaves any earlier file whole.
+// Writing whole files so that a failure never leaves a broken or half-replaced file: every
+// target is checked first, written to a temporary file beside it, then put in place.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -13,7 +14,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws FileError naming the file and the reason.
+// One file to write: where, and its whole content.
+struct FileOutput {
+    std::string path;
+    std::string_view bytes;
+};
+
+// Refuses a target that exists and may not be replaced: not a regular file, read-only,
+// or not writable by this user. Throws FileError naming the file and the reason.
+void checkReplaceable(const std::string& path);
+
+// True when both paths name one file, whether it exists yet or not (links followed).
+bool sameFile(const std::string& a, const std::string& b);
+
+// Checks every target, writes each to a temporary file beside it, and only when all are
+// written puts them in place together. On any failure every target is left as it was and
+// no temporary file remains. A link is followed (its target is replaced); an existing
+// file keeps its permission bits. Throws FileError naming the file and the reason.
+void writeFilesAtomically(const std::vector<FileOutput>& outputs);
 void writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// The reason behind an errno value, in Japanese.
+std::string systemErrorText(int err);
 
 }  // namespace core

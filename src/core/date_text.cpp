@@ -38,6 +38,7 @@ CivilDate parseDateText(std::string_view text) {
         !readNumber(text.substr(first + 1, second - first - 1), 2, d.month) ||
         !readNumber(text.substr(second + 1), 2, d.day))
         fail(text, "expected digits: yyyy/m/d");
+    if (first <= 2) d.year += d.year < 30 ? 2000 : 1900;
     if (d.year < 1 || !isValidDate(d)) fail(text, "no such day");
     return d;
 }

@@ -30,4 +30,9 @@ CivilDate previousDay(const CivilDate& d);
 // 0 Sunday .. 6 Saturday.
 int weekday(DaySerial serial);
 
+// The days a sheet can hold as dates: serials before 1900/03/01 are read differently by
+// the spreadsheet (its 1900/02/29), and its dates end with 9999/12/31.
+inline constexpr CivilDate kFirstSheetDate{1900, 3, 1};
+inline constexpr CivilDate kLastSheetDate{9999, 12, 31};
+
 }  // namespace core

@@ -4,8 +4,10 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <cmath>
+
+#include "core/atomic_file.h"
 
 #include "engine/geometry.h"
 #include "sheetview/sheet_painter.h"
@@ -24,14 +26,11 @@ QPageSize paperOf(int paperSize) {
     }
 }
 
-void exportPdf(const engine::Worksheet& sheet, const QString& path) {
+QByteArray printPdf(const engine::Worksheet& sheet) {
     const engine::PageSetup& setup = sheet.pageSetup();
-    // Written beside the target and renamed over it: a failure leaves an older PDF whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PrintError(QStringLiteral("PDF「%1」を書き込めません: %2")
-                             .arg(path, file.errorString())
-                             .toStdString());
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&file);
     // One unit is one screen pixel at 96 dpi, so cells keep the window's geometry.
     constexpr int kDpi = 96;
@@ -45,8 +44,7 @@ void exportPdf(const engine::Worksheet& sheet, const QString& path) {
     pdf.setTitle(QString::fromStdString(sheet.name()));
 
     QPainter p;
-    if (!p.begin(&pdf))
-        throw PrintError(QStringLiteral("PDF「%1」を書き込めません").arg(path).toStdString());
+    if (!p.begin(&pdf)) throw PrintError("PDF を作れません (the PDF painter did not start)");
 
     const engine::CellRect area = usedArea(sheet);
     const SheetGeometry g(sheet, area.bottom + 1, area.right + 1);
@@ -84,10 +82,18 @@ void exportPdf(const engine::Worksheet& sheet, const QString& path) {
             paintArea(p, sheet, area);
             p.restore();
         }
-    if (!p.end() || !file.commit())
-        throw PrintError(QStringLiteral("PDF「%1」を書き込めません: %2")
-                             .arg(path, file.errorString())
-                             .toStdString());
+    if (!p.end()) throw PrintError("PDF を作れません (the PDF painter failed)");
+    return bytes;
+}
+
+void exportPdf(const engine::Worksheet& sheet, const QString& path) {
+    try {
+        core::checkReplaceable(path.toStdString());
+        const QByteArray bytes = printPdf(sheet);
+        core::writeFileAtomically(path.toStdString(), {bytes.constData(), std::size_t(bytes.size())});
+    } catch (const core::FileError& e) {
+        throw PrintError(e.what());
+    }
 }
 
 }  // namespace sheetview

@@ -18,7 +18,10 @@ public:
 // The paper of a PaperSize number (8 A3, 9 A4, ...); A4 for numbers we do not know.
 QPageSize paperOf(int paperSize);
 
-// Writes `path`; throws PrintError naming the file when it cannot.
+// The whole PDF of the sheet, in memory.
+QByteArray printPdf(const engine::Worksheet& sheet);
+// Writes `path` atomically (core::writeFileAtomically); throws PrintError naming the file
+// and the reason when it cannot.
 void exportPdf(const engine::Worksheet& sheet, const QString& path);
 
 }  // namespace sheetview

@@ -312,6 +312,43 @@ private slots:
         QCOMPARE(created, refusedFirst ? 0 : 1);
     }
 
+    // Every day of the chart must be a day the sheet holds as a date; the message names the
+    // chart's first and last day, and nothing is started for a refused chart.
+    void chartDaysInRange_data() {
+        QTest::addColumn<QString>("firstDay");
+        QTest::addColumn<int>("divisions");
+        QTest::addColumn<QString>("refusedWith");  // empty: accepted
+        QTest::newRow("two-digit year") << "21/4/1" << 1 << "";
+        QTest::newRow("first sheet date") << "1900/3/1" << 1 << "";
+        QTest::newRow("day before it") << "1900/2/28" << 1 << "1900/02/28 ～ 1900/05/04";
+        QTest::newRow("1800") << "1800/1/1" << 1 << "1800/01/01 ～ 1800/03/07";
+        QTest::newRow("last block ends 9999/12/31") << "9999/10/27" << 1 << "";
+        QTest::newRow("one day past") << "9999/10/28" << 1 << "9999/10/28 ～ 10000/01/01";
+        QTest::newRow("seven blocks past") << "9999/12/1" << 7 << "9999/12/01 ～ 10001/03/06";
+    }
+    void chartDaysInRange() {
+        QFETCH(QString, firstDay);
+        QFETCH(int, divisions);
+        QFETCH(QString, refusedWith);
+        int created = 0;
+        automation::ScopedEngine use([&] {
+            ++created;
+            return automation::builtinEngine()();
+        });
+        ChartRefs refs;
+        try {
+            generateChart(inputs(firstDay.toStdString(), divisions), refs, {});
+            QVERIFY2(refusedWith.isEmpty(), "accepted");
+            QCOMPARE(text(*automation::builtinModel(refs.WorkSheet), "C4"),
+                     QString::fromStdString(core::formatDateLong(
+                         core::parseDateText(firstDay.toStdString()))));
+        } catch (const ChartError& e) {
+            QVERIFY2(!refusedWith.isEmpty(), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).contains(refusedWith), e.what());
+            QCOMPARE(created, 0);
+        }
+    }
+
     void proposal_data() {
         QTest::addColumn<int>("days");
         QTest::addColumn<int>("count");

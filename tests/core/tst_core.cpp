@@ -2,6 +2,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -73,6 +75,12 @@ private slots:
         QTest::newRow("no leading zeros") << "2021/1/5" << CivilDate{2021, 1, 5};
         QTest::newRow("leading zeros") << "2021/01/05" << CivilDate{2021, 1, 5};
         QTest::newRow("leap day") << "2020/2/29" << CivilDate{2020, 2, 29};
+        QTest::newRow("two-digit year 21") << "21/4/1" << CivilDate{2021, 4, 1};
+        QTest::newRow("two-digit year 29") << "29/12/31" << CivilDate{2029, 12, 31};
+        QTest::newRow("two-digit year 30") << "30/1/1" << CivilDate{1930, 1, 1};
+        QTest::newRow("two-digit year 99") << "99/01/01" << CivilDate{1999, 1, 1};
+        QTest::newRow("one-digit year") << "0/1/1" << CivilDate{2000, 1, 1};
+        QTest::newRow("three-digit year as written") << "021/4/1" << CivilDate{21, 4, 1};
     }
     void parseDate() {
         QFETCH(QString, text);
@@ -84,7 +92,7 @@ private slots:
         QTest::addColumn<QString>("text");
         for (const char* t :
              {"", "****/**/**", "2021-01-05", "2021/13/1", "2021/2/29", "2021/0/1", "2021/1/5/",
-              " 2021/1/5", "2021/001/5", "2021/1", "令和3/1/5", "0/1/1", "2021/1/32"})
+              " 2021/1/5", "2021/001/5", "2021/1", "令和3/1/5", "0000/1/1", "2021/1/32"})
             QTest::newRow(t[0] ? t : "empty") << QString::fromUtf8(t);
     }
     void parseDateRefuses() {
@@ -171,6 +179,93 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(
             core::FileError,
             core::writeFileAtomically(dir.filePath("no/such/dir/f").toStdString(), "x"));
+    }
+
+    // Two outputs written together: when the second cannot be written, the first keeps
+    // its old content and nothing is left behind; the message names the file and why.
+    void outputsAllOrNothing_data() {
+        QTest::addColumn<QString>("second");  // how the second target is set up
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only file") << "read-only" << "読み取り専用";
+        QTest::newRow("FIFO") << "fifo" << "通常のファイルではありません";
+        QTest::newRow("folder") << "folder" << "通常のファイルではありません";
+        QTest::newRow("missing folder") << "missing-folder" << "フォルダがありません";
+        QTest::newRow("dangling link") << "dangling" << "リンク先をたどれません";
+    }
+    void outputsAllOrNothing() {
+        QFETCH(QString, second);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString first = dir.filePath("chart.xlsx");
+        core::writeFileAtomically(first.toStdString(), "old");
+        QString target = dir.filePath("chart.pdf");
+        if (second == "read-only") {
+            core::writeFileAtomically(target.toStdString(), "old pdf");
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup);
+        } else if (second == "fifo") {
+            QCOMPARE(::mkfifo(target.toLocal8Bit().constData(), 0644), 0);
+        } else if (second == "folder") {
+            QVERIFY(QDir().mkdir(target));
+        } else if (second == "missing-folder") {
+            target = dir.filePath("no/such/chart.pdf");
+        } else if (second == "dangling") {
+            QVERIFY(QFile::link(dir.filePath("gone.pdf"), target));
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        try {
+            core::writeFilesAtomically({{first.toStdString(), "new"}, {target.toStdString(), "pdf"}});
+            QFAIL("written");
+        } catch (const core::FileError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains(target) && message.contains(reason), e.what());
+        }
+        QCOMPARE(readFile(first), std::string("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+    }
+
+    void outputsReplaceWhatIsThere() {
+        QTemporaryDir dir;
+        const QString privateFile = dir.filePath("private.xlsx");
+        core::writeFileAtomically(privateFile.toStdString(), "old");
+        QFile::setPermissions(privateFile, QFile::ReadOwner | QFile::WriteOwner);
+        const QString real = dir.filePath("real.pdf");
+        const QString link = dir.filePath("link.pdf");
+        core::writeFileAtomically(real.toStdString(), "old");
+        QVERIFY(QFile::link(real, link));
+
+        core::writeFilesAtomically({{privateFile.toStdString(), "new"}, {link.toStdString(), "pdf"}});
+        QCOMPARE(readFile(privateFile), std::string("new"));
+        QCOMPARE(QFile::permissions(privateFile), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(readFile(real), std::string("pdf"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+    }
+
+    void sameFile_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same name") << "out.xlsx" << "out.xlsx" << true;
+        QTest::newRow("through ./") << "out.xlsx" << "./sub/../out.xlsx" << true;
+        QTest::newRow("link and target") << "link.xlsx" << "out.xlsx" << true;
+        QTest::newRow("new file, two spellings") << "new.pdf" << "sub/../new.pdf" << true;
+        QTest::newRow("different") << "out.xlsx" << "out.pdf" << false;
+        QTest::newRow("existing and new") << "out.xlsx" << "new.xlsx" << false;
+    }
+    void sameFile() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        core::writeFileAtomically(dir.filePath("out.xlsx").toStdString(), "x");
+        QVERIFY(QFile::link(dir.filePath("out.xlsx"), dir.filePath("link.xlsx")));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        const bool answer = core::sameFile(a.toStdString(), b.toStdString());
+        QDir::setCurrent(before);
+        QCOMPARE(answer, same);
     }
 };
 

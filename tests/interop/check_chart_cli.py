@@ -19,8 +19,22 @@ CLI, WORK = sys.argv[1], sys.argv[2]
 CHART = os.path.join(WORK, "c.xlsx")
 
 
-def run(*args):
-    return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=60)
+def run(*args, env=None):
+    return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=60, env=env)
+
+
+def snapshot(folder):
+    """Every entry of a folder with its content (or kind) and permission bits."""
+    found = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        mode = os.lstat(path).st_mode & 0o7777
+        if os.path.isfile(path) and not os.path.islink(path):
+            with open(path, "rb") as f:
+                found[name] = (f.read(), mode)
+        else:
+            found[name] = ("link" if os.path.islink(path) else "other", mode)
+    return found
 
 
 def setUpModule():
@@ -58,10 +72,64 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(info["Pages"], "1")
         self.assertEqual(info["Page size"], "1191 x 842 pts (A3)")
 
+    def test_two_digit_year(self):
+        out = os.path.join(WORK, "short-year.xlsx")
+        done = run("chart", "--first-day", "21/4/1", "--output", out)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(openpyxl.load_workbook(out).worksheets[0]["C4"].value, 44287)
+
+    def test_no_noise_from_qt(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("XDG_RUNTIME_DIR", "QT_QPA_PLATFORM")}
+        done = run("chart", "--output", os.path.join(WORK, "quiet.xlsx"), "--pdf",
+                   os.path.join(WORK, "quiet.pdf"), env=env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr, "")
+
     def test_usage_errors(self):
         self.assertEqual(run("chart").returncode, 2)
         self.assertEqual(run("chart", "--output").returncode, 2)
         self.assertEqual(run("chart", "--colour", "x", "--output", "y.xlsx").returncode, 2)
+
+
+class ExistingFilesStayWhole(unittest.TestCase):
+    """A failed run changes no existing file and leaves nothing behind."""
+
+    CASES = [
+        # (name, set-up, arguments, exit status, words in the message)
+        ("same path twice", "book", ["--output", "c.xlsx", "--pdf", "c.xlsx"], 2, "--pdf"),
+        ("same file, two spellings", "book", ["--output", "c.xlsx", "--pdf", "./c.xlsx"], 2, "--pdf"),
+        ("read-only workbook", "book-ro", ["--output", "c.xlsx"], 1, "読み取り専用"),
+        ("read-only PDF beside a workbook", "book pdf-ro",
+         ["--output", "c.xlsx", "--pdf", "c.pdf"], 1, "c.pdf"),
+        ("PDF into a missing folder", "book", ["--output", "c.xlsx", "--pdf", "no/c.pdf"], 1,
+         "フォルダがありません"),
+        ("workbook over a folder", "dir", ["--output", "d"], 1, "通常のファイルではありません"),
+        ("date out of range", "book pdf",
+         ["--output", "c.xlsx", "--pdf", "c.pdf", "--first-day", "1800/1/1"], 1, "1800/01/01"),
+        ("division count", "book", ["--output", "c.xlsx", "--divisions", "x"], 1, "x"),
+    ]
+
+    def test_cases(self):
+        for name, setup, args, status, words in self.CASES:
+            with self.subTest(name):
+                folder = os.path.join(WORK, "safe", name.replace(" ", "-").replace(",", ""))
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                for item in setup.split():
+                    path = os.path.join(folder, {"book": "c.xlsx", "book-ro": "c.xlsx", "pdf": "c.pdf",
+                                                 "pdf-ro": "c.pdf", "dir": "d"}[item])
+                    if item == "dir":
+                        os.mkdir(path)
+                        continue
+                    with open(path, "wb") as f:
+                        f.write(b"old " + item.encode())
+                    os.chmod(path, 0o444 if item.endswith("-ro") else 0o640)
+                before = snapshot(folder)
+                done = subprocess.run([CLI, "chart", *args], capture_output=True, text=True,
+                                      timeout=60, cwd=folder)
+                self.assertEqual(done.returncode, status, done.stderr)
+                self.assertIn(words, done.stderr)
+                self.assertEqual(snapshot(folder), before)
 
 
 class SevenBlockChart(unittest.TestCase):

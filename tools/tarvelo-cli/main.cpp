@@ -11,8 +11,10 @@
 
 #include "automation/builtin_engine.h"
 #include "chart/chart_generator.h"
+#include "core/atomic_file.h"
 #include "core/clock.h"
 #include "core/date_text.h"
+#include "engine/xlsx/writer.h"
 #include "sheetview/print_pdf.h"
 #include "sheetview/sheet_painter.h"
 
@@ -37,12 +39,23 @@ main window's input fields would hold them.
   --help               この説明 / this text
 
 終了コード / exit status: 0 保存した / saved; 1 作成に失敗 (理由を標準エラーへ) / the chart
-failed (reason on standard error), no file is written; 2 使い方の誤り / usage error.
+failed (reason on standard error); 2 使い方の誤り / usage error. 失敗したときは既存の
+ファイルを一切変更しません / a failed run changes no existing file.
 )";
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "tarvelo-cli: %s\n\n%s", problem.c_str(), kHelp);
     return 2;
+}
+
+int failed(const char* reason) {
+    std::fprintf(stderr, "%s\n%s\n", chart::kFailureMessage, reason);
+    return 1;
+}
+
+// Qt's own chatter (a missing runtime folder, font look-ups) is not this program's output.
+void quietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
 }  // namespace
@@ -94,11 +107,22 @@ int main(int argc, char* argv[]) {
         *it->second = value;
     }
     if (output.empty()) return usage("--output が必要です (--output is required)");
+    if (!pdf.empty() && core::sameFile(output, pdf))
+        return usage("--output と --pdf が同じファイルです (--output and --pdf name the same file)");
 
-    // Printing needs Qt's fonts and painter, not a screen.
+    // Every target is checked before anything is made.
+    try {
+        core::checkReplaceable(output);
+        if (!pdf.empty()) core::checkReplaceable(pdf);
+    } catch (const core::FileError& e) {
+        return failed(e.what());
+    }
+
+    // Printing needs Qt's fonts and painter, never a screen.
     std::unique_ptr<QGuiApplication> gui;
     if (!pdf.empty()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(quietQt);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         static int guiArgc = 1;
         gui = std::make_unique<QGuiApplication>(guiArgc, argv);
         sheetview::installFontSubstitutes();
@@ -107,13 +131,17 @@ int main(int argc, char* argv[]) {
     chart::ChartRefs refs;
     try {
         chart::generateChart(in, refs, {});
-        refs.WorkBook.SaveAs(output);
-        if (!pdf.empty())
-            sheetview::exportPdf(*automation::builtinModel(refs.WorkSheet),
-                                 QString::fromStdString(pdf));
+        // Both files are made in memory and put in place together, or neither is.
+        const std::string book = engine::xlsx::packageBytes(*automation::builtinModel(refs.WorkBook));
+        QByteArray printed;
+        std::vector<core::FileOutput> outputs{{output, book}};
+        if (!pdf.empty()) {
+            printed = sheetview::printPdf(*automation::builtinModel(refs.WorkSheet));
+            outputs.push_back({pdf, {printed.constData(), static_cast<std::size_t>(printed.size())}});
+        }
+        core::writeFilesAtomically(outputs);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n%s\n", chart::kFailureMessage, e.what());
-        return 1;
+        return failed(e.what());
     }
     return 0;
 }
