@@ -207,6 +207,7 @@ void Tkoutei::Button20Click() {
     Button22->hide();
     ui::check(RadioButton3);
     ui::check(RadioButton1);
+    CheckBox59->setFocus();  // where the window puts it whenever it becomes active
 }
 
 void Tkoutei::Button21Click() { Panel3->show(); }

@@ -22,11 +22,6 @@ QRadioButton* radioWithLabel(QWidget* parent, const char* name, QPoint at, const
     if (labelOut) *labelOut = l;
     return b;
 }
-
-void group(QWidget* parent, std::initializer_list<QRadioButton*> buttons) {
-    auto* g = new QButtonGroup(parent);
-    for (auto* b : buttons) g->addButton(b);
-}
 }  // namespace
 
 void Tkoutei::buildInputPanel() {
@@ -129,9 +124,9 @@ void Tkoutei::buildSettingsPanel() {
     Edit10 = ui::edit(Panel16, "Edit10", {268, 42, 62, 19}, QStringLiteral("ボタン3"));
     Button24 =
         ui::button(Panel16, "Button24", {268, 66, 128, 26}, QStringLiteral("作業項目の編集"));
-    group(Panel16, {RadioButton1, RadioButton2});
-    group(Panel16, {RadioButton15, RadioButton16});
-    group(Panel16, {RadioButton9, RadioButton10, RadioButton11});
+    ui::exclusive(Panel16, {RadioButton1, RadioButton2});
+    ui::exclusive(Panel16, {RadioButton15, RadioButton16});
+    ui::exclusive(Panel16, {RadioButton9, RadioButton10, RadioButton11});
     RadioButton1->setChecked(true);
     RadioButton15->setChecked(true);
     RadioButton9->setChecked(true);

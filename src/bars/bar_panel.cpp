@@ -97,6 +97,7 @@ void BarPanel::buildBarPanel(QWidget* window) {
     RadioButton12 = ui::radio(labelHeightGroup, "RadioButton12", {6, 26}, QStringLiteral("上"));
     RadioButton13 = ui::radio(labelHeightGroup, "RadioButton13", {44, 26}, QStringLiteral("中"));
     RadioButton14 = ui::radio(labelHeightGroup, "RadioButton14", {82, 26}, QStringLiteral("下"));
+    ui::exclusive(labelHeightGroup, {RadioButton12, RadioButton13, RadioButton14});
     RadioButton12->setChecked(true);
     ListBox1 = new QListWidget(Panel11);
     ListBox1->setObjectName("ListBox1");
@@ -115,6 +116,7 @@ void BarPanel::buildBarPanel(QWidget* window) {
     Button12 = ui::button(Panel11, "Button12", {88, 74, 47, 24}, QStringLiteral("1"));
     RadioButton3 = ui::radio(Panel11, "RadioButton3", {139, 64}, QStringLiteral("日付"));
     RadioButton4 = ui::radio(Panel11, "RadioButton4", {139, 82}, QStringLiteral("列名"));
+    ui::exclusive(Panel11, {RadioButton3, RadioButton4});
     RadioButton3->setChecked(true);
     // The mode pair sits at the panel's right edge: a smaller font keeps its captions whole.
     for (QRadioButton* b : {RadioButton3, RadioButton4}) {

@@ -1,6 +1,7 @@
 // Control construction.
 #include "ui/controls.h"
 
+#include <QButtonGroup>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -88,6 +89,11 @@ ClickableImage* image(QWidget* parent, const char* name, QRect r, const QPixmap&
     i->setPixmap(picture);
     i->setCursor(Qt::PointingHandCursor);
     return i;
+}
+
+void exclusive(QWidget* parent, std::initializer_list<QRadioButton*> buttons) {
+    auto* g = new QButtonGroup(parent);
+    for (auto* b : buttons) g->addButton(b);
 }
 
 QPixmap chartPicture() {

@@ -67,6 +67,11 @@ void onChecked(QRadioButton* button, Fn action) {
     });
 }
 
+// Makes the buttons one exclusive choice. Every set of radio buttons gets one: without it
+// Qt groups all radio buttons under a common parent, nested ones included, so a choice in
+// one set could uncheck a button of another.
+void exclusive(QWidget* parent, std::initializer_list<QRadioButton*> buttons);
+
 // Checks `button` (its action runs only if it was not checked before).
 inline void check(QRadioButton* button) { button->setChecked(true); }
 

@@ -39,6 +39,7 @@ void WorkItemEditor::buildWorkItemEditor(QWidget* window) {
     modeGroup->setStyleSheet(QStringLiteral("QGroupBox{background:white;}"));
     RadioButton5 = ui::radio(modeGroup, "RadioButton5", {4, 6}, QStringLiteral("通常"));
     RadioButton6 = ui::radio(modeGroup, "RadioButton6", {4, 30}, QStringLiteral("編集"));
+    ui::exclusive(modeGroup, {RadioButton5, RadioButton6});
     RadioButton5->setChecked(true);
     Button27 = ui::button(Panel23, "Button27", {640, 93, 57, 28}, QStringLiteral("閉じる"));
 
@@ -57,6 +58,7 @@ void WorkItemEditor::buildWorkItemEditor(QWidget* window) {
     for (int f = 1; f <= 50; ++f) ComboBox1->addItem(QString::number(f) + QStringLiteral("階"));
     ComboBox1->setCurrentIndex(0);
     RadioButton8 = ui::radio(Panel26, "RadioButton8", {114, 8}, QStringLiteral("後付"));
+    ui::exclusive(Panel26, {RadioButton7, RadioButton8});
     RadioButton7->setChecked(true);
 
     Image16 = ui::image(Panel23, "Image16", {653, 170, 33, 33}, ui::chartPicture());

@@ -264,6 +264,50 @@ private slots:
         QCOMPARE(k.ComboBox96->currentText(),
                  QString("1"));  // the first day shown proposes nothing
     }
+
+    // Both pairs always show one choice, the same mode, and the file stores what is shown.
+    void modePairsAgree() {
+        const auto agree = [this](Tkoutei& k, bool columnMode, const char* when) {
+            const bool one = k.RadioButton1->isChecked() != k.RadioButton2->isChecked();
+            const bool three = k.RadioButton3->isChecked() != k.RadioButton4->isChecked();
+            QVERIFY2(one && three, when);
+            QVERIFY2(k.RadioButton2->isChecked() == columnMode, when);
+            QVERIFY2(k.RadioButton4->isChecked() == columnMode, when);
+            QVERIFY2(k.Edit5->isVisibleTo(k.Panel15) == columnMode, when);
+            k.Button25Click();
+            const auto read = app::readSettingsFile(dir.filePath("str.ssi"));
+            QVERIFY2(read.read.settings.drawingMode == (columnMode ? 1 : 0), when);
+            QVERIFY2(read.read.settings.barMode == (columnMode ? 1 : 0), when);
+        };
+        {
+            auto p = start();
+            Tkoutei& k = p->koutei;
+            agree(k, false, "after start-up");
+            click(k.Button20);
+            click(k.Image1);
+            QTest::mouseClick(k.RadioButton4, Qt::LeftButton);
+            agree(k, true, "column mode by the bar panel");
+            QTest::mouseClick(k.RadioButton3, Qt::LeftButton);
+            agree(k, false, "date mode by the bar panel");
+            click(k.Button9);
+            QTest::mouseClick(k.RadioButton2, Qt::LeftButton);
+            agree(k, true, "column mode by the settings panel");
+            QVERIFY(k.close());
+        }
+        {
+            auto p = start();
+            agree(p->koutei, true, "column mode after a restart");
+            click(p->koutei.Button8);
+            QTest::mouseClick(p->koutei.RadioButton1, Qt::LeftButton);
+            agree(p->koutei, false, "date mode by the settings panel");
+            QVERIFY(p->koutei.close());
+        }
+        auto p = start();
+        agree(p->koutei, false, "date mode after a restart");
+        click(p->koutei.Button20);
+        agree(p->koutei, false, "after a new chart was asked for");
+        QCOMPARE(QApplication::focusWidget(), p->koutei.CheckBox59);
+    }
 };
 
 QTEST_MAIN(TestKoutei)
