@@ -138,20 +138,38 @@ void Tkoutei::FormCreate() {
     if (Edit84->text().isEmpty()) Edit84->setText(Edit214->text());
 }
 
+QPoint startPosition(QSize screen, QSize outer) {
+    return {screen.width() / 2 - outer.width() / 2, screen.height() / 2 - outer.height() / 2 + 130};
+}
+
 void Tkoutei::placeAtStartPosition() {
-    const QSize screenSz = screenSize();
-    const QSize outer = frameGeometry().size();
-    kt1 = screenSz.height() / 2 - outer.height() / 2 + 130;
-    kl1 = screenSz.width() / 2 - outer.width() / 2;
+    const QPoint at = startPosition(screenSize(), frameGeometry().size());
+    kl1 = at.x();
+    kt1 = at.y();
     move(kl1, kt1);
+}
+
+// The outer size counts the frame, which the window manager adds some time after the
+// window is shown: place the window again when it arrives, unless it was moved meanwhile.
+void Tkoutei::placeAgainOnceFramed() {
+    if (startPlaced_ || !isVisible()) return;
+    if (pos() != QPoint(kl1, kt1) || size() != QSize(kw1, kh1)) {
+        startPlaced_ = true;
+        return;
+    }
+    if (frameGeometry().size() == size()) return;  // no frame yet
+    startPlaced_ = true;
+    placeAtStartPosition();
 }
 
 void Tkoutei::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    // The outer size counts the frame, which exists only once the window is shown.
-    if (!startPlaced_ && frameGeometry().size() != size() && pos() == QPoint(kl1, kt1))
-        placeAtStartPosition();
-    startPlaced_ = true;
+    placeAgainOnceFramed();
+}
+
+void Tkoutei::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    placeAgainOnceFramed();
 }
 
 void Tkoutei::FormActivate() {
@@ -188,6 +206,7 @@ void Tkoutei::changeEvent(QEvent* e) {
 void Tkoutei::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     FormResize();
+    placeAgainOnceFramed();
 }
 
 void Tkoutei::closeEvent(QCloseEvent* e) {

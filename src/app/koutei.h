@@ -135,6 +135,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     void buildStartPanel();
@@ -150,9 +151,14 @@ private:
     void stepDates(bars::BarDates (*step)(const bars::BarDates&));
     QSize screenSize() const;
     void placeAtStartPosition();
+    void placeAgainOnceFramed();
 
     QString programFolder_;
     bool startPlaced_ = false;  // the start position waits for the window's frame size
 };
+
+// The start position of a window of `outer` size (its frame included) on a screen:
+// centred across, 130 px below the vertical centre.
+QPoint startPosition(QSize screen, QSize outer);
 
 }  // namespace app

@@ -82,6 +82,22 @@ private slots:
         QCOMPARE(QPoint(k.kl1, k.kt1), k.pos());
     }
 
+    // By the outer frame: a framed window sits higher and further left than its client area.
+    void startPositionCountsTheFrame_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("outer");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("no frame") << QSize(1366, 768) << QSize(608, 115) << QPoint(379, 457);
+        QTest::newRow("framed") << QSize(1366, 768) << QSize(610, 142) << QPoint(378, 443);
+        QTest::newRow("odd sizes truncate") << QSize(1365, 767) << QSize(611, 141) << QPoint(377, 443);
+    }
+    void startPositionCountsTheFrame() {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, outer);
+        QFETCH(QPoint, at);
+        QCOMPARE(app::startPosition(screen, outer), at);
+    }
+
     void columnLetterTable() {
         auto p = start();
         QTableWidget* g = p->koutei.StringGrid2;
