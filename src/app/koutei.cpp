@@ -318,14 +318,17 @@ void Tkoutei::Button1Click() {
     chart::ChartRefs refs;
     try {
         chart::generateChart(in, refs, progress);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // One guard over the whole run: whatever failed, the references go and one
-        // message says so; the half-built workbook stays in its invisible instance.
+        // message says so, with the reason under it; the half-built workbook stays in its
+        // invisible instance.
         WorkSheet.clear();
         WorkBook.clear();
         Excel.clear();
-        QMessageBox::information(this, QStringLiteral("Tarvelo"),
-                                 QString::fromUtf8(chart::kFailureMessage));
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Tarvelo"),
+                        QString::fromUtf8(chart::kFailureMessage), QMessageBox::Ok, this);
+        box.setInformativeText(QString::fromUtf8(e.what()));
+        box.exec();
         return;
     }
     Excel = refs.Excel;

@@ -16,7 +16,8 @@ public:
         timer_.start(5);
     }
 
-    QStringList texts;                       // message box texts, or window titles of other dialogs
+    QStringList texts;    // message box texts, or window titles of other dialogs
+    QStringList details;  // the informative texts of message boxes
     std::function<void(QDialog*)> onDialog;  // what to do with a dialog that is not a message box
 
 private:
@@ -25,6 +26,7 @@ private:
         if (!w) return;
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             texts << box->text();
+            details << box->informativeText();
             QAbstractButton* b = box->button(answer_);
             if (b)
                 b->click();

@@ -91,18 +91,20 @@ private slots:
         QTest::addColumn<bool>("progressShown");
         QTest::addColumn<int>("progress");
         QTest::addColumn<QString>("firstSheet");  // "" when no instance should exist
-        QTest::newRow("engine refuses creation") << "1"
-                                                 << "2021/1/5" << true << "" << false << 0 << "";
-        QTest::newRow("count out of range") << "8"
-                                            << "2021/1/5" << false << "" << false << 0 << "";
-        QTest::newRow("count not a number") << "x"
-                                            << "2021/1/5" << false << "" << false << 0 << "Sheet3";
-        QTest::newRow("placeholder first day")
-            << "2"
-            << "****/**/**" << false << "" << true << 5 << "全体工程表";
+        QTest::addColumn<QString>("reason");      // shown under the message
+        QTest::newRow("engine refuses creation")
+            << "1" << "2021/1/5" << true << "" << false << 0 << "" << "オートメーション オブジェクトを作成できません";
+        QTest::newRow("count out of range")
+            << "8" << "2021/1/5" << false << "" << false << 0 << "" << "1 から 7";
+        QTest::newRow("first day before 1900/03/01")
+            << "1" << "1800/1/1" << false << "" << false << 0 << "" << "1800/01/01 ～ 1800/03/07";
+        QTest::newRow("count not a number")
+            << "x" << "2021/1/5" << false << "" << false << 0 << "Sheet3" << "「x」";
+        QTest::newRow("placeholder first day") << "2" << "****/**/**" << false << "" << true << 5
+                                               << "全体工程表" << "****/**/**";
         QTest::newRow("refused call in a block pass")
-            << "3"
-            << "2021/1/5" << false << "NumberFormatLocal" << true << 6 << "全体工程表";
+            << "3" << "2021/1/5" << false << "NumberFormatLocal" << true << 6 << "全体工程表"
+            << "NumberFormatLocal";
     }
     void failures() {
         QFETCH(QString, divisions);
@@ -112,6 +114,7 @@ private slots:
         QFETCH(bool, progressShown);
         QFETCH(int, progress);
         QFETCH(QString, firstSheet);
+        QFETCH(QString, reason);
         Tkoutei& k = inputState();
         k.ComboBox96->setCurrentText(divisions);
         k.Edit214->setText(firstDay);
@@ -127,6 +130,8 @@ private slots:
         QCOMPARE(driver.texts,
                  QStringList{
                      "エラーがありましたので中止しました、情報を確認してからやり直してください。"});
+        QCOMPARE(driver.details.size(), 1);
+        QVERIFY2(driver.details[0].contains(reason), qPrintable(driver.details[0]));
         QVERIFY(k.Excel.empty() && k.WorkBook.empty() && k.WorkSheet.empty());
         QCOMPARE(k.ProgressBar1->isVisible(), progressShown);
         if (progressShown) QCOMPARE(k.ProgressBar1->value(), progress);
