@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
+#include <utility>
 
 #include "app/settings_file.h"
 #include "calendar/karender1.h"
@@ -14,6 +16,7 @@
 #include "chart/division_count.h"
 #include "core/clock.h"
 #include "core/date_text.h"
+#include "ui/dialogs.h"
 
 namespace app {
 
@@ -47,6 +50,7 @@ QSize Tkoutei::screenSize() const {
 }
 
 void Tkoutei::showError(const QString& text) {
+    ui::UserAttention attention;
     QMessageBox::critical(this, QStringLiteral("Tarvelo"), text);
 }
 
@@ -119,7 +123,7 @@ void Tkoutei::FormCreate() {
         Edit214->setText(Edit90->text() + u'/' + Edit91->text() + u'/' + Edit92->text());
 
     Panel15->move(0, 0);
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    ui::keepOnTop(this);
     for (auto* i : startArrowheads) i->move(93, 48);
     for (auto* i : endArrowheads) i->move(268, 47);
     startArrowheads[sy1 - 1]->show();
@@ -165,6 +169,8 @@ void Tkoutei::placeAgainOnceFramed() {
 void Tkoutei::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     placeAgainOnceFramed();
+    if (!startUpError_.isEmpty())
+        QTimer::singleShot(0, this, [this] { showError(std::exchange(startUpError_, {})); });
 }
 
 void Tkoutei::moveEvent(QMoveEvent* e) {
@@ -186,6 +192,7 @@ bool Tkoutei::FormClose() {
     try {
         Button25Click();
     } catch (const std::exception& e) {
+        ui::UserAttention attention;
         const auto answer = QMessageBox::question(
             this, QStringLiteral("Tarvelo"),
             QString::fromUtf8(e.what()) + QStringLiteral("\n\nこのまま終了しますか？"),
@@ -325,6 +332,7 @@ void Tkoutei::Button1Click() {
         WorkSheet.clear();
         WorkBook.clear();
         Excel.clear();
+        ui::UserAttention attention;
         QMessageBox box(QMessageBox::Information, QStringLiteral("Tarvelo"),
                         QString::fromUtf8(chart::kFailureMessage), QMessageBox::Ok, this);
         box.setInformativeText(QString::fromUtf8(e.what()));
@@ -564,7 +572,13 @@ void Tkoutei::Button26Click() {
     const SettingsFileRead file = readSettingsFile(settingsPath());
     if (file.status == ReadStatus::Missing) return;  // nothing stored yet: a first run
     applySettings(file.read.settings);
-    if (file.status == ReadStatus::Failed) showError(file.read.error);
+    if (file.status != ReadStatus::Failed) return;
+    // During start-up the window is not on the screen yet: the message waits for it, so
+    // that it opens over the window and not in a corner of the screen.
+    if (isVisible())
+        showError(file.read.error);
+    else
+        startUpError_ = file.read.error;
 }
 
 }  // namespace app

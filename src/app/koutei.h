@@ -155,6 +155,7 @@ private:
 
     QString programFolder_;
     bool startPlaced_ = false;  // the start position waits for the window's frame size
+    QString startUpError_;      // shown over the window once it is on the screen
 };
 
 // The start position of a window of `outer` size (its frame included) on a screen:

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/koutei.h"
+#include "app/translations.h"
 #include "calculator/dentakukun.h"
 #include "calendar/karender1.h"
 #include "colours/colo.h"
@@ -11,6 +12,8 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Tarvelo"));
+    application.setOrganizationName(QStringLiteral("Tarvelo"));
+    app::installQtTranslations(QLocale::system());
     // Workbooks made visible open in windows of their own, which outlive the main window:
     // the program ends when the last window closes.
     sheetview::installWorkbookWindows();

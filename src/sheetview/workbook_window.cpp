@@ -2,15 +2,38 @@
 #include "sheetview/workbook_window.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "core/atomic_file.h"
 #include "sheetview/print_pdf.h"
 #include "sheetview/sheet_view.h"
+#include "ui/dialogs.h"
 
 namespace sheetview {
+
+namespace {
+const QString kGeometryKey = QStringLiteral("workbookWindow/geometry");
+constexpr int kRoomNeeded = 300;  // below this a room beside the main window is too low
+}  // namespace
+
+QRect firstWindowPlace(const QRect& available, const QRect& avoid) {
+    QRect r(0, 0, std::min(1200, available.width()), std::min(800, available.height()));
+    r.moveCenter(available.center());
+    if (avoid.isNull() || !avoid.intersects(available)) return r;
+    const int above = avoid.top() - available.top();
+    const int below = available.bottom() - avoid.bottom();
+    if (std::max(above, below) < kRoomNeeded) return r;
+    r.setHeight(std::min(r.height(), std::max(above, below)));
+    if (above >= below)
+        r.moveBottom(avoid.top() - 1);
+    else
+        r.moveTop(avoid.bottom() + 1);
+    return r;
+}
 
 WorkbookWindow::WorkbookWindow(std::shared_ptr<engine::Workbook> book,
                                std::shared_ptr<engine::Application> instance)
@@ -26,7 +49,6 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<engine::Workbook> book,
     listener_ =
         book_->addChangeListener([this](const engine::Workbook::Change& c) { onChange(c); });
     connect(&undo_, &QUndoStack::indexChanged, this, &WorkbookWindow::updateTitle);
-    resize(1200, 800);
     updateTitle();
 }
 
@@ -86,6 +108,7 @@ void WorkbookWindow::onChange(const engine::Workbook::Change& c) {
 }
 
 void WorkbookWindow::showFailure(const QString& what, const std::exception& e) {
+    ui::UserAttention attention;
     QMessageBox::critical(this, QStringLiteral("Tarvelo"),
                           what + QStringLiteral("\n") + QString::fromUtf8(e.what()));
 }
@@ -100,7 +123,7 @@ QString WorkbookWindow::askPath(const QString& title, const QString& suffix,
                                 const QString& filter) {
     QString base = QString::fromStdString(book_->name());
     if (base.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) base.chop(5);
-    QString path = QFileDialog::getSaveFileName(this, title, base + suffix, filter);
+    QString path = ui::askSaveFileName(this, title, base + suffix, filter);
     if (!path.isEmpty() && !path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
     return path;
 }
@@ -131,6 +154,9 @@ bool WorkbookWindow::exportPdf() {
 
 bool WorkbookWindow::exportPdf(const QString& path) {
     try {
+        if (!book_->path().empty() && core::sameFile(book_->path(), path.toStdString()))
+            throw PrintError("「" + path.toStdString() +
+                             "」はこのブックのファイルです。PDF は別の名前で出力してください");
         sheetview::exportPdf(*book_->sheet(tabs_->currentIndex() + 1), path);
     } catch (const std::exception& e) {
         showFailure(QStringLiteral("PDF に出力できませんでした。"), e);
@@ -139,11 +165,31 @@ bool WorkbookWindow::exportPdf(const QString& path) {
     return true;
 }
 
+// Where the user left the last workbook window, else beside the main window; always on
+// the screen.
+void WorkbookWindow::showEvent(QShowEvent* e) {
+    if (!placed_) {
+        placed_ = true;
+        const QByteArray saved = ui::userSetting(kGeometryKey).toByteArray();
+        if (saved.isEmpty() || !restoreGeometry(saved)) {
+            const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+            const QRect outer = firstWindowPlace(s->availableGeometry(), ui::floatingArea());
+            // The frame is not known before the first showing: allow a usual one.
+            constexpr int kTitleBar = 30;
+            constexpr int kBorder = 4;
+            setGeometry(outer.adjusted(kBorder, kTitleBar, -kBorder, -kBorder));
+        }
+    }
+    QMainWindow::showEvent(e);
+}
+
 void WorkbookWindow::closeEvent(QCloseEvent* e) {
     if (!book_->isModified()) {
+        ui::setUserSetting(kGeometryKey, saveGeometry());
         e->accept();
         return;
     }
+    ui::UserAttention attention;
     QMessageBox box(
         QMessageBox::Question, QStringLiteral("Tarvelo"),
         QStringLiteral("「%1」への変更を保存しますか？").arg(QString::fromStdString(book_->name())),
@@ -162,6 +208,7 @@ void WorkbookWindow::closeEvent(QCloseEvent* e) {
         case QMessageBox::Discard: e->accept(); break;
         default: e->ignore(); break;
     }
+    if (e->isAccepted()) ui::setUserSetting(kGeometryKey, saveGeometry());
 }
 
 }  // namespace sheetview

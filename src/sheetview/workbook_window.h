@@ -14,6 +14,12 @@ namespace sheetview {
 
 class SheetView;
 
+// Where a new workbook window goes when none was placed before: inside `available` (the
+// screen without panels), at most 1200 x 800, in the larger room above or below `avoid`
+// (the floating main window) when that room is big enough, else over the whole area.
+// Both rectangles and the result count the window frame.
+QRect firstWindowPlace(const QRect& available, const QRect& avoid);
+
 class WorkbookWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,6 +42,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buildMenus();
@@ -50,6 +57,7 @@ private:
     QTabWidget* tabs_;
     QUndoStack undo_;
     int listener_ = 0;
+    bool placed_ = false;
 };
 
 }  // namespace sheetview

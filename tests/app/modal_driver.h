@@ -19,11 +19,13 @@ public:
     QStringList texts;    // message box texts, or window titles of other dialogs
     QStringList details;  // the informative texts of message boxes
     std::function<void(QDialog*)> onDialog;  // what to do with a dialog that is not a message box
+    std::function<void(QWidget*)> whileOpen;  // looks at any modal window before it is answered
 
 private:
     void poll() {
         QWidget* w = QApplication::activeModalWidget();
         if (!w) return;
+        if (whileOpen) whileOpen(w);
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             texts << box->text();
             details << box->informativeText();

@@ -7,6 +7,7 @@
 
 #include "app/koutei.h"
 #include "app/settings_file.h"
+#include "app/translations.h"
 #include "calculator/dentakukun.h"
 #include "calendar/karender1.h"
 #include "colours/colo.h"
@@ -123,9 +124,25 @@ private slots:
         QFETCH(QString, message);
         writeFile(dir.filePath("str.ssi"), bytes);
         ModalDriver driver;
-        auto p = start();
+        QPoint boxCentre;
+        bool onTopMeanwhile = true;
+        bool mainShown = false;
+        Tkoutei* shown = nullptr;
+        driver.whileOpen = [&](QWidget* box) {
+            boxCentre = box->frameGeometry().center();
+            onTopMeanwhile = shown && (shown->windowFlags() & Qt::WindowStaysOnTopHint);
+            mainShown = shown && shown->isVisible();
+        };
+        auto p = std::make_unique<Program>(dir.path());
         Tkoutei& k = p->koutei;
-        QCOMPARE(driver.texts.size(), 1);
+        shown = &k;
+        k.show();
+        QTRY_COMPARE(driver.texts.size(), 1);
+        // Over the main window, which steps down from the top meanwhile and floats again.
+        QVERIFY(mainShown);
+        QVERIFY(qAbs(boxCentre.x() - k.frameGeometry().center().x()) < 3);
+        QVERIFY(!onTopMeanwhile);
+        QVERIFY(k.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(driver.texts[0].contains(message));
         QVERIFY(driver.texts[0].contains(dir.filePath("str.ssi")));
         QCOMPARE(k.StringGrid1->rowCount(), 14);  // no list of two thousand million rows
@@ -323,6 +340,15 @@ private slots:
         click(p->koutei.Button20);
         agree(p->koutei, false, "after a new chart was asked for");
         QCOMPARE(QApplication::focusWidget(), p->koutei.CheckBox59);
+    }
+
+    void qtSpeaksJapanese() {
+        QVERIFY(!app::installQtTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));
+        QVERIFY(app::installQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan)));
+        QMessageBox box(QMessageBox::Question, "Tarvelo", "?",
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("キャンセル"));
+        QCOMPARE(box.button(QMessageBox::Yes)->text().left(2), QString("はい"));
     }
 };
 

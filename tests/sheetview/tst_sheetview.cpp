@@ -1,6 +1,7 @@
 // The workbook window: the model over a sheet, what a generated chart looks like on
 // screen (pixels that matter), editing with undo, line shapes picked and deleted,
 // saving, the unsaved-changes question, the PDF, and windows opening on Visible.
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include "sheetview/sheet_view.h"
 #include "sheetview/workbook_window.h"
 #include "sheetview/workbook_windows.h"
+#include "ui/dialogs.h"
 
 using namespace sheetview;
 
@@ -55,7 +57,11 @@ class TestSheetView : public QObject {
     QTemporaryDir dir;
 
 private slots:
-    void initTestCase() { installWorkbookWindows(); }
+    void initTestCase() {
+        installWorkbookWindows();
+        // Windows open where no earlier run left them.
+        ui::setUserSetting("workbookWindow/geometry", QVariant());
+    }
 
     void modelOverASheet() {
         engine::Workbook wb("Book1", 1);
@@ -221,6 +227,111 @@ private slots:
         wb.clear();
         app.clear();
         QCOMPARE(w->tabs()->count(), 1);
+        w->close();
+    }
+
+    void firstWindowPlace_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("avoid");
+        QTest::addColumn<QRect>("place");
+        const QRect laptop(0, 0, 1366, 728);
+        QTest::newRow("no main window") << laptop << QRect() << QRect(83, 0, 1200, 728);
+        QTest::newRow("above the main window")
+            << laptop << QRect(378, 443, 610, 142) << QRect(83, 0, 1200, 443);
+        QTest::newRow("below a main window near the top")
+            << laptop << QRect(378, 20, 610, 142) << QRect(83, 162, 1200, 566);
+        QTest::newRow("no room beside it")
+            << QRect(0, 0, 1024, 500) << QRect(200, 200, 610, 142) << QRect(0, 0, 1024, 500);
+        QTest::newRow("big screen") << QRect(0, 0, 1920, 1040) << QRect(655, 650, 610, 142)
+                                    << QRect(360, 0, 1200, 650);
+    }
+    void firstWindowPlace() {
+        QFETCH(QRect, available);
+        QFETCH(QRect, avoid);
+        QFETCH(QRect, place);
+        QCOMPARE(sheetview::firstWindowPlace(available, avoid), place);
+    }
+
+    // A workbook window opens on the screen and later where the user left the last one.
+    void windowPlaceRemembered() {
+        ui::setUserSetting("workbookWindow/geometry", QVariant());
+        Chart c = makeChart();
+        auto* w = new WorkbookWindow(c.book, nullptr);
+        w->show();
+        const QRect available = w->screen()->availableGeometry();
+        QVERIFY2(available.contains(w->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+            .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
+        w->setGeometry(40, 50, 500, 300);
+        c.book->saveAs(dir.filePath("placed.xlsx").toStdString());
+        QVERIFY(w->close());
+        Chart d = makeChart();
+        auto* again = new WorkbookWindow(d.book, nullptr);
+        again->show();
+        QCOMPARE(again->geometry(), QRect(40, 50, 500, 300));
+        d.book->saveAs(dir.filePath("placed2.xlsx").toStdString());
+        again->close();
+    }
+
+    // The save dialog starts in the folder used last, and the floating main window steps
+    // down while the dialog is open.
+    void saveDialogFolderAndStayOnTop() {
+        QWidget floating;
+        ui::keepOnTop(&floating);
+        floating.show();
+        QVERIFY(floating.windowFlags() & Qt::WindowStaysOnTopHint);
+        ui::setUserSetting("files/lastFolder", QVariant());
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(ui::startFolder(), QFileInfo(documents).isDir() ? documents : QDir::homePath());
+        ui::rememberFolder(dir.filePath("chart.xlsx"));
+        Chart c = makeChart();
+        auto* w = new WorkbookWindow(c.book, nullptr);
+        w->show();
+        ModalDriver driver;
+        QString startedIn;
+        bool onTopMeanwhile = true;
+        driver.onDialog = [&](QDialog* d) {
+            startedIn = static_cast<QFileDialog*>(d)->directory().absolutePath();
+            onTopMeanwhile = floating.windowFlags() & Qt::WindowStaysOnTopHint;
+        };
+        QVERIFY(!w->saveAs());
+        QCOMPARE(startedIn, QDir(dir.path()).absolutePath());
+        QVERIFY(!onTopMeanwhile);
+        QVERIFY(floating.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(floating.isVisible());
+        c.book->saveAs(dir.filePath("dialog.xlsx").toStdString());
+        w->close();
+    }
+
+    // The window saves and prints by the same rules as the command line: a read-only file
+    // or the workbook's own file is refused with the reason, and left as it was.
+    void savesRefusedWithReason() {
+        Chart c = makeChart();
+        auto* w = new WorkbookWindow(c.book, nullptr);
+        w->show();
+        const QString book = dir.filePath("own.xlsx");
+        QVERIFY(w->saveAs(book));
+        const QString readOnly = dir.filePath("read-only.pdf");
+        QFile f(readOnly);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+        f.close();
+        QFile::setPermissions(readOnly, QFile::ReadOwner);
+        for (const auto& [target, reason] :
+             {std::pair{readOnly, QString("読み取り専用")}, std::pair{book, QString("ブック")}}) {
+            const QByteArray before = [&] { QFile g(target); g.open(QIODevice::ReadOnly); return g.readAll(); }();
+            ModalDriver driver;
+            QVERIFY(!w->exportPdf(target));
+            QCOMPARE(driver.texts.size(), 1);
+            QVERIFY2(driver.texts[0].contains(reason), qPrintable(driver.texts[0]));
+            QFile g(target);
+            QVERIFY(g.open(QIODevice::ReadOnly));
+            QCOMPARE(g.readAll(), before);
+        }
+        {
+            ModalDriver driver;
+            QVERIFY(!w->saveAs(readOnly));
+            QVERIFY(driver.texts[0].contains("読み取り専用"));
+        }
         w->close();
     }
 };

@@ -1,0 +1,89 @@
+// Stepping down from stay-on-top, and the folders and places kept in the user's settings.
+#include "ui/dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QWindow>
+#include <vector>
+
+namespace ui {
+
+namespace {
+std::vector<QPointer<QWidget>>& floating() {
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+int attentionDepth = 0;
+
+// Changes the hint without hiding the window: QWidget::setWindowFlag would re-create it.
+void setOnTop(QWidget* w, bool on) {
+    const Qt::WindowFlags flags = w->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+    if (flags == w->windowFlags()) return;
+    w->overrideWindowFlags(flags);
+    if (QWindow* handle = w->windowHandle()) handle->setFlags(flags);
+}
+
+const QString kOrganisation = QStringLiteral("Tarvelo");
+const QString kApplication = QStringLiteral("Tarvelo");
+}  // namespace
+
+void keepOnTop(QWidget* w) {
+    floating().push_back(w);
+    if (attentionDepth == 0) {
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+}
+
+QRect floatingArea() {
+    QRect area;
+    for (const auto& w : floating())
+        if (w && w->isVisible()) area |= w->frameGeometry();
+    return area;
+}
+
+UserAttention::UserAttention() {
+    if (attentionDepth++ > 0) return;
+    for (const auto& w : floating())
+        if (w) setOnTop(w, false);
+}
+
+UserAttention::~UserAttention() {
+    if (--attentionDepth > 0) return;
+    for (const auto& w : floating())
+        if (w) setOnTop(w, true);
+}
+
+QVariant userSetting(const QString& key) {
+    return QSettings(kOrganisation, kApplication).value(key);
+}
+
+void setUserSetting(const QString& key, const QVariant& value) {
+    QSettings(kOrganisation, kApplication).setValue(key, value);
+}
+
+QString startFolder() {
+    const QString last = userSetting(QStringLiteral("files/lastFolder")).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
+}
+
+void rememberFolder(const QString& filePath) {
+    setUserSetting(QStringLiteral("files/lastFolder"), QFileInfo(filePath).absolutePath());
+}
+
+QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggestedName,
+                        const QString& filter) {
+    UserAttention attention;
+    const QString path = QFileDialog::getSaveFileName(
+        parent, title, QDir(startFolder()).filePath(suggestedName), filter);
+    if (!path.isEmpty()) rememberFolder(path);
+    return path;
+}
+
+}  // namespace ui

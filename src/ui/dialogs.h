@@ -1,0 +1,43 @@
+// Dialogs that need the user: the floating main window steps down while one is open, file
+// dialogs start in the folder used last, and windows remember where they were.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+namespace ui {
+
+// Makes `w` float above every other window, except while a UserAttention lives.
+void keepOnTop(QWidget* w);
+
+// The outer rectangle of the floating windows that are shown; null when none is.
+QRect floatingArea();
+
+// While one lives, the windows given to keepOnTop() float no more, so that a dialog or a
+// workbook window is not hidden behind them; they float again when the last one ends.
+class UserAttention {
+public:
+    UserAttention();
+    ~UserAttention();
+    UserAttention(const UserAttention&) = delete;
+    UserAttention& operator=(const UserAttention&) = delete;
+};
+
+// The folder file dialogs start in: the one used last (kept in the user's settings across
+// runs), else the user's documents folder, else home.
+QString startFolder();
+// Remembers the folder of a file the user chose.
+void rememberFolder(const QString& filePath);
+
+// The save dialog under a UserAttention, starting in startFolder(); the chosen folder is
+// remembered. Empty when cancelled. `suggestedName` is a file name without a folder.
+QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggestedName,
+                        const QString& filter);
+
+// The user's own settings of this program (not str.ssi): window places, folders.
+// Keys are "group/name"; the values live in the user's configuration folder.
+QVariant userSetting(const QString& key);
+void setUserSetting(const QString& key, const QVariant& value);
+
+}  // namespace ui
