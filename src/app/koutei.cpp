@@ -446,7 +446,6 @@ void Tkoutei::Button27Click() {
 void Tkoutei::RadioButton5Click() {
     Label26->setStyleSheet(QStringLiteral("color:white;background:#000080;"));
     Label26->setText(QStringLiteral("▼ クリックして項目を選択できます"));
-    Label26->adjustSize();
     Panel26->show();
     if (Panel25->isVisible()) Button27Click();
 }
@@ -454,7 +453,6 @@ void Tkoutei::RadioButton5Click() {
 void Tkoutei::RadioButton6Click() {
     Label26->setStyleSheet(QStringLiteral("color:yellow;background:#000080;"));
     Label26->setText(QStringLiteral("▼ ダブルクリックして項目を編集できます"));
-    Label26->adjustSize();
     Panel26->hide();
 }
 

@@ -32,6 +32,11 @@ void WorkItemEditor::buildWorkItemEditor(QWidget* window) {
     Label26 =
         ui::label(Panel23, "Label26", {516, 13},
                   QStringLiteral("▼　クリックして項目を選択できます。"), Qt::white, rgb(0x000080));
+    // One line of the hint is wider than the room right of the tabs at the enlarged size:
+    // it wraps into two lines over the tabs' height instead of running off the window.
+    Label26->setWordWrap(true);
+    Label26->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label26->setGeometry(516, 2, 704 - 516 - 2, 30);
 
     modeGroup = new QGroupBox(Panel23);
     modeGroup->setObjectName("modeGroup");

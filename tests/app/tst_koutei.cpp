@@ -191,6 +191,17 @@ private slots:
         QVERIFY(k.RadioButton6->isChecked());
         QCOMPARE(k.size(), QSize(704, 394));
         shot(k, "editor");
+        // The hint fits the enlarged window in both modes.
+        for (QRadioButton* mode : {k.RadioButton5, k.RadioButton6}) {
+            mode->setChecked(true);
+            const QRect room = k.Label26->contentsRect();
+            const QRect needed = k.Label26->fontMetrics().boundingRect(
+                room, Qt::TextWordWrap | k.Label26->alignment(), k.Label26->text());
+            QVERIFY2(room.contains(needed), qPrintable(k.Label26->text()));
+            QVERIFY(k.Label26->geometry().right() < k.kw2);
+        }
+        k.RadioButton6->setChecked(true);
+        click(k.Button24);
         click(k.Button27);
         QVERIFY(!k.Panel23->isVisible());
         QCOMPARE(k.size(), QSize(608, 115));
