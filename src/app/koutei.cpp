@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <utility>
 
@@ -20,9 +21,12 @@
 
 namespace app {
 
-Tkoutei::Tkoutei(const QString& programFolder)
+Tkoutei::Tkoutei(const QString& programFolder, const QString& userFolder)
     : programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                             : programFolder) {
+                                             : programFolder),
+      userFolder_(userFolder.isEmpty()
+                      ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                      : userFolder) {
     setObjectName("koutei");
     setWindowTitle(QStringLiteral("Tarvelo  Ver1.00"));
     ui::setBackground(this, ui::rgb(0x000040));
@@ -40,9 +44,7 @@ Tkoutei::Tkoutei(const QString& programFolder)
 
 Tkoutei::~Tkoutei() = default;
 
-QString Tkoutei::settingsPath() const {
-    return programFolder_ + QLatin1Char('/') + kSettingsFileName;
-}
+SettingsPaths Tkoutei::settingsPath() const { return settingsPaths(programFolder_, userFolder_); }
 
 QSize Tkoutei::screenSize() const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -534,7 +536,7 @@ StoredSettings Tkoutei::currentSettings() const {
     return s;
 }
 
-void Tkoutei::Button25Click() { writeSettingsFile(settingsPath(), currentSettings()); }
+void Tkoutei::Button25Click() { writeSettingsFile(settingsPath().write, currentSettings()); }
 
 void Tkoutei::applySettings(const StoredSettings& s) {
     const auto g = grids();
@@ -567,7 +569,7 @@ void Tkoutei::applySettings(const StoredSettings& s) {
 }
 
 void Tkoutei::Button26Click() {
-    const SettingsFileRead file = readSettingsFile(settingsPath());
+    const SettingsFileRead file = readSettingsFile(settingsPath().read);
     if (file.status == ReadStatus::Missing) return;  // nothing stored yet: a first run
     applySettings(file.read.settings);
     if (file.status != ReadStatus::Failed) return;

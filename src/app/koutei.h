@@ -30,6 +30,7 @@ class Tcolo;
 namespace app {
 
 struct StoredSettings;
+struct SettingsPaths;
 
 class Tkoutei : public QWidget,
                 public bars::BarPanel,
@@ -37,8 +38,10 @@ class Tkoutei : public QWidget,
                 public bars::ColumnPicker {
     Q_OBJECT
 public:
-    // `programFolder` holds str.ssi; by default the folder of the program file.
-    explicit Tkoutei(const QString& programFolder = QString());
+    // `programFolder` holds str.ssi (by default the folder of the program file); when it
+    // may not be written there, `userFolder` does (by default the user's configuration
+    // folder of the program).
+    explicit Tkoutei(const QString& programFolder = QString(), const QString& userFolder = QString());
     ~Tkoutei() override;
 
     // The side windows, created after this one (program start sets them).
@@ -87,7 +90,7 @@ public:
     QLineEdit *Edit90 = nullptr, *Edit91 = nullptr, *Edit92 = nullptr;
     QPushButton *Button25 = nullptr, *Button26 = nullptr, *Button38 = nullptr;
 
-    QString settingsPath() const;
+    SettingsPaths settingsPath() const;
 
     // Handlers.
     void FormCreate();
@@ -154,6 +157,7 @@ private:
     void placeAgainOnceFramed();
 
     QString programFolder_;
+    QString userFolder_;
     bool startPlaced_ = false;  // the start position waits for the window's frame size
     QString startUpError_;      // shown over the window once it is on the screen
 };

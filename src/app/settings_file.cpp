@@ -1,7 +1,8 @@
 // Reading and writing str.ssi.
 #include "app/settings_file.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -148,18 +149,20 @@ QByteArray encodeSettingsText(const QStringList& lines) {
 
 SettingsFileRead readSettingsFile(const QString& path) {
     SettingsFileRead out;
-    QFile file(path);
-    if (!file.exists()) {
+    std::optional<std::string> bytes;
+    try {
+        bytes = core::readSmallFile(path.toStdString(), kMaxSettingsFileBytes);
+    } catch (const core::FileError& e) {
+        out.status = ReadStatus::Failed;
+        out.read.error = QStringLiteral("設定ファイル: %1").arg(QString::fromUtf8(e.what()));
+        return out;
+    }
+    if (!bytes) {
         out.status = ReadStatus::Missing;
         return out;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        out.status = ReadStatus::Failed;
-        out.read.error =
-            QStringLiteral("設定ファイル「%1」を読めません: %2").arg(path, file.errorString());
-        return out;
-    }
-    out.read = parseSettingsLines(decodeSettingsText(file.readAll()));
+    out.read = parseSettingsLines(
+        decodeSettingsText(QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()))));
     if (!out.read.error.isEmpty()) {
         out.status = ReadStatus::Failed;
         out.read.error = QStringLiteral("設定ファイル「%1」: %2").arg(path, out.read.error);
@@ -167,8 +170,16 @@ SettingsFileRead readSettingsFile(const QString& path) {
     return out;
 }
 
+SettingsPaths settingsPaths(const QString& programFolder, const QString& userFolder) {
+    const QString beside = QDir(programFolder).filePath(QString::fromLatin1(kSettingsFileName));
+    if (core::canReplace(beside.toStdString())) return {beside, beside};
+    const QString own = QDir(userFolder).filePath(QString::fromLatin1(kSettingsFileName));
+    return {QFileInfo::exists(own) ? own : beside, own};
+}
+
 void writeSettingsFile(const QString& path, const StoredSettings& s) {
     const QByteArray bytes = encodeSettingsText(settingsLines(s));
+    QDir().mkpath(QFileInfo(path).absolutePath());  // the user's folder on a first save
     try {
         core::writeFileAtomically(path.toStdString(),
                                   std::string_view(bytes.constData(), bytes.size()));

@@ -52,7 +52,18 @@ struct SettingsFileRead {
     ReadStatus status = ReadStatus::Read;
     SettingsRead read;  // error names the file when status is Failed
 };
+// A regular file of at most kMaxSettingsFileBytes; anything else is reported as unreadable.
+inline constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
 SettingsFileRead readSettingsFile(const QString& path);
+
+// Where str.ssi is read and written: beside the program, when it may be written there (an
+// installed program's folder may not be); otherwise the user's own copy in `userFolder`,
+// read from beside the program until that copy is first written.
+struct SettingsPaths {
+    QString read;
+    QString write;
+};
+SettingsPaths settingsPaths(const QString& programFolder, const QString& userFolder);
 
 // Atomic; throws std::runtime_error with a message naming the file and the reason.
 void writeSettingsFile(const QString& path, const StoredSettings& s);

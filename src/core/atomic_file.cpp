@@ -21,8 +21,12 @@ namespace {
     throw FileError("ファイル「" + path + "」に書き込めません: " + why);
 }
 
+std::string withReason(const char* what, int err) {
+    return std::string(what) + " (" + systemErrorText(err) + ")";
+}
+
 [[noreturn]] void failErrno(const std::string& path, const char* what, int err) {
-    fail(path, std::string(what) + " (" + systemErrorText(err) + ")");
+    fail(path, withReason(what, err));
 }
 
 std::string folderOf(const std::string& path) {
@@ -60,21 +64,27 @@ Target resolve(const std::string& path) {
     return t;
 }
 
-void check(const Target& t) {
+// Why the target may not be replaced; empty when it may.
+std::string refusal(const Target& t) {
     if (t.exists) {
-        if (!S_ISREG(t.st.st_mode)) fail(t.path, "通常のファイルではありません");
-        // Root may write anything; a file without write bits was still made read-only on
-        // purpose, and stays as it is.
-        if ((t.st.st_mode & 0222) == 0) fail(t.path, "読み取り専用のファイルです");
+        if (!S_ISREG(t.st.st_mode)) return "通常のファイルではありません";
+        // Root may write anything; a file or folder without write bits was still made
+        // read-only on purpose, and stays as it is.
+        if ((t.st.st_mode & 0222) == 0) return "読み取り専用のファイルです";
         if (::access(t.real.c_str(), W_OK) != 0)
-            failErrno(t.path, "このファイルは変更できません", errno);
+            return withReason("このファイルは変更できません", errno);
     }
     const std::string dir = folderOf(t.real);
     struct stat ds {};
-    if (::stat(dir.c_str(), &ds) != 0) failErrno(t.path, "フォルダがありません", errno);
-    if (!S_ISDIR(ds.st_mode)) fail(t.path, "「" + dir + "」はフォルダではありません");
-    if (::access(dir.c_str(), W_OK | X_OK) != 0)
-        failErrno(t.path, "フォルダに書き込めません", errno);
+    if (::stat(dir.c_str(), &ds) != 0) return withReason("フォルダがありません", errno);
+    if (!S_ISDIR(ds.st_mode)) return "「" + dir + "」はフォルダではありません";
+    if ((ds.st_mode & 0222) == 0) return "フォルダが読み取り専用です";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return withReason("フォルダに書き込めません", errno);
+    return {};
+}
+
+void check(const Target& t) {
+    if (const std::string why = refusal(t); !why.empty()) fail(t.path, why);
 }
 
 // A temporary file beside its target, removed unless it was put in place.
@@ -165,6 +175,14 @@ void removeTemporaries(std::vector<Staged>& staged) {
 
 void checkReplaceable(const std::string& path) { check(resolve(path)); }
 
+bool canReplace(const std::string& path) {
+    try {
+        return refusal(resolve(path)).empty();
+    } catch (const FileError&) {
+        return false;  // cannot even be looked at: the answer asked for is "no"
+    }
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
     const Target x = resolve(a);
     const Target y = resolve(b);
@@ -202,6 +220,40 @@ void writeFilesAtomically(const std::vector<FileOutput>& outputs) {
 
 void writeFileAtomically(const std::string& path, std::string_view bytes) {
     writeFilesAtomically({{path, bytes}});
+}
+
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {
+    const auto refuse = [&](const std::string& why) -> std::optional<std::string> {
+        throw FileError("ファイル「" + path + "」を読めません: " + why);
+    };
+    // Non-blocking: opening a FIFO must not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return refuse(systemErrorText(errno));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return refuse(systemErrorText(errno));
+    if (!S_ISREG(st.st_mode)) return refuse("通常のファイルではありません");
+    if (static_cast<std::size_t>(st.st_size) > maxBytes)
+        return refuse("大きすぎます (" + std::to_string(maxBytes) + " バイトまで)");
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return refuse(systemErrorText(errno));
+        }
+        if (n == 0) return bytes;
+        bytes.append(buf, static_cast<std::size_t>(n));
+        if (bytes.size() > maxBytes)  // it grew while being read
+            return refuse("大きすぎます (" + std::to_string(maxBytes) + " バイトまで)");
+    }
 }
 
 std::string systemErrorText(int err) {

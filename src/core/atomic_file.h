@@ -2,6 +2,7 @@
 // target is checked first, written to a temporary file beside it, then put in place.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ struct FileOutput {
 // Refuses a target that exists and may not be replaced: not a regular file, read-only,
 // or not writable by this user. Throws FileError naming the file and the reason.
 void checkReplaceable(const std::string& path);
+// The same rule as a question.
+bool canReplace(const std::string& path);
 
 // True when both paths name one file, whether it exists yet or not (links followed).
 bool sameFile(const std::string& a, const std::string& b);
@@ -33,6 +36,12 @@ bool sameFile(const std::string& a, const std::string& b);
 // file keeps its permission bits. Throws FileError naming the file and the reason.
 void writeFilesAtomically(const std::vector<FileOutput>& outputs);
 void writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// The whole content of a regular file of at most `maxBytes`; nullopt when there is no
+// such file. Anything else that is not such a file (a FIFO, a device, a folder, a file
+// too large) or cannot be read throws FileError naming the file and the reason, without
+// waiting on it or reading more than `maxBytes`.
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes);
 
 // The reason behind an errno value, in Japanese.
 std::string systemErrorText(int err);

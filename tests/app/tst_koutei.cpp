@@ -21,7 +21,7 @@ namespace {
 // The program's four windows over a settings folder of the test's own.
 struct Program {
     explicit Program(const QString& folder)
-        : koutei(folder), karender1(&koutei), dentakukun(&koutei), colo(&koutei) {
+        : koutei(folder, folder + "/user"), karender1(&koutei), dentakukun(&koutei), colo(&koutei) {
         koutei.karender1 = &karender1;
         koutei.dentakukun = &dentakukun;
         koutei.colo = &colo;
@@ -59,7 +59,10 @@ class TestKoutei : public QObject {
 
 private slots:
     void initTestCase() { core::setTodayForTesting(core::CivilDate{2021, 1, 5}); }
-    void init() { QFile::remove(dir.filePath("str.ssi")); }
+    void init() {
+        QFile::remove(dir.filePath("str.ssi"));
+        QDir(dir.filePath("user")).removeRecursively();
+    }
 
     void firstRunWithoutSettingsFile() {
         ModalDriver driver;
@@ -274,7 +277,9 @@ private slots:
     void closeWithUnwritableSettingsAsks() {
         auto p = start();
         Tkoutei& k = p->koutei;
-        QVERIFY(QDir().mkdir(dir.filePath("str.ssi")));  // a folder where the file should go
+        // Folders where the file should go, beside the program and in the user's folder.
+        QVERIFY(QDir().mkdir(dir.filePath("str.ssi")));
+        QVERIFY(QDir().mkpath(dir.filePath("user/str.ssi")));
         {
             ModalDriver keep(QMessageBox::No);
             QVERIFY(!k.close());
@@ -285,6 +290,7 @@ private slots:
         ModalDriver leave(QMessageBox::Yes);
         QVERIFY(k.close());
         QDir(dir.filePath("str.ssi")).removeRecursively();
+        QDir(dir.filePath("user")).removeRecursively();
     }
 
     void dateFieldsThroughCalendar() {

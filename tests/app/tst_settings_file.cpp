@@ -1,6 +1,7 @@
 // The settings file: comma text, the line layout, encodings and line ends, partial
 // reads, and the atomic write.
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <QtTest>
 
 #include "app/settings_file.h"
@@ -202,6 +203,66 @@ private slots:
         } catch (const std::runtime_error& e) {
             QVERIFY(QString::fromUtf8(e.what()).contains(dir.filePath("taken")));
         }
+    }
+
+    // Beside the program when it may be written there; else the user's own copy, read
+    // from beside the program until that copy exists.
+    void whereTheFileLives_data() {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("read");  // "program" or "user"
+        QTest::addColumn<QString>("write");
+        QTest::newRow("beside, writable") << "file" << "program" << "program";
+        QTest::newRow("first run, writable folder") << "" << "program" << "program";
+        QTest::newRow("read-only file") << "file read-only-file" << "program" << "user";
+        QTest::newRow("read-only folder, no file") << "read-only-folder" << "program" << "user";
+        QTest::newRow("installed, user's copy made") << "file read-only-file own" << "user" << "user";
+    }
+    void whereTheFileLives() {
+        QFETCH(QString, setUp);
+        QFETCH(QString, read);
+        QFETCH(QString, write);
+        QTemporaryDir dir;
+        const QString program = dir.filePath("bin");
+        const QString user = dir.filePath("config/Tarvelo");
+        QVERIFY(QDir().mkpath(program));
+        const QStringList steps = setUp.split(' ', Qt::SkipEmptyParts);
+        if (steps.contains("file")) writeSettingsFile(program + "/str.ssi", designTime());
+        if (steps.contains("own")) writeSettingsFile(user + "/str.ssi", designTime());
+        if (steps.contains("read-only-file"))
+            QFile::setPermissions(program + "/str.ssi", QFile::ReadOwner | QFile::ReadGroup);
+        if (steps.contains("read-only-file") || steps.contains("read-only-folder"))
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+        const SettingsPaths paths = settingsPaths(program, user);
+        QCOMPARE(paths.read, (read == "program" ? program : user) + "/str.ssi");
+        QCOMPARE(paths.write, (write == "program" ? program : user) + "/str.ssi");
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // What cannot be a settings file is reported as unreadable, without waiting or
+    // reading it whole.
+    void specialFilesAreUnreadable_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("larger than 1 MB") << "large";
+    }
+    void specialFilesAreUnreadable() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("str.ssi");
+        if (kind == "fifo") QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0644), 0);
+        if (kind == "zero") QVERIFY(QFile::link("/dev/zero", path));
+        if (kind == "folder") QVERIFY(QDir().mkdir(path));
+        if (kind == "large") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(int(kMaxSettingsFileBytes) + 1, 'x'));
+        }
+        const SettingsFileRead r = readSettingsFile(path);
+        QCOMPARE(r.status, ReadStatus::Failed);
+        QVERIFY2(r.read.error.contains(path), qPrintable(r.read.error));
+        QVERIFY(r.read.settings.lists.empty());
     }
 };
 
