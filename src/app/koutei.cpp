@@ -3,6 +3,7 @@
 #include "app/koutei.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -536,7 +537,14 @@ StoredSettings Tkoutei::currentSettings() const {
     return s;
 }
 
-void Tkoutei::Button25Click() { writeSettingsFile(settingsPath().write, currentSettings()); }
+void Tkoutei::Button25Click() {
+    const QString path = settingsPath().write;
+    if (!keepBeforeWrite_.isEmpty()) {
+        keepSettingsBackup(keepBeforeWrite_);
+        keepBeforeWrite_.clear();
+    }
+    writeSettingsFile(path, currentSettings());
+}
 
 void Tkoutei::applySettings(const StoredSettings& s) {
     const auto g = grids();
@@ -569,16 +577,24 @@ void Tkoutei::applySettings(const StoredSettings& s) {
 }
 
 void Tkoutei::Button26Click() {
-    const SettingsFileRead file = readSettingsFile(settingsPath().read);
+    const SettingsPaths paths = settingsPath();
+    const SettingsFileRead file = readSettingsFile(paths.read);
     if (file.status == ReadStatus::Missing) return;  // nothing stored yet: a first run
     applySettings(file.read.settings);
     if (file.status != ReadStatus::Failed) return;
+    QString message = file.read.error;
+    // What could not be read must not be lost to the next save, which writes only what was.
+    if (paths.read == paths.write && QFileInfo(paths.read).isFile() && keepBeforeWrite_.isEmpty()) {
+        keepBeforeWrite_ = paths.read;
+        message += QStringLiteral("\n\n次に保存するとき、今のファイルを「%1」として残します。")
+                       .arg(settingsBackupPath(paths.read));
+    }
     // During start-up the window is not on the screen yet: the message waits for it, so
     // that it opens over the window and not in a corner of the screen.
     if (isVisible())
-        showError(file.read.error);
+        showError(message);
     else
-        startUpError_ = file.read.error;
+        startUpError_ = message;
 }
 
 }  // namespace app

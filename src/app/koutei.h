@@ -160,6 +160,7 @@ private:
     QString userFolder_;
     bool startPlaced_ = false;  // the start position waits for the window's frame size
     QString startUpError_;      // shown over the window once it is on the screen
+    QString keepBeforeWrite_;   // a settings file read with an error, kept before it is rewritten
 };
 
 // The start position of a window of `outer` size (its frame included) on a screen:

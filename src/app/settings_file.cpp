@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/atomic_file.h"
+#include "core/excerpt.h"
 #include "core/whole_number.h"
 #include "worklists/comma_text.h"
 
@@ -61,7 +62,7 @@ SettingsRead parseSettingsLines(const QStringList& lines) {
         if (!count) {
             r.error = QStringLiteral("設定ファイルの %1 行目「%2」は整数ではありません")
                           .arg(at + 1)
-                          .arg(lines[at]);
+                          .arg(QString::fromStdString(core::excerpt(lines[at].toStdString())));
             return r;
         }
         ++at;
@@ -175,6 +176,18 @@ SettingsPaths settingsPaths(const QString& programFolder, const QString& userFol
     if (core::canReplace(beside.toStdString())) return {beside, beside};
     const QString own = QDir(userFolder).filePath(QString::fromLatin1(kSettingsFileName));
     return {QFileInfo::exists(own) ? own : beside, own};
+}
+
+QString settingsBackupPath(const QString& path) { return path + QStringLiteral(".bak"); }
+
+void keepSettingsBackup(const QString& path) {
+    try {
+        core::keepAside(path.toStdString(), settingsBackupPath(path).toStdString());
+    } catch (const core::FileError& e) {
+        throw std::runtime_error(QStringLiteral("設定ファイルの控えを残せません: %1")
+                                     .arg(QString::fromUtf8(e.what()))
+                                     .toStdString());
+    }
 }
 
 void writeSettingsFile(const QString& path, const StoredSettings& s) {

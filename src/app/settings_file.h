@@ -65,6 +65,11 @@ struct SettingsPaths {
 };
 SettingsPaths settingsPaths(const QString& programFolder, const QString& userFolder);
 
+// A settings file that could not be read is kept beside itself before it is rewritten.
+QString settingsBackupPath(const QString& path);  // path + ".bak"
+// Throws std::runtime_error with a message naming the files and the reason.
+void keepSettingsBackup(const QString& path);
+
 // Atomic; throws std::runtime_error with a message naming the file and the reason.
 void writeSettingsFile(const QString& path, const StoredSettings& s);
 

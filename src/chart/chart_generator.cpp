@@ -6,6 +6,7 @@
 #include "chart/block_layout.h"
 #include "core/column_name.h"
 #include "core/date_text.h"
+#include "core/excerpt.h"
 #include "core/whole_number.h"
 
 namespace chart {
@@ -152,8 +153,8 @@ void colourSundays(Worksheet& ws, int n) {
 
 void checkDivisionCount(const std::string& divisions) {
     const auto n = core::parseWholeNumber(divisions);
-    if (n && blocksFor(*n).empty())
-        throw ChartError("縦割数「" + divisions +
+    if (core::isWholeNumberText(divisions) && (!n || blocksFor(*n).empty()))
+        throw ChartError("縦割数「" + core::excerpt(divisions) +
                          "」は 1 から 7 までです (division count must be 1..7)");
 }
 
@@ -183,7 +184,7 @@ void generateChart(const ChartInputs& in, ChartRefs& refs, const ChartProgress& 
 
     const auto n = core::parseWholeNumber(in.divisions);
     if (!n)
-        throw ChartError("縦割数「" + in.divisions +
+        throw ChartError("縦割数「" + core::excerpt(in.divisions) +
                          "」は整数ではありません (division count is not a whole number)");
     refs.bn = *n;
     progress.begin(refs.bn + 5);

@@ -256,6 +256,27 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t ma
     }
 }
 
+void keepAside(const std::string& path, const std::string& copy) {
+    std::string tmp = folderOf(copy) + "/.~tarvelo-XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) failErrno(copy, "一時ファイルを作れません", errno);
+    ::close(fd);
+    ::unlink(tmp.c_str());  // only its unique name was wanted
+    if (::link(path.c_str(), tmp.c_str()) != 0) {
+        std::error_code ec;
+        std::filesystem::copy_file(path, tmp, ec);
+        if (ec) {
+            ::unlink(tmp.c_str());
+            fail(copy, "「" + path + "」を写せません (" + systemErrorText(ec.value()) + ")");
+        }
+    }
+    if (::rename(tmp.c_str(), copy.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        failErrno(copy, "ファイルを置き換えられません", err);
+    }
+}
+
 std::string systemErrorText(int err) {
     switch (err) {
         case EACCES:

@@ -43,6 +43,10 @@ void writeFileAtomically(const std::string& path, std::string_view bytes);
 // waiting on it or reading more than `maxBytes`.
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes);
 
+// Keeps the file at `path` as it is now under the name `copy` (replacing an older one):
+// a hard link where the file system allows it, else a copy. Throws FileError.
+void keepAside(const std::string& path, const std::string& copy);
+
 // The reason behind an errno value, in Japanese.
 std::string systemErrorText(int err);
 

@@ -1,6 +1,8 @@
 // Parsing and formatting of slash-separated date text.
 #include "core/date_text.h"
 
+#include "core/excerpt.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -16,7 +18,7 @@ bool readNumber(std::string_view part, int maxDigits, int& out) {
 }
 
 [[noreturn]] void fail(std::string_view text, const char* why) {
-    throw DateTextError("「" + std::string(text) + "」は日付ではありません (" + why + ")");
+    throw DateTextError("「" + excerpt(text) + "」は日付ではありません (" + why + ")");
 }
 }  // namespace
 

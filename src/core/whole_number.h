@@ -7,6 +7,9 @@
 
 namespace core {
 
+// nullopt when the text is not such a number or lies outside int.
 std::optional<int> parseWholeNumber(std::string_view text);
+// Whether the text is written as such a number, however large.
+bool isWholeNumberText(std::string_view text);
 
 }  // namespace core

@@ -367,6 +367,41 @@ private slots:
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("キャンセル"));
         QCOMPARE(box.button(QMessageBox::Yes)->text().left(2), QString("はい"));
     }
+
+    // A file read with an error is kept as str.ssi.bak before the first save rewrites it
+    // from the little that was read; later saves leave the copy alone.
+    void unreadableSettingsKeptBeforeRewrite_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray row = ",,,\r\n";
+        const QByteArray list = "1\r\n" + row;
+        const QByteArray options = "0\r\n0\r\n0\r\n0\r\nA\r\nB\r\nC\r\n0\r\n\r\n0\r\n0\r\n";
+        QTest::newRow("list 1 count") << "2x\r\n" + row + list + list + options;
+        QTest::newRow("list 2 count") << list + "2x\r\n" + row + list + options;
+        QTest::newRow("list 3 count") << list + list + "2x\r\n" + row + options;
+        QTest::newRow("ends among the options") << list + list + list + "0\r\n0\r\n";
+    }
+    void unreadableSettingsKeptBeforeRewrite() {
+        QFETCH(QByteArray, bytes);
+        const QString path = dir.filePath("str.ssi");
+        const QString bak = path + ".bak";
+        writeFile(bak, "older copy");
+        writeFile(path, bytes);
+        ModalDriver driver;
+        auto p = start();
+        QTRY_COMPARE(driver.texts.size(), 1);
+        QVERIFY2(driver.texts[0].contains(bak), qPrintable(driver.texts[0]));
+        QVERIFY(p->koutei.close());
+        const auto read = [](const QString& f) {
+            QFile file(f);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QCOMPARE(read(bak), bytes);
+        QVERIFY(read(path) != bytes);
+        auto again = start();
+        QVERIFY(again->koutei.close());
+        QCOMPARE(read(bak), bytes);
+        QFile::remove(bak);
+    }
 };
 
 QTEST_MAIN(TestKoutei)

@@ -264,6 +264,21 @@ private slots:
         QVERIFY2(r.read.error.contains(path), qPrintable(r.read.error));
         QVERIFY(r.read.settings.lists.empty());
     }
+
+    // A hostile count line: the message quotes at most 80 characters of it.
+    void hugeBadLinesAreQuotedShort_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("1 MB of x") << QByteArray(1 << 20, 'x');
+        QTest::newRow("100 KB of NUL") << QByteArray(100 * 1024, '\0');
+        QTest::newRow("bad count") << QByteArray("2x\r\n");
+    }
+    void hugeBadLinesAreQuotedShort() {
+        QFETCH(QByteArray, bytes);
+        const SettingsRead r = parseSettingsLines(decodeSettingsText(bytes));
+        QVERIFY(r.error.contains(QStringLiteral("整数ではありません")));
+        QVERIFY2(r.error.size() < 150, qPrintable(r.error.left(200)));
+        QVERIFY(!r.error.contains(QChar(0)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

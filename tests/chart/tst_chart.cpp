@@ -294,6 +294,7 @@ private slots:
         QTest::newRow("0") << "0" << true;
         QTest::newRow("8") << "8" << true;
         QTest::newRow("-1") << "-1" << true;
+        QTest::newRow("beyond int") << "99999999999" << true;
         QTest::newRow("not a number") << "x" << false;
         QTest::newRow("empty") << "" << false;
     }

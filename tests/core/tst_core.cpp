@@ -11,6 +11,7 @@
 #include "core/column_name.h"
 #include "core/date_text.h"
 #include "core/day_serial.h"
+#include "core/excerpt.h"
 #include "core/palette.h"
 
 using core::CivilDate;
@@ -266,6 +267,23 @@ private slots:
         const bool answer = core::sameFile(a.toStdString(), b.toStdString());
         QDir::setCurrent(before);
         QCOMPARE(answer, same);
+    }
+
+    void excerpt_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("quoted");
+        QTest::newRow("short") << QByteArray("2x") << QByteArray("2x");
+        QTest::newRow("80 characters") << QByteArray(80, 'x') << QByteArray(80, 'x');
+        QTest::newRow("81 characters") << QByteArray(81, 'x') << QByteArray(80, 'x') + "…";
+        QTest::newRow("japanese cut between characters")
+            << QString(100, QChar(0x5de5)).toUtf8() << QString(80, QChar(0x5de5)).toUtf8() + "…";
+        QTest::newRow("control characters") << QByteArray("a\0b\nc", 5)
+                                            << QByteArray("a\xef\xbf\xbd" "b\xef\xbf\xbd" "c");
+    }
+    void excerpt() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, quoted);
+        QCOMPARE(QByteArray::fromStdString(core::excerpt(text.toStdString())), quoted);
     }
 };
 

@@ -1,0 +1,17 @@
+// The part of a user's text that a message quotes: long texts would make a message box
+// unreadable (and slow to lay out), control characters would break its lines.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+inline constexpr std::size_t kExcerptChars = 80;
+
+// At most `maxChars` characters of `text` (UTF-8), followed by "…" when it was longer;
+// control characters shown as U+FFFD.
+std::string excerpt(std::string_view text, std::size_t maxChars = kExcerptChars);
+
+}  // namespace core
