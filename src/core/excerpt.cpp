@@ -3,6 +3,13 @@
 
 namespace core {
 
+std::size_t utf8Length(std::string_view text) {
+    std::size_t n = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 std::string excerpt(std::string_view text, std::size_t maxChars) {
     std::string out;
     std::size_t chars = 0;

@@ -10,6 +10,9 @@ namespace core {
 
 inline constexpr std::size_t kExcerptChars = 80;
 
+// The number of characters of a UTF-8 text.
+std::size_t utf8Length(std::string_view text);
+
 // At most `maxChars` characters of `text` (UTF-8), followed by "…" when it was longer;
 // control characters shown as U+FFFD.
 std::string excerpt(std::string_view text, std::size_t maxChars = kExcerptChars);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/excerpt.h"
 #include "engine/xlsx/writer.h"
 
 namespace engine {
@@ -18,11 +19,6 @@ bool sameName(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
-}
-
-std::size_t utf8Length(std::string_view s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 }  // namespace
 
@@ -92,7 +88,7 @@ std::shared_ptr<Worksheet> Workbook::addSheetBeforeActive() {
 }
 
 void Workbook::renameSheet(Worksheet& s, std::string_view name) {
-    if (name.empty() || utf8Length(name) > 31)
+    if (name.empty() || core::utf8Length(name) > 31)
         throw Error("シート名は 1 から 31 文字です (a sheet name has 1 to 31 characters)");
     if (name.find_first_of(":\\/?*[]") != std::string_view::npos || name.front() == '\'' ||
         name.back() == '\'')

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/date_text.h"
+#include "core/excerpt.h"
 #include "engine/formula.h"
 #include "engine/geometry.h"
 #include "engine/number_format.h"
@@ -133,6 +134,9 @@ void Worksheet::setText(const CellRect& r, std::string_view text) {
         clearContents(r);
         return;
     }
+    if (text.size() > kMaxCellChars && core::utf8Length(text) > kMaxCellChars)
+        throw Error("セルに入る文字は " + std::to_string(kMaxCellChars) +
+                    " 文字までです (a cell holds at most 32767 characters)");
     double number = 0;
     if (text.size() > 1 && text[0] == '=') {
         c.hasFormula = true;

@@ -280,6 +280,28 @@ private slots:
             QCOMPARE(QString::fromStdString(s->name()), QString("Sheet1"));
         }
     }
+
+    void cellTextLimit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("32767 letters") << QString(32767, 'x') << true;
+        QTest::newRow("32768 letters") << QString(32768, 'x') << false;
+        QTest::newRow("32767 kanji") << QString(32767, QChar(0x5de5)) << true;
+        QTest::newRow("32768 kanji") << QString(32768, QChar(0x5de5)) << false;
+    }
+    void cellTextLimit() {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        if (ok) {
+            s->setText(cellRect(1, 1), text.toStdString());
+            QCOMPARE(QString::fromStdString(s->value(1, 1).text), text);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Error, s->setText(cellRect(1, 1), text.toStdString()));
+            QCOMPARE(s->value(1, 1).kind, ValueKind::Empty);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEngine)

@@ -7,6 +7,7 @@ Usage: check_chart_cli.py TARVELO_CLI WORKDIR
 """
 import os
 import shutil
+import stat
 import subprocess
 import sys
 import unittest
@@ -107,6 +108,13 @@ class ExistingFilesStayWhole(unittest.TestCase):
         ("date out of range", "book pdf",
          ["--output", "c.xlsx", "--pdf", "c.pdf", "--first-day", "1800/1/1"], 1, "1800/01/01"),
         ("division count", "book", ["--output", "c.xlsx", "--divisions", "x"], 1, "x"),
+        ("division count beyond int", "book", ["--output", "c.xlsx", "--divisions", "99999999999"],
+         1, "1 から 7"),
+        ("workbook over a FIFO", "fifo", ["--output", "f"], 1, "通常のファイルではありません"),
+        ("workbook over a device", "", ["--output", "/dev/null"], 1, "通常のファイルではありません"),
+        ("text longer than a cell", "book", ["--output", "c.xlsx", "--company", "x" * 40000], 2,
+         "--company"),
+        ("unknown option quoted short", "", ["--" + "y" * 200], 2, "y" * 78 + "…"),
     ]
 
     def test_cases(self):
@@ -117,9 +125,12 @@ class ExistingFilesStayWhole(unittest.TestCase):
                 os.makedirs(folder)
                 for item in setup.split():
                     path = os.path.join(folder, {"book": "c.xlsx", "book-ro": "c.xlsx", "pdf": "c.pdf",
-                                                 "pdf-ro": "c.pdf", "dir": "d"}[item])
+                                                 "pdf-ro": "c.pdf", "dir": "d", "fifo": "f"}[item])
                     if item == "dir":
                         os.mkdir(path)
+                        continue
+                    if item == "fifo":
+                        os.mkfifo(path)
                         continue
                     with open(path, "wb") as f:
                         f.write(b"old " + item.encode())
@@ -129,7 +140,36 @@ class ExistingFilesStayWhole(unittest.TestCase):
                                       timeout=60, cwd=folder)
                 self.assertEqual(done.returncode, status, done.stderr)
                 self.assertIn(words, done.stderr)
+                self.assertNotIn("y" * 81, done.stderr)
                 self.assertEqual(snapshot(folder), before)
+        self.assertTrue(stat.S_ISCHR(os.stat("/dev/null").st_mode))
+
+    def test_what_is_there_is_replaced_in_place(self):
+        folder = os.path.join(WORK, "in-place")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        private, real = os.path.join(folder, "private.xlsx"), os.path.join(folder, "real.pdf")
+        for path in (private, real):
+            with open(path, "wb") as f:
+                f.write(b"old")
+        os.chmod(private, 0o600)
+        os.symlink("real.pdf", os.path.join(folder, "link.pdf"))
+        long_name = os.path.join(folder, "長" * 81 + "xxx.xlsx")  # 251 bytes
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        env["QT_QPA_PLATFORM"] = "xcb"  # printing never needs a display
+        done = run("chart", "--work", "-h", "--output", private, "--pdf",
+                   os.path.join(folder, "link.pdf"), env=env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(os.stat(private).st_mode & 0o777, 0o600)
+        self.assertTrue(os.path.islink(os.path.join(folder, "link.pdf")))
+        with open(real, "rb") as f:
+            self.assertTrue(f.read().startswith(b"%PDF"))
+        self.assertIn("-h", openpyxl.load_workbook(private).worksheets[0]["C2"].value)
+        self.assertEqual(len(os.path.basename(long_name).encode()), 251)
+        done = run("chart", "--output", long_name)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(sorted(os.listdir(folder)),
+                         sorted(["private.xlsx", "real.pdf", "link.pdf", os.path.basename(long_name)]))
 
 
 class SevenBlockChart(unittest.TestCase):

@@ -14,6 +14,8 @@
 #include "core/atomic_file.h"
 #include "core/clock.h"
 #include "core/date_text.h"
+#include "core/excerpt.h"
+#include "engine/cell_ref.h"
 #include "engine/xlsx/writer.h"
 #include "sheetview/print_pdf.h"
 #include "sheetview/sheet_painter.h"
@@ -60,13 +62,16 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
 
 }  // namespace
 
+bool isHelp(const std::string& a) { return a == "--help" || a == "-h"; }
+
+int help() {
+    std::fputs(kHelp, stdout);
+    return 0;
+}
+
 int main(int argc, char* argv[]) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    for (const auto& a : args)
-        if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
+    if (!args.empty() && isHelp(args[0])) return help();
     if (args.empty() || args[0] != "chart")
         return usage("コマンドは chart です (the command is chart)");
 
@@ -94,16 +99,23 @@ int main(int argc, char* argv[]) {
             name = name.substr(0, eq);
             inlineValue = true;
         }
+        // Help only where an option may stand: after an option that takes a value, "-h"
+        // is that value (a script's user text), never a request for help.
+        if (isHelp(name) && !inlineValue) return help();
         if (name == "--no-sunday" && !inlineValue) {
             in.sundayColouring = false;
             continue;
         }
         auto it = texts.find(name);
-        if (it == texts.end()) return usage("不明なオプション (unknown option): " + args[i]);
+        if (it == texts.end())
+            return usage("不明なオプション (unknown option): " + core::excerpt(args[i]));
         if (!inlineValue) {
             if (i + 1 >= args.size()) return usage(name + " に値がありません (missing value)");
             value = args[++i];
         }
+        if (core::utf8Length(value) > engine::kMaxCellChars)
+            return usage(name + " の文字が長すぎます: セルに入るのは 32767 文字までです (" + name +
+                         " is longer than a cell holds, 32767 characters)");
         *it->second = value;
     }
     if (output.empty()) return usage("--output が必要です (--output is required)");
