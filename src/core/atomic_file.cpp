@@ -1,4 +1,5 @@
-// POSIX implementation: check, mkstemp beside each target, write, fsync, then swap each
+// POSIX implementation: check, an unnamed file (O_TMPFILE) or mkstemp beside each target,
+// write, fsync, name it, then swap each
 // temporary file with its target (renameat2 RENAME_EXCHANGE) so that a later failure can
 // swap the earlier ones back.
 #include "core/atomic_file.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 namespace core {
 
@@ -95,12 +97,39 @@ struct Staged {
     bool created = false;  // the target did not exist and is now the new file
 };
 
+// A short name beside the target: a long target name must not become too long.
+std::string temporaryName(const std::string& folder) {
+    static std::mt19937_64 random{std::random_device{}()};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = folder + "/.~tarvelo-";
+    for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    return name;
+}
+
+// Gives the unnamed file `fd` a temporary name; false with errno set when it cannot.
+bool nameUnnamed(int fd, const std::string& folder, std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = temporaryName(folder);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
 void stage(Staged& s, std::string_view bytes) {
-    // A short name: a long target name must not become too long for the file system.
-    std::string pattern = folderOf(s.target.real) + "/.~tarvelo-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) failErrno(s.target.path, "一時ファイルを作れません", errno);
-    s.tmp = pattern;
+    const std::string folder = folderOf(s.target.real);
+    // Unnamed while it is written, where the file system allows it: a run killed midway
+    // leaves nothing behind. Elsewhere a named temporary file.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const bool unnamed = fd >= 0;
+    if (!unnamed) {
+        std::string pattern = folder + "/.~tarvelo-XXXXXX";
+        fd = ::mkstemp(pattern.data());
+        if (fd < 0) failErrno(s.target.path, "一時ファイルを作れません", errno);
+        s.tmp = pattern;
+    }
     auto abandon = [&](const char* what) {
         const int err = errno;
         ::close(fd);
@@ -130,6 +159,11 @@ void stage(Staged& s, std::string_view bytes) {
         left -= static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0) abandon("ディスクへの書き出しに失敗しました");
+    if (unnamed) {
+        std::string name;
+        if (!nameUnnamed(fd, folder, name)) abandon("一時ファイルに名前を付けられません");
+        s.tmp = name;
+    }
     if (::close(fd) != 0) failErrno(s.target.path, "書き込みに失敗しました", errno);
 }
 
