@@ -2,6 +2,8 @@
 // case) to the engine's operations and turns engine errors into automation errors.
 #include "automation/builtin_engine.h"
 
+#include "core/ascii.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -145,10 +147,7 @@ M lookupMember(std::string_view name) {
         for (const auto& [n, m] : list) map.emplace(n, m);
         return map;
     }();
-    std::string lower(name);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    auto it = kMembers.find(lower);
+    auto it = kMembers.find(core::asciiLowered(name));
     return it == kMembers.end() ? M::Unknown : it->second;
 }
 
@@ -219,7 +218,6 @@ std::int16_t toColorIndex(std::string_view member, const Variant& v, int none) {
 
 int toLineStyle(const Variant& v) {
     const int s = wholeNumber("LineStyle", v);
-    namespace xl = engine::xl;
     for (int ok : {xl::kNone, xl::kContinuous, xl::kDash, xl::kDot, xl::kDouble, xl::kDashDot,
                    xl::kDashDotDot, xl::kLineStyle12, xl::kSlantDashDot})
         if (s == ok) return s;
@@ -228,7 +226,6 @@ int toLineStyle(const Variant& v) {
 
 int toBorderWeight(const Variant& v) {
     const int w = wholeNumber("Weight", v);
-    namespace xl = engine::xl;
     if (w != xl::kHairline && w != xl::kThin && w != xl::kMedium && w != xl::kThick)
         badValue("Weight", v);
     return w;
@@ -342,7 +339,7 @@ protected:
                     m == M::BeginArrowheadStyle ? shape->beginArrowhead : shape->endArrowhead;
                 if (!put) return target;
                 const int style = wholeNumber(name, value);
-                if (style < engine::kArrowheadNone || style > engine::kArrowheadOval)
+                if (style < xl::kArrowheadNone || style > xl::kArrowheadOval)
                     badValue(name, value);
                 target = style;
                 s_.sheet->changed(engine::ChangeKind::Shapes);
@@ -542,8 +539,8 @@ protected:
                 return {};
             }
             case M::ColorIndex: {
-                if (!put) return first().fontColor ? first().fontColor : engine::xl::kAutomatic;
-                const auto c = toColorIndex(name, value, engine::xl::kAutomatic);
+                if (!put) return first().fontColor ? first().fontColor : xl::kAutomatic;
+                const auto c = toColorIndex(name, value, xl::kAutomatic);
                 apply([c](CellStyle& s) { s.fontColor = c; });
                 return {};
             }
@@ -561,8 +558,8 @@ protected:
     Variant dispatch(CallKind kind, M m, std::string_view name, std::span<const Variant>,
                      const Variant& value) override {
         if (m != M::ColorIndex) unknown(name);
-        if (kind != CallKind::Put) return first().fillColor ? first().fillColor : engine::xl::kNone;
-        const auto c = toColorIndex(name, value, engine::xl::kNone);
+        if (kind != CallKind::Put) return first().fillColor ? first().fillColor : xl::kNone;
+        const auto c = toColorIndex(name, value, xl::kNone);
         apply([c](CellStyle& s) { s.fillColor = c; });
         return {};
     }

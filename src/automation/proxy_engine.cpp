@@ -2,6 +2,8 @@
 // object, names the call as a line of text and lets a hook see it before and after.
 #include "automation/proxy_engine.h"
 
+#include "core/ascii.h"
+
 #include <vector>
 
 namespace automation {
@@ -15,12 +17,6 @@ public:
     virtual void after(const std::string& line, const Variant* result) = 0;
 };
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-    return true;
-}
 
 class ProxyObject final : public Object {
 public:
@@ -103,7 +99,7 @@ public:
     void before(const std::string& line, std::string_view member) override {
         ++count_;
         if (count_ == plan_.refuseCall ||
-            (!plan_.refuseMember.empty() && equalsNoCase(member, plan_.refuseMember)))
+            (!plan_.refuseMember.empty() && core::equalsIgnoringAsciiCase(member, plan_.refuseMember)))
             throw Error("呼び出しが拒否されました (injected fault at call " +
                         std::to_string(count_) + ": " + line + ")");
     }

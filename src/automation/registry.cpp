@@ -1,6 +1,8 @@
 // The engine registry.
 #include "automation/registry.h"
 
+#include "core/ascii.h"
+
 #include <map>
 
 #include "automation/builtin_engine.h"
@@ -19,16 +21,6 @@ Registry& registry() {
     return r;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 }  // namespace
 
 void registerEngine(const std::string& name, EngineFactory factory) {
@@ -48,7 +40,7 @@ EngineFactory engineFactory(const std::string& name) {
 }
 
 Application CreateObject(std::string_view progId) {
-    if (!equalsNoCase(progId, "Excel.Application"))
+    if (!core::equalsIgnoringAsciiCase(progId, "Excel.Application"))
         throw Error("オブジェクト「" + std::string(progId) +
                     "」を作成できません (no automation object of that name)");
     Registry& r = registry();

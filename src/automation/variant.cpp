@@ -6,7 +6,7 @@
 
 #include "core/date_text.h"
 #include "core/excerpt.h"
-#include "engine/number_format.h"
+#include "core/number_text.h"
 
 namespace automation {
 
@@ -20,7 +20,7 @@ std::string dateText(const Date& d) {
 std::string Variant::toText() const {
     if (isEmpty()) return {};
     if (isBool()) return std::get<bool>(v_) ? "True" : "False";
-    if (isNumber()) return engine::formatGeneral(std::get<double>(v_));
+    if (isNumber()) return core::generalNumberText(std::get<double>(v_));
     if (isText()) return std::get<std::string>(v_);
     if (isDate()) return dateText(std::get<Date>(v_));
     throw Error("オブジェクトは文字列にできません (an object is not text)");

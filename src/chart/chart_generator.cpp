@@ -7,6 +7,7 @@
 #include "core/column_name.h"
 #include "core/date_text.h"
 #include "core/excerpt.h"
+#include "core/xl_constants.h"
 #include "core/whole_number.h"
 
 namespace chart {
@@ -19,9 +20,6 @@ constexpr const char* kSunday = "日";
 constexpr int kSaturdayColour = 5;  // blue
 constexpr int kSundayColour = 3;    // red
 constexpr int kSundayFill = 19;     // pale yellow
-constexpr int kLineStyle12 = 12;
-constexpr int kContinuous = 1;
-constexpr int kHairline = 1;
 
 std::string col(int n) { return core::columnName(n); }
 std::string cell(int column, int row) { return col(column) + std::to_string(row); }
@@ -63,35 +61,35 @@ void setUpSheet(Worksheet& ws) {
     page.CenterVertically = true;
     page.FitToPagesTall = 1;
     page.FitToPagesWide = 1;
-    page.PaperSize = 8;    // A3
-    page.Orientation = 2;  // landscape
+    page.PaperSize = xl::kPaperA3;
+    page.Orientation = xl::kLandscape;
 
     ws.HPageBreaks().Add(ws.Range("A54"));
 }
 
 void writeTitleBlock(Worksheet& ws, const ChartInputs& in) {
     ws.Range("C2:BP2").Font().Size = 12;
-    ws.Range("C6:BP52").VerticalAlignment = 1;
+    ws.Range("C6:BP52").VerticalAlignment = xl::kVAlignTop;
     ws.Range("C2").Value = "現場名 【 " + in.workName + " 】 作業所";
     ws.Range("AB2").Value = "工期  :  着工【 " + in.start + " 】～ 完成【 " + in.completion + " 】";
     ws.Range("BE2").Value = in.company;
     auto head = ws.Range("B3:B5");
     head.MergeCells = true;
     head.ShrinkToFit = true;
-    ws.Range("B3").HorizontalAlignment = 3;
+    ws.Range("B3").HorizontalAlignment = xl::kHAlignCenter;
     ws.Range("B3").Value = "工事項目";
-    ws.Range("C4:BP4").HorizontalAlignment = 3;
+    ws.Range("C4:BP4").HorizontalAlignment = xl::kHAlignCenter;
 }
 
 // The rules of every block's item rows; each block pass applies all of them.
 void writeItemRules(Worksheet& ws, int n) {
     for (const Block& b : blocksFor(n)) {
         auto items = ws.Range(dayRange(kFirstDayColumn, b.monthRow + 4, b.lastRow));
-        items.Borders(1).Weight = kHairline;
-        items.Borders(3).LineStyle = kContinuous;
+        items.Borders(xl::kEdgeLeft).Weight = xl::kHairline;
+        items.Borders(xl::kEdgeTop).LineStyle = xl::kContinuous;
         auto separators = ws.Range(dayRange(kFirstDayColumn + 1, b.monthRow + 1, b.lastRow));
-        separators.Borders(1).Weight = kHairline;
-        separators.Borders(1).LineStyle = kContinuous;
+        separators.Borders(xl::kEdgeLeft).Weight = xl::kHairline;
+        separators.Borders(xl::kEdgeLeft).LineStyle = xl::kContinuous;
     }
 }
 
@@ -102,13 +100,13 @@ core::CivilDate writeBlock(Worksheet& ws, const Block& b, core::CivilDate day) {
         const int c = kFirstDayColumn + i - 1;
         const std::string dayCell = cell(c, m + 1);
         auto d = ws.Range(dayCell);
-        d.HorizontalAlignment = 3;
+        d.HorizontalAlignment = xl::kHAlignCenter;
         d.Value = automation::Date{static_cast<double>(core::toDaySerial(day))};
         d.Font().Size = 10;
         d.NumberFormatLocal = "d";
 
         auto w = ws.Range(cell(c, m + 2));
-        w.HorizontalAlignment = 3;
+        w.HorizontalAlignment = xl::kHAlignCenter;
         w.Font().Size = 10;
         w.Value = "=TEXT(" + dayCell + ",\"aaa\")";
         const std::string weekday = w.Value.text();
@@ -118,27 +116,27 @@ core::CivilDate writeBlock(Worksheet& ws, const Block& b, core::CivilDate day) {
         const std::string label = std::to_string(day.month) + "月";
         if (day.day == 1) {
             auto month = ws.Range(cell(c, m));
-            if (c == kLastDayColumn) month.HorizontalAlignment = 4;
+            if (c == kLastDayColumn) month.HorizontalAlignment = xl::kHAlignRight;
             month.Value = label;
-            month.Borders(1).Weight = kHairline;
-            month.Borders(1).LineStyle = kContinuous;
+            month.Borders(xl::kEdgeLeft).Weight = xl::kHairline;
+            month.Borders(xl::kEdgeLeft).LineStyle = xl::kContinuous;
         }
         if (i == 1) ws.Range(cell(kFirstDayColumn, m)).Value = label;
         day = core::nextDay(day);
     }
     for (int row : {m, m + 1, m + 2})
-        ws.Range(dayRange(kFirstDayColumn, row, row)).Borders(3).LineStyle = kLineStyle12;
-    ws.Range(dayRange(kFirstDayColumn, m + 2, m + 2)).Borders(4).LineStyle = kLineStyle12;
+        ws.Range(dayRange(kFirstDayColumn, row, row)).Borders(xl::kEdgeTop).LineStyle = xl::kLineStyle12;
+    ws.Range(dayRange(kFirstDayColumn, m + 2, m + 2)).Borders(xl::kEdgeBottom).LineStyle = xl::kLineStyle12;
     return day;
 }
 
 void writeFrame(Worksheet& ws) {
-    ws.Range("B5").Borders(4).LineStyle = kLineStyle12;
-    ws.Range("B3:BP3").Borders(3).LineStyle = kLineStyle12;
-    ws.Range("B3:B52").Borders(1).LineStyle = kLineStyle12;
-    ws.Range("BQ3:BQ52").Borders(1).LineStyle = kLineStyle12;
-    ws.Range("B52:BP52").Borders(4).LineStyle = kLineStyle12;
-    ws.Range("B3:B52").Borders(2).LineStyle = kLineStyle12;
+    ws.Range("B5").Borders(xl::kEdgeBottom).LineStyle = xl::kLineStyle12;
+    ws.Range("B3:BP3").Borders(xl::kEdgeTop).LineStyle = xl::kLineStyle12;
+    ws.Range("B3:B52").Borders(xl::kEdgeLeft).LineStyle = xl::kLineStyle12;
+    ws.Range("BQ3:BQ52").Borders(xl::kEdgeLeft).LineStyle = xl::kLineStyle12;
+    ws.Range("B52:BP52").Borders(xl::kEdgeBottom).LineStyle = xl::kLineStyle12;
+    ws.Range("B3:B52").Borders(xl::kEdgeRight).LineStyle = xl::kLineStyle12;
 }
 
 void colourSundays(Worksheet& ws, int n) {

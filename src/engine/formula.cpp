@@ -1,6 +1,8 @@
 // A tiny recursive-descent reader for the supported formula forms.
 #include "engine/formula.h"
 
+#include "core/ascii.h"
+
 #include <charconv>
 
 #include "engine/cell_ref.h"
@@ -95,7 +97,7 @@ private:
             } while (accept(','));
             if (!accept(')')) return std::nullopt;
         }
-        if (equalsNoCase(name, "TEXT") && args.size() == 2 && args[1].kind == ValueKind::Text)
+        if (core::equalsIgnoringAsciiCase(name, "TEXT") && args.size() == 2 && args[1].kind == ValueKind::Text)
             return text(args[0], args[1].text);
         return std::nullopt;
     }
@@ -111,12 +113,6 @@ private:
         return r;
     }
 
-    static bool equalsNoCase(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t k = 0; k < a.size(); ++k)
-            if ((a[k] | 0x20) != (b[k] | 0x20)) return false;
-        return true;
-    }
 
     std::string_view s_;
     const CellReader& read_;

@@ -1,6 +1,9 @@
 // A small number-format renderer: enough for the chart's date codes and TEXT().
 #include "engine/number_format.h"
 
+#include "core/ascii.h"
+#include "core/number_text.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -13,20 +16,16 @@ constexpr std::string_view kKanjiDays[] = {"日", "月", "火", "水", "木", "�
 constexpr std::string_view kEnglishDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                              "Thursday", "Friday", "Saturday"};
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+using core::asciiLower;
 
 bool isGeneralCode(std::string_view code) {
     if (code == "G/標準") return true;
-    constexpr std::string_view kGeneral = "general";
-    if (code.size() != kGeneral.size()) return false;
-    for (std::size_t i = 0; i < code.size(); ++i)
-        if (lower(code[i]) != kGeneral[i]) return false;
-    return true;
+    return core::equalsIgnoringAsciiCase(code, "General");
 }
 
 std::size_t runLength(std::string_view code, std::size_t i) {
     std::size_t n = 1;
-    while (i + n < code.size() && lower(code[i + n]) == lower(code[i])) ++n;
+    while (i + n < code.size() && asciiLower(code[i + n]) == asciiLower(code[i])) ++n;
     return n;
 }
 }  // namespace
@@ -51,7 +50,7 @@ bool isDateFormatCode(std::string_view code) {
         } else if (c == ';') {
             return false;  // only the first section decides
         } else {
-            switch (lower(c)) {
+            switch (asciiLower(c)) {
                 case 'y':
                 case 'm':
                 case 'd':
@@ -67,20 +66,8 @@ bool isDateFormatCode(std::string_view code) {
     return false;
 }
 
-std::string formatGeneral(double value) {
-    if (std::isnan(value) || std::isinf(value)) return "#NUM!";
-    if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
-        return std::string(buf, r.ptr);
-    }
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
-}
-
 std::string formatNumber(double value, std::string_view code) {
-    if (!isDateFormatCode(code)) return formatGeneral(value);
+    if (!isDateFormatCode(code)) return core::generalNumberText(value);
     const auto serial = static_cast<core::DaySerial>(std::floor(value));
     const core::CivilDate d = core::fromDaySerial(serial);
     const int wd = core::weekday(serial);
@@ -107,7 +94,7 @@ std::string formatNumber(double value, std::string_view code) {
         }
         if (c == ';') break;
         const std::size_t n = runLength(code, i);
-        switch (lower(c)) {
+        switch (asciiLower(c)) {
             case 'y': {
                 const std::string y = std::to_string(d.year);
                 out += n <= 2 ? y.substr(y.size() >= 2 ? y.size() - 2 : 0) : y;

@@ -10,11 +10,8 @@ namespace engine {
 // True when the code shows a date or time (y, m, d, aaa, h, s outside quotes and brackets).
 bool isDateFormatCode(std::string_view code);
 
-// Text of a number in General format: integers without a point, others shortest form.
-std::string formatGeneral(double value);
-
 // Text of `value` under `code`. Date codes: yyyy yy m mm d dd ddd dddd aaa aaaa and literals;
-// other codes fall back to General.
+// other codes fall back to General (core::generalNumberText).
 std::string formatNumber(double value, std::string_view code);
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+
+#include "core/xl_constants.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,24 +12,6 @@
 #include <vector>
 
 namespace engine {
-
-// The spreadsheet's own constants, as automation passes them.
-namespace xl {
-inline constexpr int kNone = -4142;       // xlNone / xlLineStyleNone
-inline constexpr int kAutomatic = -4105;  // xlAutomatic
-inline constexpr int kContinuous = 1;
-inline constexpr int kDash = -4115;
-inline constexpr int kDot = -4118;
-inline constexpr int kDouble = -4119;
-inline constexpr int kDashDot = 4;
-inline constexpr int kDashDotDot = 5;
-inline constexpr int kLineStyle12 = 12;  // stored as mediumDashDotDot
-inline constexpr int kSlantDashDot = 13;
-inline constexpr int kHairline = 1;
-inline constexpr int kThin = 2;
-inline constexpr int kMedium = -4138;
-inline constexpr int kThick = 4;
-}  // namespace xl
 
 enum class HAlign : std::uint8_t {
     General,

@@ -1,6 +1,8 @@
 // Sheet management with the spreadsheet's naming rules.
 #include "engine/workbook.h"
 
+#include "core/ascii.h"
+
 #include <algorithm>
 
 #include "core/excerpt.h"
@@ -10,16 +12,7 @@ namespace engine {
 
 namespace {
 // ASCII letters fold; other characters compare as they are.
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
+bool sameName(std::string_view a, std::string_view b) { return core::equalsIgnoringAsciiCase(a, b); }
 }  // namespace
 
 Workbook::Workbook(std::string name, int sheetCount)

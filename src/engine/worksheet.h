@@ -32,9 +32,6 @@ struct PageSetup {
     int orientation = 1;  // 1 portrait, 2 landscape
 };
 
-// Arrowhead styles 1..6: none, triangle, open, stealth, diamond, oval.
-inline constexpr int kArrowheadNone = 1;
-inline constexpr int kArrowheadOval = 6;
 
 struct LineShape {
     int id = 0;  // unique within the sheet, from 2 as the spreadsheet numbers them
@@ -42,8 +39,8 @@ struct LineShape {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // points from the sheet's top-left corner
     std::uint32_t rgb = 0x000000;           // 0xRRGGBB
     double weight = 0.75;                   // points
-    int beginArrowhead = kArrowheadNone;
-    int endArrowhead = kArrowheadNone;
+    int beginArrowhead = xl::kArrowheadNone;  // 1..6: none, triangle, open, stealth, diamond, oval
+    int endArrowhead = xl::kArrowheadNone;
 };
 
 // What changed on a sheet, for whoever shows it.

@@ -6,6 +6,7 @@
 
 #include "core/column_name.h"
 #include "core/date_text.h"
+#include "core/number_text.h"
 #include "engine/number_format.h"
 
 namespace sheetview {
@@ -27,7 +28,7 @@ QString editText(const engine::Worksheet& s, int row, int col) {
             if (v.isDate)
                 return QString::fromStdString(core::formatDateShort(
                     core::fromDaySerial(static_cast<long long>(std::floor(v.number)))));
-            return QString::fromStdString(engine::formatGeneral(v.number));
+            return QString::fromStdString(core::generalNumberText(v.number));
         default: return {};
     }
 }

@@ -263,7 +263,7 @@ QPointF shapePoint(double xPoints, double yPoints) {
 
 void drawArrowhead(QPainter& p, int style, QPointF tip, QPointF from, double weightPx,
                    const QColor& colour) {
-    if (style <= engine::kArrowheadNone) return;
+    if (style <= xl::kArrowheadNone) return;
     const QLineF axis(tip, from);
     if (axis.length() <= 0) return;
     const QPointF u = (from - tip) / axis.length();  // towards the line

@@ -56,7 +56,7 @@ void writeLineProperties(pugi::xml_node spPr, const LineShape& s) {
          {std::pair{"a:headEnd", s.beginArrowhead}, {"a:tailEnd", s.endArrowhead}}) {
         auto e = ln.append_child(name);
         e.append_attribute("type") = arrowheadType(style);
-        if (style != kArrowheadNone) {
+        if (style != xl::kArrowheadNone) {
             e.append_attribute("w") = "med";
             e.append_attribute("len") = "med";
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/number_text.h"
 #include "engine/xlsx/parts.h"
 
 namespace engine::xlsx {
@@ -26,16 +27,7 @@ std::string serialize(const pugi::xml_document& doc) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + w.out;
 }
 
-std::string number(double v) {
-    if (v == std::floor(v) && std::fabs(v) < 1e15) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
-        return std::string(buf, r.ptr);
-    }
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string number(double v) { return core::shortestNumberText(v); }
 
 namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
