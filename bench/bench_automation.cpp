@@ -2,6 +2,8 @@
 // engine, then the workbook saved as .xlsx: the shape of a chart generation run.
 #include <benchmark/benchmark.h>
 
+#include "automation/builtin/builtin_engine.h"
+
 #include <unistd.h>
 #include <cstdio>
 #include <string>
@@ -10,6 +12,12 @@
 #include "core/column_name.h"
 
 namespace {
+
+// The program's default engine, registered before the benchmarks run.
+const bool registered = [] {
+    automation::registerBuiltinEngine();
+    return true;
+}();
 
 constexpr int kCallsPerCell = 8;
 constexpr int kCells = 10'000 / kCallsPerCell;

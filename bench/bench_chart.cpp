@@ -2,6 +2,8 @@
 // engine and saved as .xlsx: the whole of "エクセル変換" without the window.
 #include <benchmark/benchmark.h>
 
+#include "automation/builtin/builtin_engine.h"
+
 #include <unistd.h>
 #include <cstdio>
 #include <string>
@@ -9,6 +11,12 @@
 #include "chart/chart_generator.h"
 
 namespace {
+
+// The program's default engine, registered before the benchmarks run.
+const bool registered = [] {
+    automation::registerBuiltinEngine();
+    return true;
+}();
 
 void BM_SevenBlockChart(benchmark::State& state) {
     const std::string path = "/tmp/tarvelo-bench-chart-" + std::to_string(::getpid()) + ".xlsx";

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/koutei.h"
+#include "automation/builtin/builtin_engine.h"
 #include "app/translations.h"
 #include "calculator/dentakukun.h"
 #include "calendar/karender1.h"
@@ -10,6 +11,7 @@
 #include "sheetview/workbook_windows.h"
 
 int main(int argc, char* argv[]) {
+    automation::registerBuiltinEngine();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Tarvelo"));
     application.setOrganizationName(QStringLiteral("Tarvelo"));

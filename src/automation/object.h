@@ -1,5 +1,17 @@
 // The late-bound object of the automation interface: members are called by name, in
 // any letter case, as property get, property put or method. Every engine implements this.
+//
+// How a call travels, for `WorkSheet.Range("C4").Value = x;` on the built-in engine:
+//   1. excel.h: Worksheet::Range("C4") is Handle::call("Range", {"C4"}); the handle's
+//      Object (builtin/worksheet.cpp) answers with a new Range object for C4.
+//   2. Range::Value is a Property; assigning x is Handle::put("Value", x), which calls
+//      Object::invoke(CallKind::Put, "Value", {}, x) on the Range object.
+//   3. BuiltinObject::invoke (builtin/builtin_object.cpp) looks "Value" up once in the
+//      member table (builtin/members.h) and dispatches M::Value (builtin/range.cpp).
+//   4. The Range object calls the engine model: engine::Worksheet::setText/setNumber...,
+//      which stores the cell and reports the change to the workbook (modified mark,
+//      windows). An engine::Error comes back as automation::Error.
+// A recording or fault-injecting engine (tests) wraps these objects and sees step 2.
 #pragma once
 
 #include <span>

@@ -5,13 +5,12 @@
 
 #include <map>
 
-#include "automation/builtin_engine.h"
 
 namespace automation {
 
 namespace {
 struct Registry {
-    std::map<std::string, EngineFactory> engines{{std::string(kBuiltinEngine), builtinEngine()}};
+    std::map<std::string, EngineFactory> engines;  // the program registers them at start
     std::string defaultName{kBuiltinEngine};
     EngineFactory override;
 };
@@ -44,7 +43,13 @@ Application CreateObject(std::string_view progId) {
         throw Error("オブジェクト「" + std::string(progId) +
                     "」を作成できません (no automation object of that name)");
     Registry& r = registry();
-    const EngineFactory& make = r.override ? r.override : r.engines.at(r.defaultName);
+    EngineFactory make = r.override;
+    if (!make) {
+        auto it = r.engines.find(r.defaultName);
+        if (it == r.engines.end())
+            throw Error("表計算エンジンが登録されていません (no engine registered)");
+        make = it->second;
+    }
     ObjectPtr app = make();
     if (!app)
         throw Error("表計算アプリケーションを起動できません (the engine gave no application)");

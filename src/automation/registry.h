@@ -1,5 +1,6 @@
 // Where CreateObject("Excel.Application") finds its engine: a registry of engine
-// factories by name, the built-in engine by default, overridable for a scope (tests, tools).
+// factories by name, filled by the program at start (the built-in engine is the default:
+// automation::registerBuiltinEngine()), overridable for a scope (tests, tools).
 #pragma once
 
 #include <functional>

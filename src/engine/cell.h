@@ -2,6 +2,8 @@
 // and its style number.
 #pragma once
 
+#include "engine/visibility.h"
+
 #include <cstdint>
 #include <string>
 

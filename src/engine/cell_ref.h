@@ -1,6 +1,8 @@
 // A1-style cell and range references ("C4", "$B$3", "C2:BP2", "A:A", "3:5").
 #pragma once
 
+#include "engine/visibility.h"
+
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,8 @@
 // The engine's one exception type: a refused operation, with a message a person can read.
 #pragma once
 
+#include "engine/visibility.h"
+
 #include <stdexcept>
 
 namespace engine {

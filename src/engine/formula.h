@@ -2,6 +2,8 @@
 // plain reference, a text or number literal. Others are kept with their cached result.
 #pragma once
 
+#include "engine/visibility.h"
+
 #include <functional>
 #include <optional>
 #include <string_view>

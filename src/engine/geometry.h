@@ -2,6 +2,8 @@
 // characters <-> pixels <-> points, default sizes, and points <-> EMU for drawings.
 #pragma once
 
+#include "engine/visibility.h"
+
 #include <cstdint>
 
 namespace engine::geometry {

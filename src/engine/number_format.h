@@ -2,6 +2,8 @@
 // (the date parts, General, and plain numbers), as the Japanese-locale spreadsheet does.
 #pragma once
 
+#include "engine/visibility.h"
+
 #include <string>
 #include <string_view>
 

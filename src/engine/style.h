@@ -2,6 +2,8 @@
 // per workbook so that every cell carries one small style number.
 #pragma once
 
+#include "engine/visibility.h"
+
 #include <array>
 
 #include "core/xl_constants.h"

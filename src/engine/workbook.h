@@ -2,6 +2,8 @@
 // workbooks, visibility, and the number of sheets a new workbook gets).
 #pragma once
 
+#include "engine/visibility.h"
+
 #include <functional>
 #include <memory>
 #include <string>

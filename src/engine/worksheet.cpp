@@ -315,7 +315,7 @@ double Worksheet::rowTop(int row) const {
     return pt;
 }
 
-LineShape& Worksheet::addLine(double x1, double y1, double x2, double y2) {
+const LineShape& Worksheet::addLine(double x1, double y1, double x2, double y2) {
     for (double v : {x1, y1, x2, y2})
         if (!std::isfinite(v) || v < 0)
             throw Error("線の座標が正しくありません (line coordinates must be points >= 0)");
@@ -340,9 +340,26 @@ void Worksheet::insertShape(std::size_t index, const LineShape& shape) {
     changed(ChangeKind::Shapes);
 }
 
-LineShape* Worksheet::findShape(int id) {
+const LineShape* Worksheet::findShape(int id) const {
     auto it = std::find_if(shapes_.begin(), shapes_.end(), [id](auto& s) { return s.id == id; });
     return it == shapes_.end() ? nullptr : &*it;
+}
+
+void Worksheet::updateShape(int id, const std::function<void(LineShape&)>& change) {
+    auto it = std::find_if(shapes_.begin(), shapes_.end(), [id](auto& s) { return s.id == id; });
+    if (it == shapes_.end()) throw Error("この図形は削除されています (the shape no longer exists)");
+    LineShape edited = *it;
+    change(edited);
+    edited.id = id;
+    *it = std::move(edited);
+    changed(ChangeKind::Shapes);
+}
+
+void Worksheet::updatePageSetup(const std::function<void(PageSetup&)>& change) {
+    PageSetup edited = page_;
+    change(edited);
+    page_ = edited;
+    changed(ChangeKind::Page);
 }
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 // row heights, page set-up, row breaks and line shapes. No Qt, no windows.
 #pragma once
 
+#include "engine/visibility.h"
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -62,11 +65,9 @@ public:
     Worksheet(std::string name, std::shared_ptr<StyleBook> styles);
 
     const std::string& name() const { return name_; }
-    // The workbook listens here; a change made through any operation is reported.
+    // The workbook listens here; every operation that changes the sheet reports it, so
+    // that windows repaint and the workbook knows it is modified.
     void setChangeSink(ChangeSink* sink) { sink_ = sink; }
-    void changed(ChangeKind kind, const CellRect& area = {1, 1, 1, 1}) {
-        if (sink_) sink_->sheetChanged(*this, kind, area);
-    }
     void setNameUnchecked(std::string name) { name_ = std::move(name); }
 
     // Values. Text is taken as typed: "=..." a formula, a number or date text becomes a
@@ -103,8 +104,9 @@ public:
     double columnLeft(int col) const;  // points from the left of column A
     double rowTop(int row) const;      // points from the top of row 1
 
-    PageSetup& pageSetup() { return page_; }
     const PageSetup& pageSetup() const { return page_; }
+    // `change` edits a copy; the copy is kept only when it returns normally.
+    void updatePageSetup(const std::function<void(PageSetup&)>& change);
 
     // A break above `row` (the first row of the new page).
     void addRowBreak(int row) {
@@ -113,8 +115,10 @@ public:
     }
     const std::set<int>& rowBreaks() const { return rowBreaks_; }
 
-    LineShape& addLine(double x1, double y1, double x2, double y2);
-    LineShape* findShape(int id);
+    const LineShape& addLine(double x1, double y1, double x2, double y2);
+    const LineShape* findShape(int id) const;
+    // `change` edits a copy of the shape; throws Error when the shape no longer exists.
+    void updateShape(int id, const std::function<void(LineShape&)>& change);
     // Taking a shape out and putting it back (an undone delete keeps its place and id).
     void removeShape(int id);
     void insertShape(std::size_t index, const LineShape& shape);
@@ -131,6 +135,9 @@ public:
     int customHeightRows() const { return static_cast<int>(rowHeights_.size()); }
 
 private:
+    void changed(ChangeKind kind, const CellRect& area = {1, 1, 1, 1}) {
+        if (sink_) sink_->sheetChanged(*this, kind, area);
+    }
     Cell& at(int row, int col);
     void checkSize(const CellRect& r) const;
     template <class Fn>

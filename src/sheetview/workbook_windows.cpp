@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <map>
 
-#include "automation/builtin_engine.h"
+#include "automation/builtin/builtin_engine.h"
 #include "engine/workbook.h"
 #include "sheetview/sheet_painter.h"
 #include "sheetview/workbook_window.h"

@@ -5,8 +5,8 @@
 #include <QtTest>
 
 #include "app/koutei.h"
-#include "automation/builtin_engine.h"
-#include "automation/proxy_engine.h"
+#include "automation/builtin/builtin_engine.h"
+#include "support/proxy_engine.h"
 #include "calendar/karender1.h"
 #include "core/clock.h"
 #include "engine/workbook.h"

@@ -3,8 +3,8 @@
 // titles, and the division count proposal.
 #include <QtTest>
 
-#include "automation/builtin_engine.h"
-#include "automation/proxy_engine.h"
+#include "automation/builtin/builtin_engine.h"
+#include "support/proxy_engine.h"
 #include "automation/registry.h"
 #include "chart/block_layout.h"
 #include "chart/chart_generator.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/ascii.h"
 #include "core/atomic_file.h"
 #include "core/column_name.h"
 #include "core/date_text.h"
@@ -284,6 +285,23 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, quoted);
         QCOMPARE(QByteArray::fromStdString(core::excerpt(text.toStdString())), quoted);
+    }
+
+    void asciiCase_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("letters fold") << "Sheet1" << "sHEET1" << true;
+        QTest::newRow("@ is not `") << "a@" << "a`" << false;
+        QTest::newRow("[ is not {") << "[x]" << "{x}" << false;
+        QTest::newRow("full-width letters stay") << "Ａ" << "ａ" << false;
+        QTest::newRow("lengths differ") << "ab" << "abc" << false;
+    }
+    void asciiCase() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(core::equalsIgnoringAsciiCase(a.toStdString(), b.toStdString()), same);
     }
 };
 

@@ -83,8 +83,10 @@ private slots:
     void worksheetElementOrder() {
         Workbook wb("Book1", 1);
         auto s = wb.sheet(1);
-        s->pageSetup().fitToPage = true;
-        s->pageSetup().centerHorizontally = true;
+        s->updatePageSetup([](PageSetup& p) {
+            p.fitToPage = true;
+            p.centerHorizontally = true;
+        });
         s->setColumnWidth(1, 1, 2);
         s->setText(cellRect(3, 2), "工事項目");
         s->merge(parseRangeRef("B3:B5"));

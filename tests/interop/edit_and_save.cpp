@@ -5,7 +5,7 @@
 #include <QTest>
 #include <cstdio>
 
-#include "automation/builtin_engine.h"
+#include "automation/builtin/builtin_engine.h"
 #include "chart/chart_generator.h"
 #include "sheetview/sheet_painter.h"
 #include "sheetview/sheet_view.h"
@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: edit_and_save OUTPUT.xlsx\n");
         return 2;
     }
+    automation::registerBuiltinEngine();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     sheetview::installFontSubstitutes();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "automation/automation.h"
+#include "automation/builtin/builtin_engine.h"
 #include "core/date_text.h"
 
 using namespace automation;
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: make_interop_workbook OUTPUT.xlsx\n");
         return 2;
     }
+    automation::registerBuiltinEngine();
     try {
         Application Excel = CreateObject("Excel.Application");
         Workbook WorkBook = Excel.Workbooks().Add();

@@ -10,7 +10,7 @@
 #include "../app/modal_driver.h"
 #include "../app/screenshots.h"
 #include "automation/automation.h"
-#include "automation/builtin_engine.h"
+#include "automation/builtin/builtin_engine.h"
 #include "chart/chart_generator.h"
 #include "engine/workbook.h"
 #include "sheetview/print_pdf.h"

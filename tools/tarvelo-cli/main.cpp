@@ -9,7 +9,7 @@
 
 #include <QGuiApplication>
 
-#include "automation/builtin_engine.h"
+#include "automation/builtin/builtin_engine.h"
 #include "chart/chart_generator.h"
 #include "core/atomic_file.h"
 #include "core/clock.h"
@@ -70,6 +70,7 @@ int help() {
 }
 
 int main(int argc, char* argv[]) {
+    automation::registerBuiltinEngine();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && isHelp(args[0])) return help();
     if (args.empty() || args[0] != "chart")

@@ -2,6 +2,8 @@
 // and the small shared tools they use: the XML document, numbers, shared strings.
 #pragma once
 
+#include "engine/visibility.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>

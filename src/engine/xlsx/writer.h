@@ -1,6 +1,8 @@
 // Writing a workbook as an .xlsx package: all parts, zipped, written atomically.
 #pragma once
 
+#include "engine/visibility.h"
+
 #include <string>
 
 namespace engine {

@@ -1,6 +1,6 @@
 // One proxy object type serves both test engines: it forwards each call to the wrapped
 // object, names the call as a line of text and lets a hook see it before and after.
-#include "automation/proxy_engine.h"
+#include "support/proxy_engine.h"
 
 #include "core/ascii.h"
 

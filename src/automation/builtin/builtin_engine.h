@@ -1,5 +1,5 @@
 // The built-in engine behind the automation interface: late-bound objects over the
-// engine's workbook model. The default engine of CreateObject("Excel.Application").
+// engine's workbook model. Programs register it as the default engine at start.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,10 @@ class Worksheet;
 namespace automation {
 
 EngineFactory builtinEngine();
+
+// Registers the built-in engine under kBuiltinEngine and makes it the default of
+// CreateObject("Excel.Application"). Every program calls it once at start.
+void registerBuiltinEngine();
 
 // Runs for every application instance the built-in engine creates (the workbook window
 // listens here to show workbooks when an instance becomes visible).

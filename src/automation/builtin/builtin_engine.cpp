@@ -1,0 +1,47 @@
+// The factory of the built-in engine, and the models behind its handles.
+#include "automation/builtin/builtin_engine.h"
+
+#include <vector>
+
+#include "automation/builtin/builtin_object.h"
+
+namespace automation {
+
+namespace {
+std::vector<std::function<void(const std::shared_ptr<engine::Application>&)>>& creationListeners() {
+    static std::vector<std::function<void(const std::shared_ptr<engine::Application>&)>> list;
+    return list;
+}
+}  // namespace
+
+EngineFactory builtinEngine() {
+    return [] {
+        auto app = std::make_shared<engine::Application>();
+        for (auto& listener : creationListeners()) listener(app);
+        return builtin::makeApplication(app);
+    };
+}
+
+void registerBuiltinEngine() {
+    registerEngine(std::string(kBuiltinEngine), builtinEngine());
+    setDefaultEngine(std::string(kBuiltinEngine));
+}
+
+void onBuiltinApplicationCreated(
+    std::function<void(const std::shared_ptr<engine::Application>&)> f) {
+    creationListeners().push_back(std::move(f));
+}
+
+std::shared_ptr<engine::Application> builtinModel(const Application& app) {
+    return builtin::applicationOf(app.object().get());
+}
+
+std::shared_ptr<engine::Workbook> builtinModel(const Workbook& wb) {
+    return builtin::workbookOf(wb.object().get());
+}
+
+std::shared_ptr<engine::Worksheet> builtinModel(const Worksheet& ws) {
+    return builtin::worksheetOf(ws.object().get());
+}
+
+}  // namespace automation
