@@ -1,7 +1,7 @@
 // A short red line with the head of one style at one end.
 #include "bars/arrowhead_pictures.h"
 
-#include "sheetview/sheet_painter.h"
+#include "sheetprint/sheet_painter.h"
 
 #include <QPainter>
 
@@ -19,7 +19,7 @@ QPixmap arrowheadPicture(int style, bool atStart) {
     const double y = 8;
     p.drawLine(QPointF(atStart ? 3 : 0, y), QPointF(atStart ? 40 : 37, y));
     // The same heads the sheet draws, so the panel previews what "書込" will put there.
-    sheetview::drawArrowhead(p, style, QPointF(tip, y), QPointF(tip + dir * 20, y), 2, red);
+    sheetprint::drawArrowhead(p, style, QPointF(tip, y), QPointF(tip + dir * 20, y), 2, red);
     return pm;
 }
 

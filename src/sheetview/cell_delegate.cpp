@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "sheetview/sheet_painter.h"
+#include "sheetprint/sheet_painter.h"
 #include "sheetview/sheet_view.h"
 
 namespace sheetview {
@@ -18,10 +18,10 @@ CellDelegate::CellDelegate(SheetView* view) : QStyledItemDelegate(view), view_(v
 void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     const engine::Worksheet& s = *view_->sheet();
-    const SheetGeometry& g = view_->geometryCache();
+    const sheetprint::SheetGeometry& g = view_->geometryCache();
     const int row = index.row() + 1, col = index.column() + 1;
     const int lastColumn = g.columns();
-    const engine::CellRect* merge = mergeAt(s, row, col);
+    const engine::CellRect* merge = sheetprint::mergeAt(s, row, col);
     const engine::CellRect area = merge ? *merge : engine::cellRect(row, col);
 
     p->save();
@@ -29,34 +29,34 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->translate(option.rect.topLeft() - g.cellRect(area.top, area.left).topLeft());
     const QRect rect = g.areaRect(area);
     const engine::CellStyle& style = s.styleAt(row, col);
-    paintFill(*p, rect, style);
+    sheetprint::paintFill(*p, rect, style);
 
     if (!style.fillColor) {
         p->setPen(kGrid);
-        const QRect room = textRoom(s, g, row, col, lastColumn);
+        const QRect room = sheetprint::textRoom(s, g, row, col, lastColumn);
         const bool textCrossesRight =
             room.right() > rect.right() ||
-            (textSource(s, g, row, col, lastColumn) &&
-             textSource(s, g, row, area.right + 1, lastColumn)) ||
-            textRoom(s, g, row, area.right + 1, lastColumn).left() <= rect.right();
+            (sheetprint::textSource(s, g, row, col, lastColumn) &&
+             sheetprint::textSource(s, g, row, area.right + 1, lastColumn)) ||
+            sheetprint::textRoom(s, g, row, area.right + 1, lastColumn).left() <= rect.right();
         if (!textCrossesRight) p->drawLine(rect.topRight(), rect.bottomRight());
         p->drawLine(rect.bottomLeft(), rect.bottomRight());
     }
 
-    if (const int source = merge ? 0 : textSource(s, g, row, col, lastColumn)) {
+    if (const int source = merge ? 0 : sheetprint::textSource(s, g, row, col, lastColumn)) {
         // Text from a neighbour runs over this empty cell: paint the part that lies here.
         p->save();
         p->setClipRect(rect);
-        paintText(*p, s, row, source, g.cellRect(row, source),
-                  textRoom(s, g, row, source, lastColumn));
+        sheetprint::paintText(*p, s, row, source, g.cellRect(row, source),
+                  sheetprint::textRoom(s, g, row, source, lastColumn));
         p->restore();
     } else {
-        paintText(*p, s, row, col, rect, merge ? rect : textRoom(s, g, row, col, lastColumn));
+        sheetprint::paintText(*p, s, row, col, rect, merge ? rect : sheetprint::textRoom(s, g, row, col, lastColumn));
     }
 
     for (int r = area.top; r <= area.bottom; ++r)
         for (int c = area.left; c <= area.right; ++c)
-            paintEdges(*p, s, g, r, c, c == lastColumn, r == g.rows());
+            sheetprint::paintEdges(*p, s, g, r, c, c == lastColumn, r == g.rows());
 
     if (option.state & QStyle::State_Selected) p->fillRect(rect, QColor(0x33, 0x99, 0xFF, 50));
     if (option.state & QStyle::State_HasFocus) {

@@ -23,7 +23,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        paintShapes(p, *view_->sheet(), view_->sheetOrigin(), view_->selectedShape());
+        sheetprint::paintShapes(p, *view_->sheet(), view_->sheetOrigin(), view_->selectedShape());
     }
 
 private:
@@ -70,7 +70,7 @@ void SheetView::applyLayout() {
     const auto& s = *model_->sheet();
     geometry_.emplace(s, model_->rowCount(), model_->columnCount());
     for (int c = 0; c < model_->columnCount(); ++c) setColumnWidth(c, s.columnPixels(c + 1));
-    for (int r = 0; r < model_->rowCount(); ++r) setRowHeight(r, rowPixels(s.rowHeight(r + 1)));
+    for (int r = 0; r < model_->rowCount(); ++r) setRowHeight(r, sheetprint::rowPixels(s.rowHeight(r + 1)));
     clearSpans();
     for (const auto& m : s.merges())
         if (m.bottom <= model_->rowCount() && m.right <= model_->columnCount())
@@ -97,8 +97,8 @@ int SheetView::shapeAt(QPoint pos) const {
     int best = 0;
     double bestDistance = 5;  // pixels a click may miss a line by
     for (const auto& s : model_->sheet()->shapes()) {
-        const double d = distanceToSegment(pos, origin + shapePoint(s.x1, s.y1),
-                                           origin + shapePoint(s.x2, s.y2));
+        const double d = distanceToSegment(pos, origin + sheetprint::shapePoint(s.x1, s.y1),
+                                           origin + sheetprint::shapePoint(s.x2, s.y2));
         if (d <= bestDistance) {
             bestDistance = d;
             best = s.id;

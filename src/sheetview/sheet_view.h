@@ -10,7 +10,7 @@
 
 #include "engine/worksheet.h"
 #include "sheetview/sheet_model.h"
-#include "sheetview/sheet_painter.h"
+#include "sheetprint/sheet_painter.h"
 
 namespace sheetview {
 
@@ -22,7 +22,7 @@ public:
 
     const std::shared_ptr<engine::Worksheet>& sheet() const { return model_->sheet(); }
     SheetModel* sheetModel() const { return model_; }
-    const SheetGeometry& geometryCache() const { return *geometry_; }
+    const sheetprint::SheetGeometry& geometryCache() const { return *geometry_; }
     int selectedShape() const { return selectedShape_; }
 
     // The sheet changed: relayout for widths, heights and merges; repaint for the rest.
@@ -42,7 +42,7 @@ private:
 
     SheetModel* model_;
     QUndoStack* undo_;
-    std::optional<SheetGeometry> geometry_;
+    std::optional<sheetprint::SheetGeometry> geometry_;
     QWidget* overlay_;
     int selectedShape_ = 0;
 };

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "core/atomic_file.h"
-#include "sheetview/print_pdf.h"
+#include "sheetprint/print_pdf.h"
 #include "sheetview/sheet_view.h"
 #include "ui/dialogs.h"
 
@@ -155,9 +155,9 @@ bool WorkbookWindow::exportPdf() {
 bool WorkbookWindow::exportPdf(const QString& path) {
     try {
         if (!book_->path().empty() && core::sameFile(book_->path(), path.toStdString()))
-            throw PrintError("「" + path.toStdString() +
+            throw sheetprint::PrintError("「" + path.toStdString() +
                              "」はこのブックのファイルです。PDF は別の名前で出力してください");
-        sheetview::exportPdf(*book_->sheet(tabs_->currentIndex() + 1), path);
+        sheetprint::exportPdf(*book_->sheet(tabs_->currentIndex() + 1), path);
     } catch (const std::exception& e) {
         showFailure(QStringLiteral("PDF に出力できませんでした。"), e);
         return false;

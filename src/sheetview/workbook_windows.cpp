@@ -6,7 +6,7 @@
 
 #include "automation/builtin/builtin_engine.h"
 #include "engine/workbook.h"
-#include "sheetview/sheet_painter.h"
+#include "sheetprint/sheet_painter.h"
 #include "sheetview/workbook_window.h"
 
 namespace sheetview {
@@ -30,7 +30,7 @@ void installWorkbookWindows() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    installFontSubstitutes();
+    sheetprint::installFontSubstitutes();
     automation::onBuiltinApplicationCreated([](const std::shared_ptr<engine::Application>& app) {
         // The instance's own listeners must not own it: they hold it weakly.
         std::weak_ptr<engine::Application> weak = app;

@@ -7,7 +7,7 @@
 
 #include "automation/builtin/builtin_engine.h"
 #include "chart/chart_generator.h"
-#include "sheetview/sheet_painter.h"
+#include "sheetprint/sheet_painter.h"
 #include "sheetview/sheet_view.h"
 #include "sheetview/workbook_window.h"
 
@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     automation::registerBuiltinEngine();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    sheetview::installFontSubstitutes();
+    sheetprint::installFontSubstitutes();
 
     chart::ChartInputs in;
     in.start = in.firstDay = "2021/4/1";
@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
     view->model()->setData(view->model()->index(6, 1), QStringLiteral("幹線工事"), Qt::EditRole);
     const auto sheet = view->sheet();
     const QPointF onLine =
-        view->sheetOrigin() + sheetview::shapePoint(sheet->columnLeft(5), sheet->rowTop(10));
+        view->sheetOrigin() + sheetprint::shapePoint(sheet->columnLeft(5), sheet->rowTop(10));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onLine.toPoint());
     QTest::keyClick(view, Qt::Key_Delete);
     if (sheet->shapes().size() != 1) {

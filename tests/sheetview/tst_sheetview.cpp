@@ -13,7 +13,7 @@
 #include "automation/builtin/builtin_engine.h"
 #include "chart/chart_generator.h"
 #include "engine/workbook.h"
-#include "sheetview/print_pdf.h"
+#include "sheetprint/print_pdf.h"
 #include "sheetview/sheet_model.h"
 #include "sheetview/sheet_view.h"
 #include "sheetview/workbook_window.h"
@@ -97,7 +97,7 @@ private slots:
         const QImage image = v->viewport()->grab().toImage();
         shot(w, "workbook-window");
         const QPoint origin = v->sheetOrigin().toPoint();
-        const SheetGeometry& g = v->geometryCache();
+        const sheetprint::SheetGeometry& g = v->geometryCache();
         // C is a Sunday: filled pale yellow from the weekday row down; D is not.
         QCOMPARE(pixelAt(image, g.cellRect(20, 3).center() + origin), QColor(0xFF, 0xFF, 0xCC));
         QCOMPARE(pixelAt(image, g.cellRect(20, 4).center() + origin), QColor(Qt::white));
@@ -108,8 +108,8 @@ private slots:
             if (qGray(image.pixel(x, row6.top())) < 100) ++dark;
         QVERIFY2(dark > row6.width() / 2, qPrintable(QString::number(dark)));
         // The red line at its middle.
-        const QPointF mid = (shapePoint(c.sheet->columnLeft(3), c.sheet->rowTop(10)) +
-                             shapePoint(c.sheet->columnLeft(9), c.sheet->rowTop(10))) /
+        const QPointF mid = (sheetprint::shapePoint(c.sheet->columnLeft(3), c.sheet->rowTop(10)) +
+                             sheetprint::shapePoint(c.sheet->columnLeft(9), c.sheet->rowTop(10))) /
                             2;
         const QColor line = pixelAt(image, (mid + v->sheetOrigin()).toPoint());
         QVERIFY2(line.red() > 200 && line.green() < 80 && line.blue() < 80,
@@ -142,8 +142,8 @@ private slots:
         QCOMPARE(c.sheet->value(7, 2).kind, engine::ValueKind::Empty);
 
         // A click on the line picks it; Delete takes it away; undo brings it back.
-        const QPointF mid = (shapePoint(c.sheet->columnLeft(3), c.sheet->rowTop(10)) +
-                             shapePoint(c.sheet->columnLeft(9), c.sheet->rowTop(10))) /
+        const QPointF mid = (sheetprint::shapePoint(c.sheet->columnLeft(3), c.sheet->rowTop(10)) +
+                             sheetprint::shapePoint(c.sheet->columnLeft(9), c.sheet->rowTop(10))) /
                             2;
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, (mid + v->sheetOrigin()).toPoint());
         QVERIFY(v->selectedShape() != 0);
@@ -200,7 +200,7 @@ private slots:
     void pdfIsOneA3LandscapePage() {
         Chart c = makeChart();
         const QString path = dir.filePath("chart.pdf");
-        exportPdf(*c.sheet, path);
+        sheetprint::exportPdf(*c.sheet, path);
         QProcess info;
         info.start("pdfinfo", {path});
         QVERIFY(info.waitForFinished());
@@ -212,7 +212,7 @@ private slots:
         fonts.start("pdffonts", {path});
         QVERIFY(fonts.waitForFinished());
         QVERIFY(QString::fromUtf8(fonts.readAllStandardOutput()).contains("IPAPMincho"));
-        QVERIFY_THROWS_EXCEPTION(PrintError, exportPdf(*c.sheet, dir.filePath("missing/x.pdf")));
+        QVERIFY_THROWS_EXCEPTION(sheetprint::PrintError, sheetprint::exportPdf(*c.sheet, dir.filePath("missing/x.pdf")));
     }
 
     void windowOpensWhenVisible() {

@@ -17,8 +17,8 @@
 #include "core/excerpt.h"
 #include "engine/cell_ref.h"
 #include "engine/xlsx/writer.h"
-#include "sheetview/print_pdf.h"
-#include "sheetview/sheet_painter.h"
+#include "sheetprint/print_pdf.h"
+#include "sheetprint/sheet_painter.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int guiArgc = 1;
         gui = std::make_unique<QGuiApplication>(guiArgc, argv);
-        sheetview::installFontSubstitutes();
+        sheetprint::installFontSubstitutes();
     }
 
     chart::ChartRefs refs;
@@ -149,7 +149,7 @@ int main(int argc, char* argv[]) {
         QByteArray printed;
         std::vector<core::FileOutput> outputs{{output, book}};
         if (!pdf.empty()) {
-            printed = sheetview::printPdf(*automation::builtinModel(refs.WorkSheet));
+            printed = sheetprint::printPdf(*automation::builtinModel(refs.WorkSheet));
             outputs.push_back({pdf, {printed.constData(), static_cast<std::size_t>(printed.size())}});
         }
         core::writeFilesAtomically(outputs);

@@ -12,7 +12,7 @@
 
 #include "engine/worksheet.h"
 
-namespace sheetview {
+namespace sheetprint {
 
 // Once per program: the Japanese default faces drawn with the IPA fonts.
 void installFontSubstitutes();
@@ -76,4 +76,4 @@ engine::CellRect usedArea(const engine::Worksheet& sheet);
 // Everything of `area` without grid lines, its top-left corner at (0, 0).
 void paintArea(QPainter& p, const engine::Worksheet& sheet, const engine::CellRect& area);
 
-}  // namespace sheetview
+}  // namespace sheetprint

@@ -1,6 +1,6 @@
 // One page per sheet when fitted, as the chart is set up; without fitting, the area is
 // printed at the zoom across as many pages as it needs.
-#include "sheetview/print_pdf.h"
+#include "sheetprint/print_pdf.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -10,9 +10,9 @@
 #include "core/atomic_file.h"
 
 #include "engine/geometry.h"
-#include "sheetview/sheet_painter.h"
+#include "sheetprint/sheet_painter.h"
 
-namespace sheetview {
+namespace sheetprint {
 
 QPageSize paperOf(int paperSize) {
     switch (paperSize) {
@@ -96,4 +96,4 @@ void exportPdf(const engine::Worksheet& sheet, const QString& path) {
     }
 }
 
-}  // namespace sheetview
+}  // namespace sheetprint

@@ -1,5 +1,5 @@
 // Cell, border and shape painting shared by the window and printing.
-#include "sheetview/sheet_painter.h"
+#include "sheetprint/sheet_painter.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -8,7 +8,7 @@
 #include "core/palette.h"
 #include "engine/geometry.h"
 
-namespace sheetview {
+namespace sheetprint {
 
 using engine::BorderStyle;
 using engine::CellStyle;
@@ -380,4 +380,4 @@ void paintArea(QPainter& p, const engine::Worksheet& s, const engine::CellRect& 
     paintShapes(p, s, QPointF(0, 0));
 }
 
-}  // namespace sheetview
+}  // namespace sheetprint

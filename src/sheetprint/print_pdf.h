@@ -8,7 +8,7 @@
 
 #include "engine/worksheet.h"
 
-namespace sheetview {
+namespace sheetprint {
 
 class PrintError : public std::runtime_error {
 public:
@@ -24,4 +24,4 @@ QByteArray printPdf(const engine::Worksheet& sheet);
 // and the reason when it cannot.
 void exportPdf(const engine::Worksheet& sheet, const QString& path);
 
-}  // namespace sheetview
+}  // namespace sheetprint
