@@ -55,13 +55,21 @@ public:
     automation::Worksheet WorkSheet;
 
     // Fields.
-    int youto = 0;  // 0 the chart generated in this run, 1 a workbook opened from a file
-    int kh1 = 115, kw1 = 608, kh2 = 394, kw2 = 704;
-    int kt1 = 0, kl1 = 0;
-    QString gengou, nen, tuki, niti;
-    int sy1 = 6, sy2 = 6;
-    int co = 20;
-    int bn = 1;
+    int youto = 0;  // target of bar drawing: 0 the chart generated in this run, 1 an opened file
+    int kh1 = 115;  // client height at the normal size
+    int kw1 = 608;  // client width at the normal size
+    int kh2 = 394;  // client height at the enlarged size (editor, column picker)
+    int kw2 = 704;  // client width at the enlarged size
+    int kt1 = 0;    // saved window top: where the enlarged window returns to
+    int kl1 = 0;    // saved window left
+    QString gengou;  // era name the calendar shows ("令和")
+    QString nen;     // today's year, four digits
+    QString tuki;    // today's month, no leading zero
+    QString niti;    // today's day, no leading zero
+    int sy1 = 6;     // arrowhead style at the bar's start (1..6, 6 oval)
+    int sy2 = 6;     // arrowhead style at the bar's end
+    int co = 20;     // palette index of the fill style (Interior.ColorIndex)
+    int bn = 1;      // division count of the current chart (blocks, 1..7)
 
     // Start panel.
     QFrame* Panel3 = nullptr;
@@ -93,40 +101,40 @@ public:
     SettingsPaths settingsPath() const;
 
     // Handlers.
-    void FormCreate();
-    void FormActivate();
-    void FormResize();
+    void FormCreate();     // start-up sequence
+    void FormActivate();   // lists on one another, focus to CheckBox59
+    void FormResize();     // the width stays 608 at the normal height
     bool FormClose();  // false: the user chose to keep the window open
-    void Button20Click();
-    void Button21Click();
-    void Button8Click();
-    void Image1Click();
-    void Edit84Click();
-    void Edit85Click();
-    void Edit214Click();
-    void Edit2Click();
-    void Edit3Click();
+    void Button20Click();  // "新規に工程表を作成"
+    void Button21Click();  // "戻る"
+    void Button8Click();   // "設定" / "閉じる"
+    void Image1Click();    // the grid picture (Image1, Image2): the bar panel
+    void Edit84Click();    // "着工年月日" through the calendar
+    void Edit85Click();    // "完成年月日" through the calendar
+    void Edit214Click();   // "開始日" through the calendar
+    void Edit2Click();     // bar start date (both dates) through the calendar
+    void Edit3Click();     // bar end date through the calendar
     void Button25Click();  // save the settings file; throws std::runtime_error
     void Button26Click();  // load it; a failure is reported in a message box
-    void Button38Click();
-    void Button1Click();
-    void Button14Click();
-    void Button15Click();
-    void Button16Click();
-    void Button17Click();
-    void Button4Click();
-    void Button29Click();
-    void Button30Click();
-    void Button24Click();
-    void Button5Click();
-    void Button27Click();
-    void RadioButton5Click();
-    void RadioButton6Click();
-    void RadioButton15Click();
-    void RadioButton16Click();
-    void switchToDateMode();
+    void Button38Click();  // "日付の計算" (hidden): the division count proposal
+    void Button1Click();   // "エクセル変換"
+    void Button14Click();  // "－" beside the start date
+    void Button15Click();  // "＋" beside the start date
+    void Button16Click();  // "－" beside the end date
+    void Button17Click();  // "＋" beside the end date
+    void Button4Click();   // list tab 1 ("ボタン1")
+    void Button29Click();  // list tab 2 ("ボタン2")
+    void Button30Click();  // list tab 3 ("ボタン3")
+    void Button24Click();  // "作業項目の編集": the editor in edit mode
+    void Button5Click();   // "呼出": the editor in select mode
+    void Button27Click();  // "閉じる" of the editor
+    void RadioButton5Click();   // "通常" (select mode)
+    void RadioButton6Click();   // "編集" (edit mode)
+    void RadioButton15Click();  // "罫線スタイル" (line style)
+    void RadioButton16Click();  // "ｾﾙ塗り潰し" (fill style)
+    void switchToDateMode();    // "日付" / "日付と行数で線を引く"
     void showBarMode(bool columnMode);
-    void switchToColumnMode();
+    void switchToColumnMode();  // "列名" / "列名と行数で線を引く"
 
     // Window operations offered to the editor and the column picker.
     void enlargeWithSavedPosition();

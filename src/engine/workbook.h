@@ -15,7 +15,7 @@
 
 namespace engine {
 
-// A package part the engine does not model, kept to be written back as it was read.
+// A package part the engine does not model, written back byte for byte.
 struct KeptPart {
     std::string name;  // inside the package, e.g. "xl/theme/theme1.xml"
     std::string contentType;
@@ -58,7 +58,8 @@ public:
 
     std::shared_ptr<StyleBook> styles() const { return styles_; }
 
-    // Parts a reader found and the model does not cover; the writer puts them back.
+    // Parts the model does not cover; the writer puts each back as it stands. Only tests
+    // fill them until workbooks are read from files.
     std::vector<KeptPart>& keptParts() { return keptParts_; }
     const std::vector<KeptPart>& keptParts() const { return keptParts_; }
 

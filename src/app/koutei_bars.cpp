@@ -1,0 +1,83 @@
+// The main window's bar panel: the date steps of the bar dates, the date and column
+// modes of both radio pairs, and the line and fill looks.
+#include "app/koutei.h"
+
+namespace app {
+
+// --- bar panel date steps (date mode) ---------------------------------------------------
+
+void Tkoutei::stepDates(bars::BarDates (*step)(const bars::BarDates&)) {
+    try {
+        const bars::BarDates d = step({Edit2->text(), Edit3->text()});
+        Edit2->setText(d.start);
+        Edit3->setText(d.end);
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));  // the fields stay as they were
+    }
+}
+
+void Tkoutei::Button14Click() { stepDates(bars::startBack); }
+void Tkoutei::Button15Click() { stepDates(bars::startForward); }
+void Tkoutei::Button16Click() { stepDates(bars::endBack); }
+void Tkoutei::Button17Click() { stepDates(bars::endForward); }
+
+// --- bar panel looks that the settings file restores ---------------------------------
+
+void Tkoutei::showBarMode(bool columnMode) {
+    Button2->setVisible(!columnMode);
+    Button23->setVisible(columnMode);
+    Edit2->setVisible(!columnMode);
+    Edit3->setVisible(!columnMode);
+    Edit5->setVisible(columnMode);
+    Edit6->setVisible(columnMode);
+    const auto& places = columnMode ? bars::kColumnModeStepButtons : bars::kDateModeStepButtons;
+    QPushButton* const steps[] = {Button14, Button15, Button16, Button17};
+    for (std::size_t i = 0; i < places.size(); ++i)
+        steps[i]->setGeometry(places[i].left, steps[i]->y(), places[i].width, steps[i]->height());
+}
+
+void Tkoutei::switchToDateMode() {
+    showBarMode(false);
+    RadioButton1->setChecked(true);
+    ui::check(RadioButton3);
+}
+
+void Tkoutei::switchToColumnMode() {
+    showBarMode(true);
+    Edit5->setText(QStringLiteral("C"));
+    Edit6->setText(QStringLiteral("C"));
+    Label18->setText(QStringLiteral("D"));
+    RadioButton2->setChecked(true);
+    ui::check(RadioButton4);
+}
+
+void Tkoutei::RadioButton15Click() {
+    for (auto* i : startArrowheads) i->hide();
+    for (auto* i : endArrowheads) i->hide();
+    startArrowheads[static_cast<std::size_t>(sy1 - 1)]->show();
+    endArrowheads[static_cast<std::size_t>(sy2 - 1)]->show();
+    Label13->show();
+    Label14->show();
+    Panel6->show();
+    Panel28->hide();
+    Panel8->resize(Panel8->width(), 15);
+    Panel9->resize(Panel9->width(), 15);
+    Panel10->resize(90, Panel10->height());
+    for (QFrame* p : {Panel6, Panel10, Panel28, Panel29}) ui::setBackground(p, Qt::red);
+}
+
+void Tkoutei::RadioButton16Click() {
+    for (auto* i : startArrowheads) i->hide();
+    for (auto* i : endArrowheads) i->hide();
+    Label13->hide();
+    Label14->hide();
+    Panel6->hide();
+    Panel28->show();
+    Panel8->resize(Panel8->width(), 50);
+    Panel9->resize(Panel9->width(), 50);
+    Panel10->resize(400, Panel10->height());
+    for (QFrame* p : {Panel10, Panel28, Panel29}) ui::setBackground(p, QColor(204, 255, 255));
+    co = 20;
+}
+
+}  // namespace app

@@ -1,0 +1,90 @@
+// The main window and str.ssi: the controls read into the stored settings and applied
+// from them, the save and load buttons, where the file lives.
+#include "app/koutei.h"
+
+#include <QFileInfo>
+
+#include "app/settings_file.h"
+
+namespace app {
+
+// --- settings file ---------------------------------------------------------------------
+
+StoredSettings Tkoutei::currentSettings() const {
+    StoredSettings s;
+    for (const QTableWidget* g : grids()) {
+        StoredList& list = s.lists.emplace_back();
+        list.rowCount = g->rowCount();
+        for (int r = 0; r < g->rowCount(); ++r) list.rows.push_back(worklists::rowCells(g, r));
+    }
+    s.drawingMode = RadioButton1->isChecked() ? 0 : 1;
+    s.barMode = RadioButton3->isChecked() ? 0 : 1;
+    s.floorPlacement = RadioButton7->isChecked() ? 0 : 1;
+    s.textPosition = RadioButton9->isChecked() ? 0 : RadioButton10->isChecked() ? 1 : 2;
+    s.tabNames = {Edit8->text(), Edit9->text(), Edit10->text()};
+    s.lastList = Button5->property("tag").toInt();
+    s.barStyle = RadioButton15->isChecked() ? 0 : 1;
+    return s;
+}
+
+void Tkoutei::Button25Click() {
+    const QString path = settingsPath().write;
+    if (!keepBeforeWrite_.isEmpty()) {
+        keepSettingsBackup(keepBeforeWrite_);
+        keepBeforeWrite_.clear();
+    }
+    writeSettingsFile(path, currentSettings());
+}
+
+void Tkoutei::applySettings(const StoredSettings& s) {
+    const auto g = grids();
+    for (QTableWidget* grid : g) worklists::clearCells(grid);
+    for (std::size_t i = 0; i < s.lists.size() && i < g.size(); ++i) {
+        QTableWidget* grid = g[i];
+        const StoredList& list = s.lists[i];
+        grid->setRowCount(list.rowCount);
+        worklists::clearCells(grid);
+        for (int r = 0; r < static_cast<int>(list.rows.size()); ++r)
+            for (int c = 0; c < list.rows[static_cast<std::size_t>(r)].size(); ++c)
+                worklists::setCellText(grid, r, c, list.rows[static_cast<std::size_t>(r)][c]);
+    }
+    if (s.drawingMode) ui::check(*s.drawingMode == 0 ? RadioButton1 : RadioButton2);
+    if (s.barMode) ui::check(*s.barMode == 0 ? RadioButton3 : RadioButton4);
+    if (s.floorPlacement) ui::check(*s.floorPlacement == 0 ? RadioButton7 : RadioButton8);
+    if (s.textPosition) {
+        QRadioButton* const pos[] = {RadioButton9, RadioButton10, RadioButton11};
+        ui::check(pos[*s.textPosition]);
+    }
+    QLineEdit* const names[] = {Edit8, Edit9, Edit10};
+    const auto t = tabs();
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!s.tabNames[i]) continue;
+        names[i]->setText(*s.tabNames[i]);
+        t[i]->setText(*s.tabNames[i]);
+    }
+    if (s.lastList) showList(*s.lastList);
+    if (s.barStyle) ui::check(*s.barStyle == 0 ? RadioButton15 : RadioButton16);
+}
+
+void Tkoutei::Button26Click() {
+    const SettingsPaths paths = settingsPath();
+    const SettingsFileRead file = readSettingsFile(paths.read);
+    if (file.status == ReadStatus::Missing) return;  // nothing stored yet: a first run
+    applySettings(file.read.settings);
+    if (file.status != ReadStatus::Failed) return;
+    QString message = file.read.error;
+    // What could not be read must not be lost to the next save, which writes only what was.
+    if (paths.read == paths.write && QFileInfo(paths.read).isFile() && keepBeforeWrite_.isEmpty()) {
+        keepBeforeWrite_ = paths.read;
+        message += QStringLiteral("\n\n次に保存するとき、今のファイルを「%1」として残します。")
+                       .arg(settingsBackupPath(paths.read));
+    }
+    // During start-up the window is not on the screen yet: the message waits for it, so
+    // that it opens over the window and not in a corner of the screen.
+    if (isVisible())
+        showError(message);
+    else
+        startUpError_ = message;
+}
+
+}  // namespace app
