@@ -12,8 +12,8 @@
 #include "calendar/karender1.h"
 #include "colours/colo.h"
 #include "core/clock.h"
-#include "modal_driver.h"
-#include "screenshots.h"
+#include "support/modal_driver.h"
+#include "support/screenshots.h"
 
 using app::Tkoutei;
 

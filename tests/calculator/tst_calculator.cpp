@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../app/modal_driver.h"
-#include "../app/screenshots.h"
+#include "support/modal_driver.h"
+#include "support/screenshots.h"
 #include "calculator/calculator_keys.h"
 #include "calculator/dentakukun.h"
 

@@ -2,7 +2,7 @@
 // nothing; the focus starts on "18".
 #include <QtTest>
 
-#include "../app/screenshots.h"
+#include "support/screenshots.h"
 #include "colours/colo.h"
 #include "core/palette.h"
 

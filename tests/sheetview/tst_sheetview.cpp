@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../app/modal_driver.h"
-#include "../app/screenshots.h"
+#include "support/modal_driver.h"
+#include "support/screenshots.h"
 #include "automation/automation.h"
 #include "automation/builtin/builtin_engine.h"
 #include "chart/chart_generator.h"

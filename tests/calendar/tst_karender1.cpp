@@ -7,8 +7,8 @@
 #include "calendar/era_date.h"
 #include "calendar/karender1.h"
 #include "core/clock.h"
-#include "modal_driver.h"
-#include "screenshots.h"
+#include "support/modal_driver.h"
+#include "support/screenshots.h"
 
 using calendar::Tkarender1;
 using core::CivilDate;

@@ -10,8 +10,8 @@
 #include "calendar/karender1.h"
 #include "core/clock.h"
 #include "engine/workbook.h"
-#include "modal_driver.h"
-#include "screenshots.h"
+#include "support/modal_driver.h"
+#include "support/screenshots.h"
 #include "sheetview/workbook_window.h"
 #include "sheetview/workbook_windows.h"
 
@@ -26,7 +26,7 @@ std::shared_ptr<engine::Application>& lastInstance() {
 }
 }  // namespace
 
-class TestButton1 : public QObject {
+class TestChartButton : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -148,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestButton1)
-#include "tst_button1.moc"
+QTEST_MAIN(TestChartButton)
+#include "tst_chart_button.moc"
