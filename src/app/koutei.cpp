@@ -5,8 +5,8 @@
 #include "app/koutei.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>

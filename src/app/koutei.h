@@ -41,7 +41,8 @@ public:
     // `programFolder` holds str.ssi (by default the folder of the program file); when it
     // may not be written there, `userFolder` does (by default the user's configuration
     // folder of the program).
-    explicit Tkoutei(const QString& programFolder = QString(), const QString& userFolder = QString());
+    explicit Tkoutei(const QString& programFolder = QString(),
+                     const QString& userFolder = QString());
     ~Tkoutei() override;
 
     // The side windows, created after this one (program start sets them).
@@ -55,13 +56,13 @@ public:
     automation::Worksheet WorkSheet;
 
     // Fields.
-    int youto = 0;  // target of bar drawing: 0 the chart generated in this run, 1 an opened file
-    int kh1 = 115;  // client height at the normal size
-    int kw1 = 608;  // client width at the normal size
-    int kh2 = 394;  // client height at the enlarged size (editor, column picker)
-    int kw2 = 704;  // client width at the enlarged size
-    int kt1 = 0;    // saved window top: where the enlarged window returns to
-    int kl1 = 0;    // saved window left
+    int youto = 0;   // target of bar drawing: 0 the chart generated in this run, 1 an opened file
+    int kh1 = 115;   // client height at the normal size
+    int kw1 = 608;   // client width at the normal size
+    int kh2 = 394;   // client height at the enlarged size (editor, column picker)
+    int kw2 = 704;   // client width at the enlarged size
+    int kt1 = 0;     // saved window top: where the enlarged window returns to
+    int kl1 = 0;     // saved window left
     QString gengou;  // era name the calendar shows ("令和")
     QString nen;     // today's year, four digits
     QString tuki;    // today's month, no leading zero
@@ -101,33 +102,33 @@ public:
     SettingsPaths settingsPath() const;
 
     // Handlers.
-    void FormCreate();     // start-up sequence
-    void FormActivate();   // lists on one another, focus to CheckBox59
-    void FormResize();     // the width stays 608 at the normal height
-    bool FormClose();  // false: the user chose to keep the window open
-    void Button20Click();  // "新規に工程表を作成"
-    void Button21Click();  // "戻る"
-    void Button8Click();   // "設定" / "閉じる"
-    void Image1Click();    // the grid picture (Image1, Image2): the bar panel
-    void Edit84Click();    // "着工年月日" through the calendar
-    void Edit85Click();    // "完成年月日" through the calendar
-    void Edit214Click();   // "開始日" through the calendar
-    void Edit2Click();     // bar start date (both dates) through the calendar
-    void Edit3Click();     // bar end date through the calendar
-    void Button25Click();  // save the settings file; throws std::runtime_error
-    void Button26Click();  // load it; a failure is reported in a message box
-    void Button38Click();  // "日付の計算" (hidden): the division count proposal
-    void Button1Click();   // "エクセル変換"
-    void Button14Click();  // "－" beside the start date
-    void Button15Click();  // "＋" beside the start date
-    void Button16Click();  // "－" beside the end date
-    void Button17Click();  // "＋" beside the end date
-    void Button4Click();   // list tab 1 ("ボタン1")
-    void Button29Click();  // list tab 2 ("ボタン2")
-    void Button30Click();  // list tab 3 ("ボタン3")
-    void Button24Click();  // "作業項目の編集": the editor in edit mode
-    void Button5Click();   // "呼出": the editor in select mode
-    void Button27Click();  // "閉じる" of the editor
+    void FormCreate();          // start-up sequence
+    void FormActivate();        // lists on one another, focus to CheckBox59
+    void FormResize();          // the width stays 608 at the normal height
+    bool FormClose();           // false: the user chose to keep the window open
+    void Button20Click();       // "新規に工程表を作成"
+    void Button21Click();       // "戻る"
+    void Button8Click();        // "設定" / "閉じる"
+    void Image1Click();         // the grid picture (Image1, Image2): the bar panel
+    void Edit84Click();         // "着工年月日" through the calendar
+    void Edit85Click();         // "完成年月日" through the calendar
+    void Edit214Click();        // "開始日" through the calendar
+    void Edit2Click();          // bar start date (both dates) through the calendar
+    void Edit3Click();          // bar end date through the calendar
+    void Button25Click();       // save the settings file; throws std::runtime_error
+    void Button26Click();       // load it; a failure is reported in a message box
+    void Button38Click();       // "日付の計算" (hidden): the division count proposal
+    void Button1Click();        // "エクセル変換"
+    void Button14Click();       // "－" beside the start date
+    void Button15Click();       // "＋" beside the start date
+    void Button16Click();       // "－" beside the end date
+    void Button17Click();       // "＋" beside the end date
+    void Button4Click();        // list tab 1 ("ボタン1")
+    void Button29Click();       // list tab 2 ("ボタン2")
+    void Button30Click();       // list tab 3 ("ボタン3")
+    void Button24Click();       // "作業項目の編集": the editor in edit mode
+    void Button5Click();        // "呼出": the editor in select mode
+    void Button27Click();       // "閉じる" of the editor
     void RadioButton5Click();   // "通常" (select mode)
     void RadioButton6Click();   // "編集" (edit mode)
     void RadioButton15Click();  // "罫線スタイル" (line style)

@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "app/koutei.h"
-#include "automation/builtin/builtin_engine.h"
 #include "app/translations.h"
+#include "automation/builtin/builtin_engine.h"
 #include "calculator/dentakukun.h"
 #include "calendar/karender1.h"
 #include "colours/colo.h"

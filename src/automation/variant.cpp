@@ -36,7 +36,8 @@ double Variant::toNumber() const {
         char* end = nullptr;
         const double v = std::strtod(s.c_str(), &end);
         if (!s.empty() && end == s.c_str() + s.size() && std::isfinite(v)) return v;
-        throw Error("「" + core::excerpt(s) + "」は数値ではありません (type mismatch: not a number)");
+        throw Error("「" + core::excerpt(s) +
+                    "」は数値ではありません (type mismatch: not a number)");
     }
     throw Error("オブジェクトは数値にできません (type mismatch: an object is not a number)");
 }

@@ -7,8 +7,8 @@
 #include "core/column_name.h"
 #include "core/date_text.h"
 #include "core/excerpt.h"
-#include "core/xl_constants.h"
 #include "core/whole_number.h"
+#include "core/xl_constants.h"
 
 namespace chart {
 
@@ -125,8 +125,10 @@ core::CivilDate writeBlock(Worksheet& ws, const Block& b, core::CivilDate day) {
         day = core::nextDay(day);
     }
     for (int row : {m, m + 1, m + 2})
-        ws.Range(dayRange(kFirstDayColumn, row, row)).Borders(xl::kEdgeTop).LineStyle = xl::kLineStyle12;
-    ws.Range(dayRange(kFirstDayColumn, m + 2, m + 2)).Borders(xl::kEdgeBottom).LineStyle = xl::kLineStyle12;
+        ws.Range(dayRange(kFirstDayColumn, row, row)).Borders(xl::kEdgeTop).LineStyle =
+            xl::kLineStyle12;
+    ws.Range(dayRange(kFirstDayColumn, m + 2, m + 2)).Borders(xl::kEdgeBottom).LineStyle =
+        xl::kLineStyle12;
     return day;
 }
 

@@ -81,7 +81,8 @@ std::string refusal(const Target& t) {
     if (::stat(dir.c_str(), &ds) != 0) return withReason("フォルダがありません", errno);
     if (!S_ISDIR(ds.st_mode)) return "「" + dir + "」はフォルダではありません";
     if ((ds.st_mode & 0222) == 0) return "フォルダが読み取り専用です";
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) return withReason("フォルダに書き込めません", errno);
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return withReason("フォルダに書き込めません", errno);
     return {};
 }
 
@@ -100,7 +101,8 @@ struct Staged {
 // A short name beside the target: a long target name must not become too long.
 std::string temporaryName(const std::string& folder) {
     static std::mt19937_64 random{std::random_device{}()};
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string name = folder + "/.~tarvelo-";
     for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
     return name;
@@ -138,8 +140,7 @@ void stage(Staged& s, std::string_view bytes) {
     mode_t mode;
     if (s.target.exists) {
         mode = s.target.st.st_mode & 07777;
-        if (::geteuid() == 0 &&
-            ::fchown(fd, s.target.st.st_uid, s.target.st.st_gid) != 0)
+        if (::geteuid() == 0 && ::fchown(fd, s.target.st.st_uid, s.target.st.st_gid) != 0)
             abandon("所有者を引き継げません");
     } else {
         const mode_t mask = ::umask(0);

@@ -9,7 +9,7 @@
 namespace engine {
 
 inline constexpr int kMaxRows = 1048576;
-inline constexpr int kMaxColumns = 16384;  // XFD
+inline constexpr int kMaxColumns = 16384;            // XFD
 inline constexpr std::size_t kMaxCellChars = 32767;  // the longest text a cell holds
 
 // 1-based, inclusive on both ends.

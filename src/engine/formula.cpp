@@ -97,7 +97,8 @@ private:
             } while (accept(','));
             if (!accept(')')) return std::nullopt;
         }
-        if (core::equalsIgnoringAsciiCase(name, "TEXT") && args.size() == 2 && args[1].kind == ValueKind::Text)
+        if (core::equalsIgnoringAsciiCase(name, "TEXT") && args.size() == 2 &&
+            args[1].kind == ValueKind::Text)
             return text(args[0], args[1].text);
         return std::nullopt;
     }
@@ -112,7 +113,6 @@ private:
             r.text = formatNumber(value.number, code);
         return r;
     }
-
 
     std::string_view s_;
     const CellReader& read_;

@@ -6,12 +6,12 @@
 
 #include <array>
 
-#include "core/xl_constants.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+#include "core/xl_constants.h"
 
 namespace engine {
 

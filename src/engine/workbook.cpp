@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 // ASCII letters fold; other characters compare as they are.
-bool sameName(std::string_view a, std::string_view b) { return core::equalsIgnoringAsciiCase(a, b); }
+bool sameName(std::string_view a, std::string_view b) {
+    return core::equalsIgnoringAsciiCase(a, b);
+}
 }  // namespace
 
 Workbook::Workbook(std::string name, int sheetCount)
@@ -89,7 +91,8 @@ void Workbook::renameSheet(Worksheet& s, std::string_view name) {
                     "」に使えない文字があります (a sheet name may not contain : \\ / ? * [ ])");
     // Tabs and line ends included: a sheet tab shows one line of visible text.
     if (std::any_of(name.begin(), name.end(), [](char c) { return c >= 0 && c < 0x20; }))
-        throw Error("シート名に制御文字は使えません (a sheet name may not contain control characters)");
+        throw Error(
+            "シート名に制御文字は使えません (a sheet name may not contain control characters)");
     for (const auto& other : sheets_)
         if (other.get() != &s && sameName(other->name(), name))
             throw Error("シート名「" + std::string(name) + "」は既にあります (name already used)");

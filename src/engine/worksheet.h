@@ -35,13 +35,12 @@ struct PageSetup {
     int orientation = 1;  // 1 portrait, 2 landscape
 };
 
-
 struct LineShape {
     int id = 0;  // unique within the sheet, from 2 as the spreadsheet numbers them
     std::string name;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // points from the sheet's top-left corner
-    std::uint32_t rgb = 0x000000;           // 0xRRGGBB
-    double weight = 0.75;                   // points
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;    // points from the sheet's top-left corner
+    std::uint32_t rgb = 0x000000;             // 0xRRGGBB
+    double weight = 0.75;                     // points
     int beginArrowhead = xl::kArrowheadNone;  // 1..6: none, triangle, open, stealth, diamond, oval
     int endArrowhead = xl::kArrowheadNone;
 };

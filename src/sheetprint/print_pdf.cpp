@@ -2,9 +2,9 @@
 // printed at the zoom across as many pages as it needs.
 #include "sheetprint/print_pdf.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QBuffer>
 #include <cmath>
 
 #include "core/atomic_file.h"
@@ -90,7 +90,8 @@ void exportPdf(const engine::Worksheet& sheet, const QString& path) {
     try {
         core::checkReplaceable(path.toStdString());
         const QByteArray bytes = printPdf(sheet);
-        core::writeFileAtomically(path.toStdString(), {bytes.constData(), std::size_t(bytes.size())});
+        core::writeFileAtomically(path.toStdString(),
+                                  {bytes.constData(), std::size_t(bytes.size())});
     } catch (const core::FileError& e) {
         throw PrintError(e.what());
     }

@@ -48,10 +48,11 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->save();
         p->setClipRect(rect);
         sheetprint::paintText(*p, s, row, source, g.cellRect(row, source),
-                  sheetprint::textRoom(s, g, row, source, lastColumn));
+                              sheetprint::textRoom(s, g, row, source, lastColumn));
         p->restore();
     } else {
-        sheetprint::paintText(*p, s, row, col, rect, merge ? rect : sheetprint::textRoom(s, g, row, col, lastColumn));
+        sheetprint::paintText(*p, s, row, col, rect,
+                              merge ? rect : sheetprint::textRoom(s, g, row, col, lastColumn));
     }
 
     for (int r = area.top; r <= area.bottom; ++r)

@@ -70,7 +70,8 @@ void SheetView::applyLayout() {
     const auto& s = *model_->sheet();
     geometry_.emplace(s, model_->rowCount(), model_->columnCount());
     for (int c = 0; c < model_->columnCount(); ++c) setColumnWidth(c, s.columnPixels(c + 1));
-    for (int r = 0; r < model_->rowCount(); ++r) setRowHeight(r, sheetprint::rowPixels(s.rowHeight(r + 1)));
+    for (int r = 0; r < model_->rowCount(); ++r)
+        setRowHeight(r, sheetprint::rowPixels(s.rowHeight(r + 1)));
     clearSpans();
     for (const auto& m : s.merges())
         if (m.bottom <= model_->rowCount() && m.right <= model_->columnCount())

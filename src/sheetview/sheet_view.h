@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "engine/worksheet.h"
-#include "sheetview/sheet_model.h"
 #include "sheetprint/sheet_painter.h"
+#include "sheetview/sheet_model.h"
 
 namespace sheetview {
 

@@ -3,10 +3,10 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include "core/atomic_file.h"
 #include "sheetprint/print_pdf.h"
@@ -155,8 +155,9 @@ bool WorkbookWindow::exportPdf() {
 bool WorkbookWindow::exportPdf(const QString& path) {
     try {
         if (!book_->path().empty() && core::sameFile(book_->path(), path.toStdString()))
-            throw sheetprint::PrintError("「" + path.toStdString() +
-                             "」はこのブックのファイルです。PDF は別の名前で出力してください");
+            throw sheetprint::PrintError(
+                "「" + path.toStdString() +
+                "」はこのブックのファイルです。PDF は別の名前で出力してください");
         sheetprint::exportPdf(*book_->sheet(tabs_->currentIndex() + 1), path);
     } catch (const std::exception& e) {
         showFailure(QStringLiteral("PDF に出力できませんでした。"), e);

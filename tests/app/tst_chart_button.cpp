@@ -6,14 +6,14 @@
 
 #include "app/koutei.h"
 #include "automation/builtin/builtin_engine.h"
-#include "support/proxy_engine.h"
 #include "calendar/karender1.h"
 #include "core/clock.h"
 #include "engine/workbook.h"
-#include "support/modal_driver.h"
-#include "support/screenshots.h"
 #include "sheetview/workbook_window.h"
 #include "sheetview/workbook_windows.h"
+#include "support/modal_driver.h"
+#include "support/proxy_engine.h"
+#include "support/screenshots.h"
 
 using app::Tkoutei;
 
@@ -92,18 +92,26 @@ private slots:
         QTest::addColumn<int>("progress");
         QTest::addColumn<QString>("firstSheet");  // "" when no instance should exist
         QTest::addColumn<QString>("reason");      // shown under the message
-        QTest::newRow("engine refuses creation")
-            << "1" << "2021/1/5" << true << "" << false << 0 << "" << "オートメーション オブジェクトを作成できません";
-        QTest::newRow("count out of range")
-            << "8" << "2021/1/5" << false << "" << false << 0 << "" << "1 から 7";
+        QTest::newRow("engine refuses creation") << "1"
+                                                 << "2021/1/5" << true << "" << false << 0 << ""
+                                                 << "オートメーション オブジェクトを作成できません";
+        QTest::newRow("count out of range") << "8"
+                                            << "2021/1/5" << false << "" << false << 0 << ""
+                                            << "1 から 7";
         QTest::newRow("first day before 1900/03/01")
-            << "1" << "1800/1/1" << false << "" << false << 0 << "" << "1800/01/01 ～ 1800/03/07";
-        QTest::newRow("count not a number")
-            << "x" << "2021/1/5" << false << "" << false << 0 << "Sheet3" << "「x」";
-        QTest::newRow("placeholder first day") << "2" << "****/**/**" << false << "" << true << 5
-                                               << "全体工程表" << "****/**/**";
+            << "1"
+            << "1800/1/1" << false << "" << false << 0 << ""
+            << "1800/01/01 ～ 1800/03/07";
+        QTest::newRow("count not a number") << "x"
+                                            << "2021/1/5" << false << "" << false << 0 << "Sheet3"
+                                            << "「x」";
+        QTest::newRow("placeholder first day")
+            << "2"
+            << "****/**/**" << false << "" << true << 5 << "全体工程表"
+            << "****/**/**";
         QTest::newRow("refused call in a block pass")
-            << "3" << "2021/1/5" << false << "NumberFormatLocal" << true << 6 << "全体工程表"
+            << "3"
+            << "2021/1/5" << false << "NumberFormatLocal" << true << 6 << "全体工程表"
             << "NumberFormatLocal";
     }
     void failures() {

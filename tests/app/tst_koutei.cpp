@@ -93,7 +93,8 @@ private slots:
         QTest::addColumn<QPoint>("at");
         QTest::newRow("no frame") << QSize(1366, 768) << QSize(608, 115) << QPoint(379, 457);
         QTest::newRow("framed") << QSize(1366, 768) << QSize(610, 142) << QPoint(378, 443);
-        QTest::newRow("odd sizes truncate") << QSize(1365, 767) << QSize(611, 141) << QPoint(377, 443);
+        QTest::newRow("odd sizes truncate")
+            << QSize(1365, 767) << QSize(611, 141) << QPoint(377, 443);
     }
     void startPositionCountsTheFrame() {
         QFETCH(QSize, screen);

@@ -1,7 +1,7 @@
 // The settings file: comma text, the line layout, encodings and line ends, partial
 // reads, and the atomic write.
-#include <QTemporaryDir>
 #include <sys/stat.h>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/settings_file.h"
@@ -211,11 +211,21 @@ private slots:
         QTest::addColumn<QString>("setUp");
         QTest::addColumn<QString>("read");  // "program" or "user"
         QTest::addColumn<QString>("write");
-        QTest::newRow("beside, writable") << "file" << "program" << "program";
-        QTest::newRow("first run, writable folder") << "" << "program" << "program";
-        QTest::newRow("read-only file") << "file read-only-file" << "program" << "user";
-        QTest::newRow("read-only folder, no file") << "read-only-folder" << "program" << "user";
-        QTest::newRow("installed, user's copy made") << "file read-only-file own" << "user" << "user";
+        QTest::newRow("beside, writable") << "file"
+                                          << "program"
+                                          << "program";
+        QTest::newRow("first run, writable folder") << ""
+                                                    << "program"
+                                                    << "program";
+        QTest::newRow("read-only file") << "file read-only-file"
+                                        << "program"
+                                        << "user";
+        QTest::newRow("read-only folder, no file") << "read-only-folder"
+                                                   << "program"
+                                                   << "user";
+        QTest::newRow("installed, user's copy made") << "file read-only-file own"
+                                                     << "user"
+                                                     << "user";
     }
     void whereTheFileLives() {
         QFETCH(QString, setUp);

@@ -5,8 +5,8 @@
 
 #include "automation/automation.h"
 #include "automation/builtin/builtin_engine.h"
-#include "support/proxy_engine.h"
 #include "engine/workbook.h"
+#include "support/proxy_engine.h"
 
 using namespace automation;
 
@@ -261,43 +261,76 @@ private slots:
         using Write = std::function<void(Workbook&, Worksheet&, Shape&)>;
         const std::vector<std::pair<const char*, Write>> writes = {
             {"Range.Value", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").Value = "x"; }},
-            {"Range.Formula", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").put("Formula", "=1+1"); }},
-            {"Range.NumberFormatLocal", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").NumberFormatLocal = "d"; }},
-            {"Range.NumberFormat", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").put("NumberFormat", "d"); }},
-            {"Range.MergeCells", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1:B2").MergeCells = true; }},
-            {"Range.ShrinkToFit", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").ShrinkToFit = true; }},
-            {"Range.HorizontalAlignment", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").HorizontalAlignment = 3; }},
-            {"Range.VerticalAlignment", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").VerticalAlignment = 1; }},
-            {"Range.RowHeight", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").RowHeight = 20; }},
-            {"Range.ColumnWidth", [](Workbook&, Worksheet& ws, Shape&) { ws.Columns(1).ColumnWidth = 5; }},
-            {"Font.Name", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").Font().Name = "ＭＳ Ｐ明朝"; }},
-            {"Font.Size", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").Font().Size = 12; }},
-            {"Font.ColorIndex", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").Font().ColorIndex = 3; }},
-            {"Interior.ColorIndex", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").Interior().ColorIndex = 19; }},
-            {"Border.LineStyle", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").Borders(3).LineStyle = 12; }},
-            {"Border.Weight", [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").Borders(1).Weight = 1; }},
+            {"Range.Formula",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").put("Formula", "=1+1"); }},
+            {"Range.NumberFormatLocal",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").NumberFormatLocal = "d"; }},
+            {"Range.NumberFormat",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").put("NumberFormat", "d"); }},
+            {"Range.MergeCells",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1:B2").MergeCells = true; }},
+            {"Range.ShrinkToFit",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").ShrinkToFit = true; }},
+            {"Range.HorizontalAlignment",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").HorizontalAlignment = 3; }},
+            {"Range.VerticalAlignment",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").VerticalAlignment = 1; }},
+            {"Range.RowHeight",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").RowHeight = 20; }},
+            {"Range.ColumnWidth",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Columns(1).ColumnWidth = 5; }},
+            {"Font.Name",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").Font().Name = "ＭＳ Ｐ明朝"; }},
+            {"Font.Size",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").Font().Size = 12; }},
+            {"Font.ColorIndex",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").Font().ColorIndex = 3; }},
+            {"Interior.ColorIndex",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").Interior().ColorIndex = 19; }},
+            {"Border.LineStyle",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").Borders(3).LineStyle = 12; }},
+            {"Border.Weight",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Range("A1").Borders(1).Weight = 1; }},
             {"Worksheet.Name", [](Workbook&, Worksheet& ws, Shape&) { ws.Name = "全体工程表"; }},
             {"Sheets.Add", [](Workbook& wb, Worksheet&, Shape&) { wb.Sheets().Add(); }},
-            {"PageSetup.TopMargin", [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().TopMargin = 1; }},
-            {"PageSetup.BottomMargin", [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().BottomMargin = 1; }},
-            {"PageSetup.LeftMargin", [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().LeftMargin = 1; }},
-            {"PageSetup.RightMargin", [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().RightMargin = 15; }},
-            {"PageSetup.HeaderMargin", [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().put("HeaderMargin", 1); }},
-            {"PageSetup.FooterMargin", [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().put("FooterMargin", 1); }},
-            {"PageSetup.CenterHorizontally", [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().CenterHorizontally = true; }},
-            {"PageSetup.CenterVertically", [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().CenterVertically = true; }},
-            {"PageSetup.FitToPagesTall", [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().FitToPagesTall = 1; }},
-            {"PageSetup.FitToPagesWide", [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().FitToPagesWide = 1; }},
-            {"PageSetup.PaperSize", [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().PaperSize = 8; }},
-            {"PageSetup.Orientation", [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().Orientation = 2; }},
-            {"PageSetup.Zoom", [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().put("Zoom", 80); }},
-            {"HPageBreaks.Add", [](Workbook&, Worksheet& ws, Shape&) { ws.HPageBreaks().Add(ws.Range("A54")); }},
-            {"Shapes.AddLine", [](Workbook&, Worksheet& ws, Shape&) { ws.Shapes().AddLine(0, 0, 10, 10); }},
+            {"PageSetup.TopMargin",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().TopMargin = 1; }},
+            {"PageSetup.BottomMargin",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().BottomMargin = 1; }},
+            {"PageSetup.LeftMargin",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().LeftMargin = 1; }},
+            {"PageSetup.RightMargin",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().RightMargin = 15; }},
+            {"PageSetup.HeaderMargin",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().put("HeaderMargin", 1); }},
+            {"PageSetup.FooterMargin",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().put("FooterMargin", 1); }},
+            {"PageSetup.CenterHorizontally",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().CenterHorizontally = true; }},
+            {"PageSetup.CenterVertically",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().CenterVertically = true; }},
+            {"PageSetup.FitToPagesTall",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().FitToPagesTall = 1; }},
+            {"PageSetup.FitToPagesWide",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().FitToPagesWide = 1; }},
+            {"PageSetup.PaperSize",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().PaperSize = 8; }},
+            {"PageSetup.Orientation",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().Orientation = 2; }},
+            {"PageSetup.Zoom",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.PageSetup().put("Zoom", 80); }},
+            {"HPageBreaks.Add",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.HPageBreaks().Add(ws.Range("A54")); }},
+            {"Shapes.AddLine",
+             [](Workbook&, Worksheet& ws, Shape&) { ws.Shapes().AddLine(0, 0, 10, 10); }},
             {"Shape.Name", [](Workbook&, Worksheet&, Shape& line) { line.put("Name", "bar"); }},
             {"Line.Weight", [](Workbook&, Worksheet&, Shape& line) { line.Line().Weight = 2; }},
-            {"Line.BeginArrowheadStyle", [](Workbook&, Worksheet&, Shape& line) { line.Line().BeginArrowheadStyle = 6; }},
-            {"Line.EndArrowheadStyle", [](Workbook&, Worksheet&, Shape& line) { line.Line().EndArrowheadStyle = 3; }},
-            {"ForeColor.RGB", [](Workbook&, Worksheet&, Shape& line) { line.Line().ForeColor().RGB = 255; }},
+            {"Line.BeginArrowheadStyle",
+             [](Workbook&, Worksheet&, Shape& line) { line.Line().BeginArrowheadStyle = 6; }},
+            {"Line.EndArrowheadStyle",
+             [](Workbook&, Worksheet&, Shape& line) { line.Line().EndArrowheadStyle = 3; }},
+            {"ForeColor.RGB",
+             [](Workbook&, Worksheet&, Shape& line) { line.Line().ForeColor().RGB = 255; }},
         };
         QTemporaryDir dir;
         for (const auto& [member, write] : writes) {
@@ -308,7 +341,8 @@ private slots:
             wb.SaveAs(dir.filePath("clean.xlsx").toStdString());
             QVERIFY2(!builtinModel(wb)->isModified(), member);
             int changes = 0;
-            const int listener = builtinModel(wb)->addChangeListener([&](const auto&) { ++changes; });
+            const int listener =
+                builtinModel(wb)->addChangeListener([&](const auto&) { ++changes; });
             write(wb, ws, line);
             QVERIFY2(builtinModel(wb)->isModified(), member);
             QVERIFY2(changes > 0, member);

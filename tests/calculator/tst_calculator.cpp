@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "support/modal_driver.h"
-#include "support/screenshots.h"
 #include "calculator/calculator_keys.h"
 #include "calculator/dentakukun.h"
+#include "support/modal_driver.h"
+#include "support/screenshots.h"
 
 using namespace calculator;
 

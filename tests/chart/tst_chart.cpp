@@ -4,13 +4,13 @@
 #include <QtTest>
 
 #include "automation/builtin/builtin_engine.h"
-#include "support/proxy_engine.h"
 #include "automation/registry.h"
 #include "chart/block_layout.h"
 #include "chart/chart_generator.h"
 #include "chart/division_count.h"
 #include "core/date_text.h"
 #include "engine/workbook.h"
+#include "support/proxy_engine.h"
 
 using namespace chart;
 using core::CivilDate;
@@ -341,8 +341,8 @@ private slots:
             generateChart(inputs(firstDay.toStdString(), divisions), refs, {});
             QVERIFY2(refusedWith.isEmpty(), "accepted");
             QCOMPARE(text(*automation::builtinModel(refs.WorkSheet), "C4"),
-                     QString::fromStdString(core::formatDateLong(
-                         core::parseDateText(firstDay.toStdString()))));
+                     QString::fromStdString(
+                         core::formatDateLong(core::parseDateText(firstDay.toStdString()))));
         } catch (const ChartError& e) {
             QVERIFY2(!refusedWith.isEmpty(), e.what());
             QVERIFY2(QString::fromUtf8(e.what()).contains(refusedWith), e.what());

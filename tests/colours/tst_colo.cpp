@@ -2,9 +2,9 @@
 // nothing; the focus starts on "18".
 #include <QtTest>
 
-#include "support/screenshots.h"
 #include "colours/colo.h"
 #include "core/palette.h"
+#include "support/screenshots.h"
 
 using colours::Tcolo;
 

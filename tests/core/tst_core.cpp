@@ -188,11 +188,16 @@ private slots:
     void outputsAllOrNothing_data() {
         QTest::addColumn<QString>("second");  // how the second target is set up
         QTest::addColumn<QString>("reason");
-        QTest::newRow("read-only file") << "read-only" << "読み取り専用";
-        QTest::newRow("FIFO") << "fifo" << "通常のファイルではありません";
-        QTest::newRow("folder") << "folder" << "通常のファイルではありません";
-        QTest::newRow("missing folder") << "missing-folder" << "フォルダがありません";
-        QTest::newRow("dangling link") << "dangling" << "リンク先をたどれません";
+        QTest::newRow("read-only file") << "read-only"
+                                        << "読み取り専用";
+        QTest::newRow("FIFO") << "fifo"
+                              << "通常のファイルではありません";
+        QTest::newRow("folder") << "folder"
+                                << "通常のファイルではありません";
+        QTest::newRow("missing folder") << "missing-folder"
+                                        << "フォルダがありません";
+        QTest::newRow("dangling link") << "dangling"
+                                       << "リンク先をたどれません";
     }
     void outputsAllOrNothing() {
         QFETCH(QString, second);
@@ -215,7 +220,8 @@ private slots:
         }
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
         try {
-            core::writeFilesAtomically({{first.toStdString(), "new"}, {target.toStdString(), "pdf"}});
+            core::writeFilesAtomically(
+                {{first.toStdString(), "new"}, {target.toStdString(), "pdf"}});
             QFAIL("written");
         } catch (const core::FileError& e) {
             const QString message = QString::fromUtf8(e.what());
@@ -235,25 +241,35 @@ private slots:
         core::writeFileAtomically(real.toStdString(), "old");
         QVERIFY(QFile::link(real, link));
 
-        core::writeFilesAtomically({{privateFile.toStdString(), "new"}, {link.toStdString(), "pdf"}});
+        core::writeFilesAtomically(
+            {{privateFile.toStdString(), "new"}, {link.toStdString(), "pdf"}});
         QCOMPARE(readFile(privateFile), std::string("new"));
-        QCOMPARE(QFile::permissions(privateFile), QFile::ReadOwner | QFile::WriteOwner |
-                                                      QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(QFile::permissions(privateFile),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         QCOMPARE(readFile(real), std::string("pdf"));
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+        QCOMPARE(QDir(dir.path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                     .size(),
+                 3);
     }
 
     void sameFile_data() {
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("same name") << "out.xlsx" << "out.xlsx" << true;
-        QTest::newRow("through ./") << "out.xlsx" << "./sub/../out.xlsx" << true;
-        QTest::newRow("link and target") << "link.xlsx" << "out.xlsx" << true;
-        QTest::newRow("new file, two spellings") << "new.pdf" << "sub/../new.pdf" << true;
-        QTest::newRow("different") << "out.xlsx" << "out.pdf" << false;
-        QTest::newRow("existing and new") << "out.xlsx" << "new.xlsx" << false;
+        QTest::newRow("same name") << "out.xlsx"
+                                   << "out.xlsx" << true;
+        QTest::newRow("through ./") << "out.xlsx"
+                                    << "./sub/../out.xlsx" << true;
+        QTest::newRow("link and target") << "link.xlsx"
+                                         << "out.xlsx" << true;
+        QTest::newRow("new file, two spellings") << "new.pdf"
+                                                 << "sub/../new.pdf" << true;
+        QTest::newRow("different") << "out.xlsx"
+                                   << "out.pdf" << false;
+        QTest::newRow("existing and new") << "out.xlsx"
+                                          << "new.xlsx" << false;
     }
     void sameFile() {
         QFETCH(QString, a);
@@ -279,7 +295,10 @@ private slots:
         QTest::newRow("japanese cut between characters")
             << QString(100, QChar(0x5de5)).toUtf8() << QString(80, QChar(0x5de5)).toUtf8() + "…";
         QTest::newRow("control characters") << QByteArray("a\0b\nc", 5)
-                                            << QByteArray("a\xef\xbf\xbd" "b\xef\xbf\xbd" "c");
+                                            << QByteArray(
+                                                   "a\xef\xbf\xbd"
+                                                   "b\xef\xbf\xbd"
+                                                   "c");
     }
     void excerpt() {
         QFETCH(QByteArray, text);
@@ -291,11 +310,16 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("letters fold") << "Sheet1" << "sHEET1" << true;
-        QTest::newRow("@ is not `") << "a@" << "a`" << false;
-        QTest::newRow("[ is not {") << "[x]" << "{x}" << false;
-        QTest::newRow("full-width letters stay") << "Ａ" << "ａ" << false;
-        QTest::newRow("lengths differ") << "ab" << "abc" << false;
+        QTest::newRow("letters fold") << "Sheet1"
+                                      << "sHEET1" << true;
+        QTest::newRow("@ is not `") << "a@"
+                                    << "a`" << false;
+        QTest::newRow("[ is not {") << "[x]"
+                                    << "{x}" << false;
+        QTest::newRow("full-width letters stay") << "Ａ"
+                                                 << "ａ" << false;
+        QTest::newRow("lengths differ") << "ab"
+                                        << "abc" << false;
     }
     void asciiCase() {
         QFETCH(QString, a);

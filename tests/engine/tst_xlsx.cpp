@@ -141,15 +141,24 @@ private slots:
         QTest::newRow("carriage return") << QByteArray("a\r\nb") << QByteArray("a_x000D_\nb");
         QTest::newRow("tab and line feed kept") << QByteArray("a\tb\nc") << QByteArray("a\tb\nc");
         QTest::newRow("escape look-alike") << QByteArray("_x0041_") << QByteArray("_x005F_x0041_");
-        QTest::newRow("not an escape") << QByteArray("_x12_ _xZZZZ_ x_") << QByteArray("_x12_ _xZZZZ_ x_");
+        QTest::newRow("not an escape")
+            << QByteArray("_x12_ _xZZZZ_ x_") << QByteArray("_x12_ _xZZZZ_ x_");
         QTest::newRow("japanese") << QByteArray("工事_x") << QByteArray("工事_x");
-        QTest::newRow("stray byte") << QByteArray("a\xff" "b") << QByteArray("a\xef\xbf\xbd" "b");
-        QTest::newRow("cut short") << QByteArray("a\xe5\xb7") << QByteArray("a\xef\xbf\xbd\xef\xbf\xbd");
-        QTest::newRow("overlong") << QByteArray("\xc0\xaf") << QByteArray("\xef\xbf\xbd\xef\xbf\xbd");
-        QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80")
-                                   << QByteArray("\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+        QTest::newRow("stray byte") << QByteArray(
+                                           "a\xff"
+                                           "b")
+                                    << QByteArray(
+                                           "a\xef\xbf\xbd"
+                                           "b");
+        QTest::newRow("cut short")
+            << QByteArray("a\xe5\xb7") << QByteArray("a\xef\xbf\xbd\xef\xbf\xbd");
+        QTest::newRow("overlong") << QByteArray("\xc0\xaf")
+                                  << QByteArray("\xef\xbf\xbd\xef\xbf\xbd");
+        QTest::newRow("surrogate")
+            << QByteArray("\xed\xa0\x80") << QByteArray("\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
         QTest::newRow("U+FFFF") << QByteArray("\xef\xbf\xbf") << QByteArray("\xef\xbf\xbd");
-        QTest::newRow("emoji kept") << QByteArray("\xf0\x9f\x98\x80") << QByteArray("\xf0\x9f\x98\x80");
+        QTest::newRow("emoji kept")
+            << QByteArray("\xf0\x9f\x98\x80") << QByteArray("\xf0\x9f\x98\x80");
     }
     void escapedTexts() {
         QFETCH(QByteArray, text);

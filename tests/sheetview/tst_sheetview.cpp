@@ -7,8 +7,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "support/modal_driver.h"
-#include "support/screenshots.h"
 #include "automation/automation.h"
 #include "automation/builtin/builtin_engine.h"
 #include "chart/chart_generator.h"
@@ -18,6 +16,8 @@
 #include "sheetview/sheet_view.h"
 #include "sheetview/workbook_window.h"
 #include "sheetview/workbook_windows.h"
+#include "support/modal_driver.h"
+#include "support/screenshots.h"
 #include "ui/dialogs.h"
 
 using namespace sheetview;
@@ -212,7 +212,8 @@ private slots:
         fonts.start("pdffonts", {path});
         QVERIFY(fonts.waitForFinished());
         QVERIFY(QString::fromUtf8(fonts.readAllStandardOutput()).contains("IPAPMincho"));
-        QVERIFY_THROWS_EXCEPTION(sheetprint::PrintError, sheetprint::exportPdf(*c.sheet, dir.filePath("missing/x.pdf")));
+        QVERIFY_THROWS_EXCEPTION(sheetprint::PrintError,
+                                 sheetprint::exportPdf(*c.sheet, dir.filePath("missing/x.pdf")));
     }
 
     void windowOpensWhenVisible() {
@@ -242,8 +243,8 @@ private slots:
             << laptop << QRect(378, 20, 610, 142) << QRect(83, 162, 1200, 566);
         QTest::newRow("no room beside it")
             << QRect(0, 0, 1024, 500) << QRect(200, 200, 610, 142) << QRect(0, 0, 1024, 500);
-        QTest::newRow("big screen") << QRect(0, 0, 1920, 1040) << QRect(655, 650, 610, 142)
-                                    << QRect(360, 0, 1200, 650);
+        QTest::newRow("big screen")
+            << QRect(0, 0, 1920, 1040) << QRect(655, 650, 610, 142) << QRect(360, 0, 1200, 650);
     }
     void firstWindowPlace() {
         QFETCH(QRect, available);
@@ -259,8 +260,10 @@ private slots:
         auto* w = new WorkbookWindow(c.book, nullptr);
         w->show();
         const QRect available = w->screen()->availableGeometry();
-        QVERIFY2(available.contains(w->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
-            .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
+        QVERIFY2(
+            available.contains(w->frameGeometry()),
+            qPrintable(
+                QString("%1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
         w->setGeometry(40, 50, 500, 300);
         c.book->saveAs(dir.filePath("placed.xlsx").toStdString());
         QVERIFY(w->close());
@@ -280,7 +283,8 @@ private slots:
         floating.show();
         QVERIFY(floating.windowFlags() & Qt::WindowStaysOnTopHint);
         ui::setUserSetting("files/lastFolder", QVariant());
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QCOMPARE(ui::startFolder(), QFileInfo(documents).isDir() ? documents : QDir::homePath());
         ui::rememberFolder(dir.filePath("chart.xlsx"));
         Chart c = makeChart();
@@ -318,7 +322,11 @@ private slots:
         QFile::setPermissions(readOnly, QFile::ReadOwner);
         for (const auto& [target, reason] :
              {std::pair{readOnly, QString("読み取り専用")}, std::pair{book, QString("ブック")}}) {
-            const QByteArray before = [&] { QFile g(target); g.open(QIODevice::ReadOnly); return g.readAll(); }();
+            const QByteArray before = [&] {
+                QFile g(target);
+                g.open(QIODevice::ReadOnly);
+                return g.readAll();
+            }();
             ModalDriver driver;
             QVERIFY(!w->exportPdf(target));
             QCOMPARE(driver.texts.size(), 1);

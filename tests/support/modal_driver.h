@@ -16,8 +16,8 @@ public:
         timer_.start(5);
     }
 
-    QStringList texts;    // message box texts, or window titles of other dialogs
-    QStringList details;  // the informative texts of message boxes
+    QStringList texts;                       // message box texts, or window titles of other dialogs
+    QStringList details;                     // the informative texts of message boxes
     std::function<void(QDialog*)> onDialog;  // what to do with a dialog that is not a message box
     std::function<void(QWidget*)> whileOpen;  // looks at any modal window before it is answered
 

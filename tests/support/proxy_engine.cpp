@@ -17,7 +17,6 @@ public:
     virtual void after(const std::string& line, const Variant* result) = 0;
 };
 
-
 class ProxyObject final : public Object {
 public:
     ProxyObject(ObjectPtr inner, std::string path, std::shared_ptr<Hook> hook)
@@ -99,7 +98,8 @@ public:
     void before(const std::string& line, std::string_view member) override {
         ++count_;
         if (count_ == plan_.refuseCall ||
-            (!plan_.refuseMember.empty() && core::equalsIgnoringAsciiCase(member, plan_.refuseMember)))
+            (!plan_.refuseMember.empty() &&
+             core::equalsIgnoringAsciiCase(member, plan_.refuseMember)))
             throw Error("呼び出しが拒否されました (injected fault at call " +
                         std::to_string(count_) + ": " + line + ")");
     }

@@ -121,7 +121,8 @@ int main(int argc, char* argv[]) {
     }
     if (output.empty()) return usage("--output が必要です (--output is required)");
     if (!pdf.empty() && core::sameFile(output, pdf))
-        return usage("--output と --pdf が同じファイルです (--output and --pdf name the same file)");
+        return usage(
+            "--output と --pdf が同じファイルです (--output and --pdf name the same file)");
 
     // Every target is checked before anything is made.
     try {
@@ -145,12 +146,14 @@ int main(int argc, char* argv[]) {
     try {
         chart::generateChart(in, refs, {});
         // Both files are made in memory and put in place together, or neither is.
-        const std::string book = engine::xlsx::packageBytes(*automation::builtinModel(refs.WorkBook));
+        const std::string book =
+            engine::xlsx::packageBytes(*automation::builtinModel(refs.WorkBook));
         QByteArray printed;
         std::vector<core::FileOutput> outputs{{output, book}};
         if (!pdf.empty()) {
             printed = sheetprint::printPdf(*automation::builtinModel(refs.WorkSheet));
-            outputs.push_back({pdf, {printed.constData(), static_cast<std::size_t>(printed.size())}});
+            outputs.push_back(
+                {pdf, {printed.constData(), static_cast<std::size_t>(printed.size())}});
         }
         core::writeFilesAtomically(outputs);
     } catch (const std::exception& e) {

@@ -3,8 +3,8 @@
 
 namespace automation::builtin {
 
-Variant BuiltinObject::invoke(CallKind kind, std::string_view member,
-                              std::span<const Variant> args, const Variant& value) {
+Variant BuiltinObject::invoke(CallKind kind, std::string_view member, std::span<const Variant> args,
+                              const Variant& value) {
     try {
         return dispatch(kind, lookupMember(member), member, args, value);
     } catch (const engine::Error& e) {

@@ -5,17 +5,19 @@
 
 #include <string_view>
 
+// clang-format off
 #define TARVELO_BUILTIN_MEMBERS(X)                                                          \
-    X(Visible) X(SheetsInNewWorkbook) X(Workbooks) X(Add) X(Open) X(Count) X(Item) X(Sheets) \
-    X(Worksheets) X(Name) X(SaveAs) X(Select) X(Activate) X(Range) X(Columns) X(Cells)      \
-    X(PageSetup) X(HPageBreaks) X(Shapes) X(Value) X(Text) X(Formula) X(NumberFormatLocal)   \
-    X(NumberFormat) X(MergeCells) X(ShrinkToFit) X(HorizontalAlignment)                      \
-    X(VerticalAlignment) X(RowHeight) X(ColumnWidth) X(Left) X(Top) X(Font) X(Interior)      \
-    X(Borders) X(Size) X(ColorIndex) X(LineStyle) X(Weight) X(TopMargin) X(BottomMargin)     \
-    X(LeftMargin) X(RightMargin) X(HeaderMargin) X(FooterMargin) X(CenterHorizontally)       \
-    X(CenterVertically) X(FitToPagesTall) X(FitToPagesWide) X(PaperSize) X(Orientation)      \
-    X(Zoom) X(AddLine) X(Line) X(ForeColor) X(RGB) X(BeginArrowheadStyle)                    \
-    X(EndArrowheadStyle)
+    X(Visible) X(SheetsInNewWorkbook) X(Workbooks) X(Add) X(Open) X(Count) X(Item)          \
+    X(Sheets) X(Worksheets) X(Name) X(SaveAs) X(Select) X(Activate) X(Range) X(Columns)     \
+    X(Cells) X(PageSetup) X(HPageBreaks) X(Shapes) X(Value) X(Text) X(Formula)              \
+    X(NumberFormatLocal) X(NumberFormat) X(MergeCells) X(ShrinkToFit)                       \
+    X(HorizontalAlignment) X(VerticalAlignment) X(RowHeight) X(ColumnWidth) X(Left) X(Top)  \
+    X(Font) X(Interior) X(Borders) X(Size) X(ColorIndex) X(LineStyle) X(Weight)             \
+    X(TopMargin) X(BottomMargin) X(LeftMargin) X(RightMargin) X(HeaderMargin)               \
+    X(FooterMargin) X(CenterHorizontally) X(CenterVertically) X(FitToPagesTall)             \
+    X(FitToPagesWide) X(PaperSize) X(Orientation) X(Zoom) X(AddLine) X(Line) X(ForeColor)   \
+    X(RGB) X(BeginArrowheadStyle) X(EndArrowheadStyle)
+// clang-format on
 
 namespace automation::builtin {
 

@@ -18,7 +18,8 @@ protected:
         const auto cells = rangeOn(arg(args, 0, name), *s_.sheet);
         if (!cells)
             throw Error(
-                "改ページの位置はこのシートのセル範囲で指定します (a range of this sheet is required)");
+                "改ページの位置はこのシートのセル範囲で指定します (a range of this sheet is "
+                "required)");
         s_.sheet->addRowBreak(cells->top);
         return {};
     }
@@ -39,8 +40,7 @@ protected:
             engine::PageSetup copy = s_.sheet->pageSetup();
             return field(false, m, name, value, copy);
         }
-        s_.sheet->updatePageSetup(
-            [&](engine::PageSetup& p) { field(true, m, name, value, p); });
+        s_.sheet->updatePageSetup([&](engine::PageSetup& p) { field(true, m, name, value, p); });
         return {};
     }
 
@@ -167,7 +167,8 @@ private:
     CellRect rectOf(const Variant& v) const {
         if (!v.isObject()) return engine::parseRangeRef(v.toText());
         const auto cells = rangeOn(v, *s_.sheet);
-        if (!cells) throw Error("このシートのセル範囲が必要です (a range of this sheet is required)");
+        if (!cells)
+            throw Error("このシートのセル範囲が必要です (a range of this sheet is required)");
         return *cells;
     }
     SheetRef s_;

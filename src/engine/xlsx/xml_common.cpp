@@ -50,10 +50,14 @@ std::size_t utf8At(std::string_view s, std::size_t i, char32_t& cp) {
     std::size_t n;
     char32_t min;
     if (lead < 0x80) return cp = lead, 1;
-    if ((lead & 0xE0) == 0xC0) n = 2, min = 0x80, cp = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0) n = 3, min = 0x800, cp = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0) n = 4, min = 0x10000, cp = lead & 0x07;
-    else return 0;
+    if ((lead & 0xE0) == 0xC0)
+        n = 2, min = 0x80, cp = lead & 0x1F;
+    else if ((lead & 0xF0) == 0xE0)
+        n = 3, min = 0x800, cp = lead & 0x0F;
+    else if ((lead & 0xF8) == 0xF0)
+        n = 4, min = 0x10000, cp = lead & 0x07;
+    else
+        return 0;
     if (i + n > s.size()) return 0;
     for (std::size_t k = 1; k < n; ++k) {
         if ((b(k) & 0xC0) != 0x80) return 0;
