@@ -1,6 +1,7 @@
 // Shapes, Shape, LineFormat (Line) and ColorFormat (Line.ForeColor): line shapes, each
 // change made through Worksheet::updateShape.
 #include <cmath>
+#include <functional>
 
 #include "automation/builtin/builtin_object.h"
 #include "automation/builtin/conversions.h"
@@ -9,67 +10,75 @@
 namespace automation::builtin {
 
 namespace {
-const engine::LineShape& existing(const SheetRef& s, int id) {
-    const engine::LineShape* shape = s.sheet->findShape(id);
-    if (!shape) throw Error("この図形は削除されています (the shape no longer exists)");
-    return *shape;
-}
+// Shape, Line and ForeColor of one line shape, which may have been deleted meanwhile.
+class ShapePartObject : public BuiltinObject {
+public:
+    ShapePartObject(SheetRef s, int id) : s_(std::move(s)), id_(id) {}
+
+protected:
+    const engine::LineShape& shape() const {
+        const engine::LineShape* found = s_.sheet->findShape(id_);
+        if (!found) throw Error("この図形は削除されています (the shape no longer exists)");
+        return *found;
+    }
+    void update(const std::function<void(engine::LineShape&)>& change) {
+        s_.sheet->updateShape(id_, change);
+    }
+    SheetRef s_;
+    int id_;
+};
 
 // RGB as automation gives it: red in the low byte.
 std::uint32_t swapRedBlue(std::uint32_t c) {
     return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
 }
 
-class ColorFormatObject final : public BuiltinObject {
+class ColorFormatObject final : public ShapePartObject {
 public:
-    ColorFormatObject(SheetRef s, int id) : s_(std::move(s)), id_(id) {}
+    using ShapePartObject::ShapePartObject;
     std::string_view typeName() const override { return "ColorFormat"; }
 
 protected:
     Variant dispatch(CallKind kind, M m, std::string_view name, std::span<const Variant>,
                      const Variant& value) override {
         if (m != M::RGB) unknown(name);
-        if (kind != CallKind::Put) return static_cast<double>(swapRedBlue(existing(s_, id_).rgb));
+        if (kind != CallKind::Put) return static_cast<double>(swapRedBlue(shape().rgb));
         const double v = value.toNumber();
         if (v < 0 || v > 0xFFFFFF || v != std::floor(v)) badValue(name, value);
         const std::uint32_t rgb = swapRedBlue(static_cast<std::uint32_t>(v));
-        s_.sheet->updateShape(id_, [rgb](engine::LineShape& shape) { shape.rgb = rgb; });
+        update([rgb](engine::LineShape& s) { s.rgb = rgb; });
         return {};
     }
-
-private:
-    SheetRef s_;
-    int id_;
 };
 
-class LineFormatObject final : public BuiltinObject {
+class LineFormatObject final : public ShapePartObject {
 public:
-    LineFormatObject(SheetRef s, int id) : s_(std::move(s)), id_(id) {}
+    using ShapePartObject::ShapePartObject;
     std::string_view typeName() const override { return "LineFormat"; }
 
 protected:
     Variant dispatch(CallKind kind, M m, std::string_view name, std::span<const Variant>,
                      const Variant& value) override {
-        const engine::LineShape& shape = existing(s_, id_);
+        const engine::LineShape& line = shape();
         const bool put = kind == CallKind::Put;
         switch (m) {
             case M::ForeColor:
                 if (put) readOnly(name);
                 return ObjectPtr(std::make_shared<ColorFormatObject>(s_, id_));
             case M::Weight: {
-                if (!put) return shape.weight;
+                if (!put) return line.weight;
                 const double w = value.toNumber();
                 if (!(w > 0 && w <= 1584)) badValue(name, value);
-                s_.sheet->updateShape(id_, [w](engine::LineShape& s) { s.weight = w; });
+                update([w](engine::LineShape& s) { s.weight = w; });
                 return {};
             }
             case M::BeginArrowheadStyle:
             case M::EndArrowheadStyle: {
                 const bool begin = m == M::BeginArrowheadStyle;
-                if (!put) return begin ? shape.beginArrowhead : shape.endArrowhead;
+                if (!put) return begin ? line.beginArrowhead : line.endArrowhead;
                 const int style = wholeNumber(name, value);
                 if (style < xl::kArrowheadNone || style > xl::kArrowheadOval) badValue(name, value);
-                s_.sheet->updateShape(id_, [begin, style](engine::LineShape& s) {
+                update([begin, style](engine::LineShape& s) {
                     (begin ? s.beginArrowhead : s.endArrowhead) = style;
                 });
                 return {};
@@ -77,32 +86,24 @@ protected:
             default: unknown(name);
         }
     }
-
-private:
-    SheetRef s_;
-    int id_;
 };
 
-class ShapeObject final : public BuiltinObject {
+class ShapeObject final : public ShapePartObject {
 public:
-    ShapeObject(SheetRef s, int id) : s_(std::move(s)), id_(id) {}
+    using ShapePartObject::ShapePartObject;
     std::string_view typeName() const override { return "Shape"; }
 
 protected:
     Variant dispatch(CallKind kind, M m, std::string_view name, std::span<const Variant>,
                      const Variant& value) override {
-        const engine::LineShape& shape = existing(s_, id_);
+        const engine::LineShape& line = shape();
         if (m == M::Line) return ObjectPtr(std::make_shared<LineFormatObject>(s_, id_));
         if (m != M::Name) unknown(name);
-        if (kind != CallKind::Put) return shape.name;
+        if (kind != CallKind::Put) return line.name;
         const std::string text = value.toText();
-        s_.sheet->updateShape(id_, [&text](engine::LineShape& s) { s.name = text; });
+        update([&text](engine::LineShape& s) { s.name = text; });
         return {};
     }
-
-private:
-    SheetRef s_;
-    int id_;
 };
 
 class ShapesObject final : public BuiltinObject {
