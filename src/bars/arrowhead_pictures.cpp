@@ -1,7 +1,7 @@
 // A short red line with the head of one style at one end.
 #include "bars/arrowhead_pictures.h"
 
-#include "sheetprint/sheet_painter.h"
+#include "sheetprint/arrowhead.h"
 
 #include <QPainter>
 

@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+
 #include <QRect>
 #include <QString>
 #include <vector>
+#include "sheetprint/arrowhead.h"
 
 #include "engine/worksheet.h"
 
@@ -59,11 +61,6 @@ int textSource(const engine::Worksheet& sheet, const SheetGeometry& g, int row, 
 // there; with `closing`, the right and bottom edges too (for the last row and column).
 void paintEdges(QPainter& p, const engine::Worksheet& sheet, const SheetGeometry& g, int row,
                 int col, bool closeRight, bool closeBottom);
-
-// An arrowhead of style 1..6 (none, triangle, open, stealth, diamond, oval) at `tip`, for a
-// line coming from `from`; the bar panel's pictures draw with it too.
-void drawArrowhead(QPainter& p, int style, QPointF tip, QPointF from, double weightPx,
-                   const QColor& colour);
 
 // Line shapes; `origin` is the pixel position of the sheet's top-left corner.
 void paintShapes(QPainter& p, const engine::Worksheet& sheet, QPointF origin, int selectedId = 0);
