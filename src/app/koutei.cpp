@@ -80,13 +80,7 @@ void Tkoutei::connectHandlers() {
     connect(Button30, &QPushButton::clicked, this, &Tkoutei::Button30Click);
     connect(Button24, &QPushButton::clicked, this, &Tkoutei::Button24Click);
     connect(Button5, &QPushButton::clicked, this, &Tkoutei::Button5Click);
-    connect(Button27, &QPushButton::clicked, this, [this] {
-        try {
-            Button27Click();
-        } catch (const std::exception& e) {
-            showError(QString::fromUtf8(e.what()));  // the editor stays open
-        }
-    });
+    connect(Button27, &QPushButton::clicked, this, &Tkoutei::closeEditor);
     connect(Button9, &QPushButton::clicked, this, [this] {
         Button8Click();
         Panel3->show();

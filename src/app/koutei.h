@@ -128,7 +128,7 @@ public:
     void Button30Click();       // list tab 3 ("ボタン3")
     void Button24Click();       // "作業項目の編集": the editor in edit mode
     void Button5Click();        // "呼出": the editor in select mode
-    void Button27Click();       // "閉じる" of the editor
+    void Button27Click();       // "閉じる" of the editor; throws when str.ssi cannot be saved
     void RadioButton5Click();   // "通常" (select mode)
     void RadioButton6Click();   // "編集" (edit mode)
     void RadioButton15Click();  // "罫線スタイル" (line style)
@@ -156,6 +156,7 @@ private:
     void buildDateHolder();
     void connectHandlers();
     void showList(int list);
+    void closeEditor();  // Button27Click, a failure shown and the editor left open
     QString dateThroughCalendar();
     void applySettings(const StoredSettings& s);
     StoredSettings currentSettings() const;

@@ -45,11 +45,20 @@ void Tkoutei::Button27Click() {
     returnToNormalSize();
 }
 
+void Tkoutei::closeEditor() {
+    try {
+        Button27Click();
+    } catch (const std::exception& e) {
+        showError(
+            QString::fromUtf8(e.what()));  // the settings were not saved: the editor stays open
+    }
+}
+
 void Tkoutei::RadioButton5Click() {
     Label26->setStyleSheet(QStringLiteral("color:white;background:#000080;"));
     Label26->setText(QStringLiteral("▼ クリックして項目を選択できます"));
     Panel26->show();
-    if (Panel25->isVisible()) Button27Click();
+    if (Panel25->isVisible()) closeEditor();
 }
 
 void Tkoutei::RadioButton6Click() {

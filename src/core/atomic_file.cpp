@@ -219,8 +219,13 @@ bool canReplace(const std::string& path) {
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
-    const Target x = resolve(a);
-    const Target y = resolve(b);
+    Target x, y;
+    try {
+        x = resolve(a);
+        y = resolve(b);
+    } catch (const FileError&) {
+        return false;  // a path that cannot be looked at is refused by checkReplaceable
+    }
     if (x.exists && y.exists) return x.st.st_dev == y.st.st_dev && x.st.st_ino == y.st.st_ino;
     if (x.exists != y.exists) return false;
     const auto where = [](const Target& t) {

@@ -27,7 +27,8 @@ void checkReplaceable(const std::string& path);
 // The same rule as a question.
 bool canReplace(const std::string& path);
 
-// True when both paths name one file, whether it exists yet or not (links followed).
+// True when both paths name one file, whether it exists yet or not (links followed);
+// false when either cannot be looked at (checkReplaceable then says why).
 bool sameFile(const std::string& a, const std::string& b);
 
 // Checks every target, writes each to a temporary file beside it, and only when all are

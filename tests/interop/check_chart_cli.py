@@ -112,6 +112,8 @@ class ExistingFilesStayWhole(unittest.TestCase):
          1, "1 から 7"),
         ("workbook over a FIFO", "fifo", ["--output", "f"], 1, "通常のファイルではありません"),
         ("workbook over a device", "", ["--output", "/dev/null"], 1, "通常のファイルではありません"),
+        ("workbook through a dangling link, with a PDF", "dangling",
+         ["--output", "l.xlsx", "--pdf", "c.pdf"], 1, "リンク先をたどれません"),
         ("text longer than a cell", "book", ["--output", "c.xlsx", "--company", "x" * 40000], 2,
          "--company"),
         ("unknown option quoted short", "", ["--" + "y" * 200], 2, "y" * 78 + "…"),
@@ -125,12 +127,16 @@ class ExistingFilesStayWhole(unittest.TestCase):
                 os.makedirs(folder)
                 for item in setup.split():
                     path = os.path.join(folder, {"book": "c.xlsx", "book-ro": "c.xlsx", "pdf": "c.pdf",
-                                                 "pdf-ro": "c.pdf", "dir": "d", "fifo": "f"}[item])
+                                                 "pdf-ro": "c.pdf", "dir": "d", "fifo": "f",
+                                                 "dangling": "l.xlsx"}[item])
                     if item == "dir":
                         os.mkdir(path)
                         continue
                     if item == "fifo":
                         os.mkfifo(path)
+                        continue
+                    if item == "dangling":
+                        os.symlink("nowhere/x.xlsx", path)
                         continue
                     with open(path, "wb") as f:
                         f.write(b"old " + item.encode())
