@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "engine/workbook.h"
+#include "engine/xlsx/package_reader.h"
 #include "engine/xlsx/writer.h"
 
 using namespace engine;
@@ -227,6 +228,72 @@ private slots:
         f.close();
         wb.saveAs(target.toStdString());
         QCOMPARE(unzip(target.toStdString()).count("xl/workbook.xml"), std::size_t(1));
+    }
+
+    // Reading the container: what the writer wrote comes back part for part.
+    void packageReadsBack() {
+        const std::vector<xlsx::Part> written = {
+            {"[Content_Types].xml", "<Types/>"},
+            {"xl/workbook.xml", std::string(5000, 'w')},
+            {"xl/media/image1.png", std::string("\x89PNG\0\x01", 7)}};
+        const auto read = xlsx::readPackage(xlsx::zipPackage(written), "t.xlsx");
+        QCOMPARE(read.size(), written.size());
+        for (std::size_t k = 0; k < read.size(); ++k) {
+            QCOMPARE(read[k].name, written[k].name);
+            QCOMPARE(read[k].content, written[k].content);
+        }
+    }
+
+    // Files that are not a package, or that would exhaust the program, are refused with
+    // a reason that names the file; nothing is inflated beyond the limits.
+    void packageRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        const auto zipped = [](std::vector<xlsx::Part> parts) {
+            return QByteArray::fromStdString(xlsx::zipPackage(parts));
+        };
+        const QByteArray good = zipped({{"a.xml", std::string(20000, 'a')}, {"b.xml", "<b/>"}});
+        QTest::newRow("empty file") << QByteArray() << "xlsx ファイルではありません";
+        QTest::newRow("text") << QByteArray("工程表") << "xlsx ファイルではありません";
+        QTest::newRow("encrypted or .xls")
+            << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + QByteArray(504, '\0'))
+            << "パスワードで保護された";
+        QTest::newRow("cut short") << good.left(good.size() / 2) << "開けません";
+        QByteArray damaged = good;
+        for (int k = 60; k < 80; ++k) damaged[k] = static_cast<char>(damaged[k] ^ 0x5A);
+        QTest::newRow("damaged data") << damaged << "開けません";
+        QTest::newRow("a part inflating past 1 MB")
+            << zipped({{"bomb.xml", std::string(2 << 20, '\0')}}) << "大きすぎます";
+        QTest::newRow("parts past 1 MB in all") << zipped({{"a.xml", std::string(600 << 10, 'a')},
+                                                           {"b.xml", std::string(600 << 10, 'b')}})
+                                                << "大きすぎます";
+        // A part whose headers claim 100 bytes while its data inflates to 2 MB.
+        QByteArray liar = zipped({{"bomb.xml", std::string(2 << 20, '\0')}});
+        const auto claim100 = [&liar](qsizetype at) {
+            liar[at] = 100, liar[at + 1] = 0, liar[at + 2] = 0, liar[at + 3] = 0;
+        };
+        claim100(22);                                           // local header
+        claim100(liar.indexOf(QByteArray("PK\x01\x02")) + 24);  // central directory
+        QTest::newRow("a part larger than it claims") << liar << "開けません";
+        std::vector<xlsx::Part> many;
+        for (int k = 0; k < 11; ++k) many.push_back({"p" + std::to_string(k), "x"});
+        QTest::newRow("more than 10 parts") << zipped(many) << "多すぎます";
+    }
+    void packageRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        xlsx::PackageLimits small;
+        small.maxParts = 10;
+        small.maxPartBytes = 1 << 20;
+        small.maxTotalBytes = 1 << 20;
+        try {
+            xlsx::readPackage(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                              "/tmp/工程表.xlsx", small);
+            QFAIL("read");
+        } catch (const Error& e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains("/tmp/工程表.xlsx") && message.contains(reason), e.what());
+        }
     }
 };
 

@@ -1,0 +1,29 @@
+// Reading the zip container of an .xlsx package into its parts, with limits that keep a
+// hostile file from exhausting the program: the first layer of opening a workbook.
+#pragma once
+
+#include "engine/visibility.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/xlsx/parts.h"
+
+namespace engine::xlsx {
+
+struct PackageLimits {
+    std::size_t maxParts = 10'000;
+    std::uint64_t maxPartBytes = 256ull << 20;    // one part, inflated
+    std::uint64_t maxTotalBytes = 1024ull << 20;  // all parts, inflated
+};
+
+// The parts of the package in `bytes`, in the container's order, names as stored. Throws
+// Error naming `fileName` and the reason: not a zip (an encrypted workbook or an old .xls
+// is named as such), cut short or corrupt, encrypted parts, a part or the whole inflating
+// beyond the limits, a name given twice.
+std::vector<Part> readPackage(std::string_view bytes, const std::string& fileName,
+                              const PackageLimits& limits = {});
+
+}  // namespace engine::xlsx
