@@ -120,50 +120,62 @@ bool nameUnnamed(int fd, const std::string& folder, std::string& name) {
     return false;
 }
 
-void stage(Staged& s, std::string_view bytes) {
-    const std::string folder = folderOf(s.target.real);
-    // Unnamed while it is written, where the file system allows it: a run killed midway
-    // leaves nothing behind. Elsewhere a named temporary file.
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    const bool unnamed = fd >= 0;
-    if (!unnamed) {
-        std::string pattern = folder + "/.~tarvelo-XXXXXX";
-        fd = ::mkstemp(pattern.data());
-        if (fd < 0) failErrno(s.target.path, "一時ファイルを作れません", errno);
-        s.tmp = pattern;
-    }
-    auto abandon = [&](const char* what) {
-        const int err = errno;
-        ::close(fd);
-        failErrno(s.target.path, what, err);
-    };
+// Gives the new file the target's permission bits (and owner, as root), writes it whole
+// and flushes it; the errno text of what failed, or empty.
+const char* fill(int fd, const Target& target, std::string_view bytes) {
     mode_t mode;
-    if (s.target.exists) {
-        mode = s.target.st.st_mode & 07777;
-        if (::geteuid() == 0 && ::fchown(fd, s.target.st.st_uid, s.target.st.st_gid) != 0)
-            abandon("所有者を引き継げません");
+    if (target.exists) {
+        mode = target.st.st_mode & 07777;
+        if (::geteuid() == 0 && ::fchown(fd, target.st.st_uid, target.st.st_gid) != 0)
+            return "所有者を引き継げません";
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    if (::fchmod(fd, mode) != 0) abandon("ファイルの属性を設定できません");
+    if (::fchmod(fd, mode) != 0) return "ファイルの属性を設定できません";
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            abandon("書き込みに失敗しました");
+            return "書き込みに失敗しました";
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) abandon("ディスクへの書き出しに失敗しました");
-    if (unnamed) {
+    if (::fsync(fd) != 0) return "ディスクへの書き出しに失敗しました";
+    return nullptr;
+}
+
+void stage(Staged& s, std::string_view bytes) {
+    const std::string folder = folderOf(s.target.real);
+    // Unnamed while it is written, where the file system allows it: a run killed midway
+    // leaves nothing behind. It is named only when complete.
+    if (const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); fd >= 0) {
+        if (const char* failed = fill(fd, s.target, bytes)) {
+            const int err = errno;
+            ::close(fd);
+            failErrno(s.target.path, failed, err);
+        }
         std::string name;
-        if (!nameUnnamed(fd, folder, name)) abandon("一時ファイルに名前を付けられません");
-        s.tmp = name;
+        const bool named = nameUnnamed(fd, folder, name);
+        ::close(fd);
+        if (named) {
+            s.tmp = name;
+            return;
+        }
+        // No /proc to name it through, or linking refused: write it again under a name.
+    }
+    std::string pattern = folder + "/.~tarvelo-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) failErrno(s.target.path, "一時ファイルを作れません", errno);
+    s.tmp = pattern;
+    if (const char* failed = fill(fd, s.target, bytes)) {
+        const int err = errno;
+        ::close(fd);
+        failErrno(s.target.path, failed, err);
     }
     if (::close(fd) != 0) failErrno(s.target.path, "書き込みに失敗しました", errno);
 }
