@@ -2,8 +2,6 @@
 // from them, the save and load buttons, where the file lives.
 #include "app/koutei.h"
 
-#include <QFileInfo>
-
 #include "app/settings_file.h"
 
 namespace app {
@@ -74,7 +72,7 @@ void Tkoutei::Button26Click() {
     if (file.status != ReadStatus::Failed) return;
     QString message = file.read.error;
     // What could not be read must not be lost to the next save, which writes only what was.
-    if (paths.read == paths.write && QFileInfo(paths.read).isFile() && keepBeforeWrite_.isEmpty()) {
+    if (keepBeforeWrite_.isEmpty() && keepsBeforeRewrite(paths)) {
         keepBeforeWrite_ = paths.read;
         message += QStringLiteral("\n\n次に保存するとき、今のファイルを「%1」として残します。")
                        .arg(settingsBackupPath(paths.read));

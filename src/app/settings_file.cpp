@@ -180,6 +180,10 @@ SettingsPaths settingsPaths(const QString& programFolder, const QString& userFol
 
 QString settingsBackupPath(const QString& path) { return path + QStringLiteral(".bak"); }
 
+bool keepsBeforeRewrite(const SettingsPaths& paths) {
+    return paths.read == paths.write && QFileInfo(paths.read).isFile();
+}
+
 void keepSettingsBackup(const QString& path) {
     try {
         core::keepAside(path.toStdString(), settingsBackupPath(path).toStdString());

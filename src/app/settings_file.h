@@ -67,6 +67,9 @@ SettingsPaths settingsPaths(const QString& programFolder, const QString& userFol
 
 // A settings file that could not be read is kept beside itself before it is rewritten.
 QString settingsBackupPath(const QString& path);  // path + ".bak"
+// Whether a read that failed must keep the file before the next save: only when the next
+// save rewrites that very file, and only a regular file (anything else holds no lists).
+bool keepsBeforeRewrite(const SettingsPaths& paths);
 // Throws std::runtime_error with a message naming the files and the reason.
 void keepSettingsBackup(const QString& path);
 

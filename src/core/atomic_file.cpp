@@ -1,7 +1,6 @@
-// POSIX implementation: check, an unnamed file (O_TMPFILE) or mkstemp beside each target,
-// write, fsync, name it, then swap each
-// temporary file with its target (renameat2 RENAME_EXCHANGE) so that a later failure can
-// swap the earlier ones back.
+// POSIX implementation: check every target, write each to an unnamed file (O_TMPFILE) or
+// a short temporary name beside it, fsync, then swap each with its target (renameat2
+// RENAME_EXCHANGE) so that a later failure can swap the earlier ones back.
 #include "core/atomic_file.h"
 
 #include <fcntl.h>
@@ -108,12 +107,12 @@ std::string temporaryName(const std::string& folder) {
     return name;
 }
 
-// Gives the unnamed file `fd` a temporary name; false with errno set when it cannot.
-bool nameUnnamed(int fd, const std::string& folder, std::string& name) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+// Links `from` (a file, or /proc/self/fd/N for an unnamed one) under a new temporary name
+// in `folder`; false with errno set when it cannot.
+bool linkUnderTemporaryName(const std::string& from, const std::string& folder, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryName(folder);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return true;
         if (errno != EEXIST) return false;
     }
@@ -149,18 +148,24 @@ const char* fill(int fd, const Target& target, std::string_view bytes) {
     return nullptr;
 }
 
+// fill(), closing `fd` and throwing when it fails.
+void fillOrFail(int fd, const Target& target, std::string_view bytes) {
+    if (const char* failed = fill(fd, target, bytes)) {
+        const int err = errno;
+        ::close(fd);
+        failErrno(target.path, failed, err);
+    }
+}
+
 void stage(Staged& s, std::string_view bytes) {
     const std::string folder = folderOf(s.target.real);
     // Unnamed while it is written, where the file system allows it: a run killed midway
     // leaves nothing behind. It is named only when complete.
     if (const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); fd >= 0) {
-        if (const char* failed = fill(fd, s.target, bytes)) {
-            const int err = errno;
-            ::close(fd);
-            failErrno(s.target.path, failed, err);
-        }
+        fillOrFail(fd, s.target, bytes);
         std::string name;
-        const bool named = nameUnnamed(fd, folder, name);
+        const bool named =
+            linkUnderTemporaryName("/proc/self/fd/" + std::to_string(fd), folder, name);
         ::close(fd);
         if (named) {
             s.tmp = name;
@@ -172,11 +177,7 @@ void stage(Staged& s, std::string_view bytes) {
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) failErrno(s.target.path, "一時ファイルを作れません", errno);
     s.tmp = pattern;
-    if (const char* failed = fill(fd, s.target, bytes)) {
-        const int err = errno;
-        ::close(fd);
-        failErrno(s.target.path, failed, err);
-    }
+    fillOrFail(fd, s.target, bytes);
     if (::close(fd) != 0) failErrno(s.target.path, "書き込みに失敗しました", errno);
 }
 
@@ -309,12 +310,9 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t ma
 }
 
 void keepAside(const std::string& path, const std::string& copy) {
-    std::string tmp = folderOf(copy) + "/.~tarvelo-XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) failErrno(copy, "一時ファイルを作れません", errno);
-    ::close(fd);
-    ::unlink(tmp.c_str());  // only its unique name was wanted
-    if (::link(path.c_str(), tmp.c_str()) != 0) {
+    std::string tmp;
+    if (!linkUnderTemporaryName(path, folderOf(copy), tmp)) {
+        tmp = temporaryName(folderOf(copy));
         std::error_code ec;
         std::filesystem::copy_file(path, tmp, ec);
         if (ec) {

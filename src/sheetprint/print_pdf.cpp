@@ -88,7 +88,7 @@ QByteArray printPdf(const engine::Worksheet& sheet) {
 
 void exportPdf(const engine::Worksheet& sheet, const QString& path) {
     try {
-        core::checkReplaceable(path.toStdString());
+        core::checkReplaceable(path.toStdString());  // before printing, not after
         const QByteArray bytes = printPdf(sheet);
         core::writeFileAtomically(path.toStdString(),
                                   {bytes.constData(), std::size_t(bytes.size())});

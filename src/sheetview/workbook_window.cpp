@@ -185,11 +185,16 @@ void WorkbookWindow::showEvent(QShowEvent* e) {
 }
 
 void WorkbookWindow::closeEvent(QCloseEvent* e) {
-    if (!book_->isModified()) {
-        ui::setUserSetting(kGeometryKey, saveGeometry());
-        e->accept();
+    if (!mayClose()) {
+        e->ignore();
         return;
     }
+    ui::setUserSetting(kGeometryKey, saveGeometry());  // where the next window opens
+    e->accept();
+}
+
+bool WorkbookWindow::mayClose() {
+    if (!book_->isModified()) return true;
     ui::UserAttention attention;
     QMessageBox box(
         QMessageBox::Question, QStringLiteral("Tarvelo"),
@@ -200,16 +205,10 @@ void WorkbookWindow::closeEvent(QCloseEvent* e) {
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
-        case QMessageBox::Save:
-            if (save())
-                e->accept();
-            else
-                e->ignore();
-            break;
-        case QMessageBox::Discard: e->accept(); break;
-        default: e->ignore(); break;
+        case QMessageBox::Save: return save();
+        case QMessageBox::Discard: return true;
+        default: return false;
     }
-    if (e->isAccepted()) ui::setUserSetting(kGeometryKey, saveGeometry());
 }
 
 }  // namespace sheetview

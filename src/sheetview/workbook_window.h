@@ -50,6 +50,8 @@ private:
     void updateTitle();
     void onChange(const engine::Workbook::Change& change);
     void showFailure(const QString& what, const std::exception& e);
+    // True when the workbook may close: saved, or the user's answer to the question.
+    bool mayClose();
     QString askPath(const QString& title, const QString& suffix, const QString& filter);
 
     std::shared_ptr<engine::Workbook> book_;

@@ -33,9 +33,7 @@ const QString kApplication = QStringLiteral("Tarvelo");
 
 void keepOnTop(QWidget* w) {
     floating().push_back(w);
-    if (attentionDepth == 0) {
-        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    }
+    if (attentionDepth == 0) w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 QRect floatingArea() {

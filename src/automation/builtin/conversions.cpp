@@ -20,12 +20,12 @@ int wholeNumber(std::string_view member, const Variant& v) {
 
 engine::HAlign toHAlign(const Variant& v) {
     switch (wholeNumber("HorizontalAlignment", v)) {
-        case 1: return engine::HAlign::General;
-        case 2:
+        case xl::kHAlignGeneral: return engine::HAlign::General;
+        case xl::kHAlignLeft:
         case -4131: return engine::HAlign::Left;
-        case 3:
+        case xl::kHAlignCenter:
         case -4108: return engine::HAlign::Center;
-        case 4:
+        case xl::kHAlignRight:
         case -4152: return engine::HAlign::Right;
         case 5: return engine::HAlign::Fill;
         case 6:
@@ -44,11 +44,11 @@ int fromHAlign(engine::HAlign h) {
 
 engine::VAlign toVAlign(const Variant& v) {
     switch (wholeNumber("VerticalAlignment", v)) {
-        case 1:
+        case xl::kVAlignTop:
         case -4160: return engine::VAlign::Top;
-        case 2:
+        case xl::kVAlignCenter:
         case -4108: return engine::VAlign::Center;
-        case 3:
+        case xl::kVAlignBottom:
         case -4107: return engine::VAlign::Bottom;
         case 4:
         case -4130: return engine::VAlign::Justify;
