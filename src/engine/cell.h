@@ -22,6 +22,10 @@ struct CellValue {
 struct Cell {
     ValueKind kind = ValueKind::Empty;  // for a formula: the kind of its cached result
     bool hasFormula = false;
+    // Read from a file with details the model does not hold (a shared or array formula,
+    // rich text, an error value): the reader keeps the cell's XML, written back as long
+    // as the value stays as read. A new value clears it; a new style does not.
+    bool kept = false;
     std::uint32_t style = 0;
     double number = 0;    // Number, Boolean (0/1), or the formula's cached number
     std::string text;     // Text, or the formula's cached text

@@ -1,6 +1,10 @@
 // A tiny recursive-descent reader for the supported formula forms.
 #include "engine/formula.h"
 
+#include <cctype>
+
+#include "engine/cell_ref.h"
+
 #include "core/ascii.h"
 
 #include <charconv>
@@ -125,6 +129,97 @@ std::optional<FormulaResult> evaluateFormula(std::string_view formula, const Cel
     auto r = reader.expression();
     if (!r || !reader.atEnd()) return std::nullopt;
     return r;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+bool isNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '.' || c == '$' || c == '\\' || (c & 0x80);
+}
+
+// A1 with optional $ before the column and the row; the moved reference, or nullopt when
+// `token` is not one.
+std::optional<std::string> shiftedReference(std::string_view token, int rows, int cols) {
+    std::size_t i = 0;
+    const bool colFixed = i < token.size() && token[i] == '$';
+    if (colFixed) ++i;
+    const std::size_t colStart = i;
+    int col = 0;
+    while (i < token.size() && i - colStart < 3 && std::isalpha(static_cast<unsigned char>(token[i])))
+        col = col * 26 + (std::toupper(static_cast<unsigned char>(token[i++])) - 'A' + 1);
+    if (i == colStart) return std::nullopt;
+    const bool rowFixed = i < token.size() && token[i] == '$';
+    if (rowFixed) ++i;
+    const std::size_t rowStart = i;
+    long long row = 0;
+    while (i < token.size() && std::isdigit(static_cast<unsigned char>(token[i])) && i - rowStart < 8)
+        row = row * 10 + (token[i++] - '0');
+    if (i == rowStart || i != token.size() || row < 1 || row > kMaxRows || col > kMaxColumns)
+        return std::nullopt;
+    const long long newRow = rowFixed ? row : row + rows;
+    const long long newCol = colFixed ? col : col + cols;
+    if (newRow < 1 || newRow > kMaxRows || newCol < 1 || newCol > kMaxColumns) return "#REF!";
+    std::string name = cellName(static_cast<int>(newRow), static_cast<int>(newCol));
+    const auto digit = name.find_first_of("0123456789");
+    if (rowFixed) name.insert(digit, "$");
+    if (colFixed) name.insert(0, "$");
+    return name;
+}
+}  // namespace
+
+std::string shiftFormula(std::string_view f, int rows, int cols) {
+    std::string out;
+    out.reserve(f.size() + 8);
+    for (std::size_t i = 0; i < f.size();) {
+        const char c = f[i];
+        if (c == '"' || c == '\'') {
+            // A text or a quoted sheet name, its quote doubled inside.
+            std::size_t j = i + 1;
+            while (j < f.size()) {
+                if (f[j] == c) {
+                    if (j + 1 < f.size() && f[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            j = std::min(j + 1, f.size());
+            out.append(f.substr(i, j - i));
+            i = j;
+        } else if (c == '[') {
+            // A structured reference or an external book: left as it stands.
+            const auto close = f.find(']', i);
+            const std::size_t j = close == std::string_view::npos ? f.size() : close + 1;
+            out.append(f.substr(i, j - i));
+            i = j;
+        } else if (isNameChar(c)) {
+            std::size_t j = i;
+            while (j < f.size() && isNameChar(f[j])) ++j;
+            const std::string_view token = f.substr(i, j - i);
+            const bool callOrSheet = j < f.size() && (f[j] == '(' || f[j] == '!');
+            const bool number = std::isdigit(static_cast<unsigned char>(c)) || c == '.';
+            std::optional<std::string> moved;
+            if (!callOrSheet && !number) moved = shiftedReference(token, rows, cols);
+            out += moved ? *moved : std::string(token);
+            // The exponent of a number (1E+3) belongs to it.
+            if (number && j < f.size() && (f[j] == '+' || f[j] == '-') &&
+                (token.back() == 'E' || token.back() == 'e')) {
+                out += f[j++];
+                while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) out += f[j++];
+            }
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
 }
 
 }  // namespace engine

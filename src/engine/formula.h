@@ -30,4 +30,10 @@ using CellReader = std::function<CellValue(int row, int col)>;
 // `formula` is without '='. nullopt: the engine cannot compute it.
 std::optional<FormulaResult> evaluateFormula(std::string_view formula, const CellReader& read);
 
+// `formula` as it reads when copied `rows` down and `cols` right: relative references
+// move, $-anchored parts stay, a reference moved off the sheet becomes #REF!. Texts in
+// quotes, sheet names and function names are left alone. (A shared formula of a file
+// gives each of its cells the first cell's formula moved this way.)
+std::string shiftFormula(std::string_view formula, int rows, int cols);
+
 }  // namespace engine

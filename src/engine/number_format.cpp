@@ -30,6 +30,66 @@ std::size_t runLength(std::string_view code, std::size_t i) {
 }
 }  // namespace
 
+std::string_view builtinNumberFormat(int id) {
+    // Ids 27..36 and 50..58 are the Japanese era and kanji dates of that locale.
+    static constexpr std::pair<int, std::string_view> kBuiltins[] = {
+        {0, "General"},
+        {1, "0"},
+        {2, "0.00"},
+        {3, "#,##0"},
+        {4, "#,##0.00"},
+        {5, "\"¥\"#,##0;\"¥\"\\-#,##0"},
+        {6, "\"¥\"#,##0;[Red]\"¥\"\\-#,##0"},
+        {7, "\"¥\"#,##0.00;\"¥\"\\-#,##0.00"},
+        {8, "\"¥\"#,##0.00;[Red]\"¥\"\\-#,##0.00"},
+        {9, "0%"},
+        {10, "0.00%"},
+        {11, "0.00E+00"},
+        {12, "# ?/?"},
+        {13, "# ??/??"},
+        {14, "yyyy/m/d"},
+        {15, "d-mmm-yy"},
+        {16, "d-mmm"},
+        {17, "mmm-yy"},
+        {18, "h:mm AM/PM"},
+        {19, "h:mm:ss AM/PM"},
+        {20, "h:mm"},
+        {21, "h:mm:ss"},
+        {22, "yyyy/m/d h:mm"},
+        {27, "[$-411]ge.m.d"},
+        {28, "[$-411]ggge\"年\"m\"月\"d\"日\""},
+        {29, "[$-411]ggge\"年\"m\"月\"d\"日\""},
+        {30, "m/d/yy"},
+        {31, "yyyy\"年\"m\"月\"d\"日\""},
+        {32, "h\"時\"mm\"分\""},
+        {33, "h\"時\"mm\"分\"ss\"秒\""},
+        {34, "yyyy\"年\"m\"月\""},
+        {35, "m\"月\"d\"日\""},
+        {36, "[$-411]ge.m.d"},
+        {37, "#,##0 ;(#,##0)"},
+        {38, "#,##0 ;[Red](#,##0)"},
+        {39, "#,##0.00;(#,##0.00)"},
+        {40, "#,##0.00;[Red](#,##0.00)"},
+        {45, "mm:ss"},
+        {46, "[h]:mm:ss"},
+        {47, "mm:ss.0"},
+        {48, "##0.0E+0"},
+        {49, "@"},
+        {50, "[$-411]ge.m.d"},
+        {51, "[$-411]ggge\"年\"m\"月\"d\"日\""},
+        {52, "yyyy\"年\"m\"月\""},
+        {53, "m\"月\"d\"日\""},
+        {54, "[$-411]ggge\"年\"m\"月\"d\"日\""},
+        {55, "yyyy\"年\"m\"月\""},
+        {56, "m\"月\"d\"日\""},
+        {57, "[$-411]ge.m.d"},
+        {58, "[$-411]ggge\"年\"m\"月\"d\"日\""},
+    };
+    for (const auto& [n, code] : kBuiltins)
+        if (n == id) return code;
+    return {};
+}
+
 bool isDateFormatCode(std::string_view code) {
     if (isGeneralCode(code)) return false;
     bool quoted = false;
@@ -57,8 +117,11 @@ bool isDateFormatCode(std::string_view code) {
                 case 'a':
                 case 'h':
                 case 's':
-                case 'e':
                 case 'g': return true;
+                case 'e':
+                    // E+ and E- are a number's exponent (0.00E+00), not the era year.
+                    if (i + 1 < code.size() && (code[i + 1] == '+' || code[i + 1] == '-')) break;
+                    return true;
                 default: break;
             }
         }

@@ -80,6 +80,12 @@ std::uint32_t StyleBook::intern(const CellStyle& s) {
     return id;
 }
 
+void StyleBook::replaceDefault(const CellStyle& s) {
+    index_.erase(styles_[0]);
+    styles_[0] = s;
+    index_.emplace(s, 0);
+}
+
 std::uint16_t StyleBook::numberFormatId(const std::string& code) {
     // "G/標準" is the Japanese name of General.
     if (code.empty() || code == "G/標準" || code == "General") return 0;
@@ -101,6 +107,7 @@ std::size_t StyleBook::Hash::operator()(const CellStyle& s) const {
     for (const auto& b : s.borders)
         mix(static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.lineStyle)) << 16 |
             static_cast<std::uint16_t>(b.weight));
+    mix(s.origin);
     return h;
 }
 

@@ -69,6 +69,10 @@ struct CellStyle {
     VAlign vertical = VAlign::Center;  // the Japanese Normal style centres vertically
     bool shrinkToFit = false;
     std::array<BorderEdge, 4> borders{};
+    // 1 + the cell format of the file this style was read from (0: none). The file's
+    // format carries what the model does not (theme colours, bold, wrapping...); a
+    // changed style is written as that format with the changed fields replaced.
+    std::uint32_t origin = 0;
     friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
@@ -94,6 +98,8 @@ class StyleBook {
 public:
     StyleBook();
     std::uint32_t intern(const CellStyle& s);
+    // A workbook read from a file: style 0 is the file's first cell format.
+    void replaceDefault(const CellStyle& s);
     const CellStyle& at(std::uint32_t id) const { return styles_[id]; }
     std::size_t size() const { return styles_.size(); }
 

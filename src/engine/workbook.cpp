@@ -110,9 +110,18 @@ void Workbook::activate(const Worksheet& s) {
 void Workbook::saveAs(const std::string& path) {
     xlsx::writeWorkbook(*this, path);
     modified_ = false;
+    setFile(path);
+}
+
+void Workbook::setFile(const std::string& path) {
     path_ = path;
     const auto slash = path.find_last_of('/');
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void Workbook::appendLoadedSheet(std::shared_ptr<Worksheet> sheet) {
+    sheet->setChangeSink(this);
+    sheets_.push_back(std::move(sheet));
 }
 
 void Application::setVisible(bool v) {
@@ -133,6 +142,11 @@ void Application::setSheetsInNewWorkbook(int n) {
     if (n < 1 || n > 255)
         throw Error("新しいブックのシート数は 1 から 255 です (sheets in a new workbook: 1..255)");
     sheetsInNewWorkbook_ = n;
+}
+
+void Application::addOpenedWorkbook(std::shared_ptr<Workbook> wb) {
+    workbooks_.push_back(wb);
+    for (auto& l : workbookListeners_) l(wb);
 }
 
 std::shared_ptr<Workbook> Application::addWorkbook() {

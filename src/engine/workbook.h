@@ -15,6 +15,10 @@
 
 namespace engine {
 
+namespace xlsx {
+struct BookSource;
+}
+
 // A package part the engine does not model, written back byte for byte.
 struct KeptPart {
     std::string name;  // inside the package, e.g. "xl/theme/theme1.xml"
@@ -66,6 +70,14 @@ public:
     // Writes the .xlsx package atomically and takes the file's name; throws Error.
     void saveAs(const std::string& path);
 
+    // A workbook read from a file: what the file holds beyond the model (null for a new
+    // workbook), its sheets as read, and the file it came from.
+    const std::shared_ptr<const xlsx::BookSource>& source() const { return source_; }
+    void setSource(std::shared_ptr<const xlsx::BookSource> source) { source_ = std::move(source); }
+    void appendLoadedSheet(std::shared_ptr<Worksheet> sheet);
+    void setActiveLoaded(int index) { active_ = index; }
+    void setFile(const std::string& path);
+
 private:
     std::string nextSheetName();
 
@@ -76,6 +88,7 @@ private:
     int active_ = 1;
     int sheetCounter_ = 0;
     std::vector<KeptPart> keptParts_;
+    std::shared_ptr<const xlsx::BookSource> source_;
     bool modified_ = false;
     int nextListener_ = 0;
     std::vector<std::pair<int, ChangeListener>> listeners_;
@@ -95,6 +108,8 @@ public:
     void setSheetsInNewWorkbook(int n);
 
     std::shared_ptr<Workbook> addWorkbook();
+    // A workbook read from a file joins this instance (the reader made it).
+    void addOpenedWorkbook(std::shared_ptr<Workbook> wb);
     const std::vector<std::shared_ptr<Workbook>>& workbooks() const { return workbooks_; }
 
 private:

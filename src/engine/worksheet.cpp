@@ -268,7 +268,25 @@ void Worksheet::setColumnWidth(int firstCol, int lastCol, double characters) {
     changed(ChangeKind::Layout, {1, firstCol, 1, lastCol});
 }
 
+void Worksheet::loadColumnPixels(int firstCol, int lastCol, int px) {
+    if (static_cast<int>(columnPx_.size()) < lastCol)
+        columnPx_.resize(static_cast<std::size_t>(lastCol), 0);
+    for (int c = firstCol; c <= lastCol; ++c)
+        columnPx_[static_cast<std::size_t>(c - 1)] = px == 0 ? -1 : px;
+}
+
+void Worksheet::setRowHidden(int row, bool hidden) {
+    if (hidden ? hiddenRows_.insert(row).second : hiddenRows_.erase(row) != 0)
+        changed(ChangeKind::Layout, {row, 1, row, 1});
+}
+
+void Worksheet::setColumnHidden(int col, bool hidden) {
+    if (hidden ? hiddenColumns_.insert(col).second : hiddenColumns_.erase(col) != 0)
+        changed(ChangeKind::Layout, {1, col, 1, col});
+}
+
 int Worksheet::columnPixels(int col) const {
+    if (!hiddenColumns_.empty() && isColumnHidden(col)) return 0;
     if (col < 1 || col > static_cast<int>(columnPx_.size())) return geometry::kDefaultColumnPx;
     const int px = columnPx_[static_cast<std::size_t>(col - 1)];
     return px == 0 ? geometry::kDefaultColumnPx : std::max(px, 0);
@@ -289,6 +307,7 @@ void Worksheet::setRowHeight(int firstRow, int lastRow, double points) {
 }
 
 double Worksheet::rowHeight(int row) const {
+    if (!hiddenRows_.empty() && isRowHidden(row)) return 0;
     if (row < 1 || row > static_cast<int>(rowHeights_.size())) return geometry::kDefaultRowHeightPt;
     const double h = rowHeights_[static_cast<std::size_t>(row - 1)];
     return h < 0 ? geometry::kDefaultRowHeightPt : h;
@@ -304,6 +323,8 @@ double Worksheet::columnLeft(int col) const {
     const int custom = std::min(col - 1, static_cast<int>(columnPx_.size()));
     for (int c = 1; c <= custom; ++c) px += columnPixels(c);
     px += static_cast<long long>(std::max(0, col - 1 - custom)) * geometry::kDefaultColumnPx;
+    for (auto it = hiddenColumns_.upper_bound(custom); it != hiddenColumns_.end() && *it < col; ++it)
+        px -= geometry::kDefaultColumnPx;
     return static_cast<double>(px) * geometry::kPointsPerPixel;
 }
 
@@ -312,6 +333,8 @@ double Worksheet::rowTop(int row) const {
     const int custom = std::min(row - 1, static_cast<int>(rowHeights_.size()));
     for (int r = 1; r <= custom; ++r) pt += rowHeight(r);
     pt += std::max(0, row - 1 - custom) * geometry::kDefaultRowHeightPt;
+    for (auto it = hiddenRows_.upper_bound(custom); it != hiddenRows_.end() && *it < row; ++it)
+        pt -= geometry::kDefaultRowHeightPt;
     return pt;
 }
 

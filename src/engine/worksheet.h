@@ -4,6 +4,7 @@
 
 #include "engine/visibility.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,10 @@
 
 namespace engine {
 
+namespace xlsx {
+struct SheetSource;
+}
+
 struct PageSetup {
     // Margins in points; the spreadsheet's defaults for a new sheet.
     double leftMargin = 0.7 * 72, rightMargin = 0.7 * 72;
@@ -33,6 +38,7 @@ struct PageSetup {
     int fitToPagesTall = 1;
     int paperSize = 9;    // 8 A3, 9 A4
     int orientation = 1;  // 1 portrait, 2 landscape
+    friend bool operator==(const PageSetup&, const PageSetup&) = default;
 };
 
 struct LineShape {
@@ -43,6 +49,8 @@ struct LineShape {
     double weight = 0.75;                     // points
     int beginArrowhead = xl::kArrowheadNone;  // 1..6: none, triangle, open, stealth, diamond, oval
     int endArrowhead = xl::kArrowheadNone;
+    int origin = 0;  // 1 + its anchor in the drawing it was read from (0: drawn here)
+    friend bool operator==(const LineShape&, const LineShape&) = default;
 };
 
 // What changed on a sheet, for whoever shows it.
@@ -68,6 +76,12 @@ public:
     // that windows repaint and the workbook knows it is modified.
     void setChangeSink(ChangeSink* sink) { sink_ = sink; }
     void setNameUnchecked(std::string name) { name_ = std::move(name); }
+    // Counts every change; a writer compares it with the count when the sheet was read.
+    std::uint64_t revision() const { return revision_; }
+    std::uint64_t cellRevision() const { return cellRevision_; }  // changes of values and formats
+    // What the file this sheet was read from holds beyond the model (null for a new sheet).
+    const std::shared_ptr<const xlsx::SheetSource>& source() const { return source_; }
+    void setSource(std::shared_ptr<const xlsx::SheetSource> source) { source_ = std::move(source); }
 
     // Values. Text is taken as typed: "=..." a formula, a number or date text becomes a
     // number or date, "'..." stays text, "" empties the cell.
@@ -96,10 +110,29 @@ public:
     // Column widths in pixels (0 = default) and row heights in points (< 0 = default).
     void setColumnWidth(int firstCol, int lastCol, double characters);
     int columnPixels(int col) const;
+    // The width as set, hidden or not: 0 default, -1 set to zero, else pixels.
+    int setColumnPixels(int col) const {
+        return col >= 1 && col <= static_cast<int>(columnPx_.size())
+                   ? columnPx_[static_cast<std::size_t>(col - 1)]
+                   : 0;
+    }
     bool hasCustomWidth(int col) const;
     void setRowHeight(int firstRow, int lastRow, double points);
-    double rowHeight(int row) const;
+    double rowHeight(int row) const;  // 0 for a hidden row
+    // The height as set, hidden or not; < 0 for the default.
+    double setRowHeightPoints(int row) const {
+        return row >= 1 && row <= static_cast<int>(rowHeights_.size())
+                   ? rowHeights_[static_cast<std::size_t>(row - 1)]
+                   : -1;
+    }
     bool hasCustomHeight(int row) const;
+    // Hidden rows and columns keep their size for when they are shown again.
+    void setRowHidden(int row, bool hidden);
+    bool isRowHidden(int row) const { return hiddenRows_.count(row) != 0; }
+    const std::set<int>& hiddenRows() const { return hiddenRows_; }
+    void setColumnHidden(int col, bool hidden);
+    bool isColumnHidden(int col) const { return hiddenColumns_.count(col) != 0; }
+    const std::set<int>& hiddenColumns() const { return hiddenColumns_; }
     double columnLeft(int col) const;  // points from the left of column A
     double rowTop(int row) const;      // points from the top of row 1
 
@@ -122,6 +155,8 @@ public:
     void removeShape(int id);
     void insertShape(std::size_t index, const LineShape& shape);
     const std::vector<LineShape>& shapes() const { return shapes_; }
+    // New shapes are numbered from `next` on (a drawing read holds other objects' ids too).
+    void reserveShapeIds(int next) { nextShapeId_ = std::max(nextShapeId_, next); }
 
     // Used area: rows and columns that hold a value or a non-default style.
     int lastRow() const { return static_cast<int>(rows_.size()); }
@@ -131,10 +166,17 @@ public:
     Cell cellAt(int row, int col) const;
     void restoreCell(int row, int col, const Cell& cell);
     int customWidthColumns() const { return static_cast<int>(columnPx_.size()); }
+    // A reader's way in: a cell, a merge and a column width in pixels as the file holds
+    // them, without the checks and computing of typed values.
+    void loadCell(int row, int col, Cell cell) { at(row, col) = std::move(cell); }
+    void loadMerge(const CellRect& r) { merges_.push_back(r); }
+    void loadColumnPixels(int firstCol, int lastCol, int px);
     int customHeightRows() const { return static_cast<int>(rowHeights_.size()); }
 
 private:
     void changed(ChangeKind kind, const CellRect& area = {1, 1, 1, 1}) {
+        ++revision_;
+        if (kind == ChangeKind::Cells) ++cellRevision_;
         if (sink_) sink_->sheetChanged(*this, kind, area);
     }
     Cell& at(int row, int col);
@@ -149,6 +191,11 @@ private:
 
     std::string name_;
     ChangeSink* sink_ = nullptr;
+    std::uint64_t revision_ = 0;
+    std::uint64_t cellRevision_ = 0;
+    std::shared_ptr<const xlsx::SheetSource> source_;
+    std::set<int> hiddenRows_;
+    std::set<int> hiddenColumns_;
     std::shared_ptr<StyleBook> styles_;
     std::vector<std::vector<Cell>> rows_;
     std::vector<CellRect> merges_;

@@ -1,4 +1,5 @@
 // [Content_Types].xml: the media type of every part in the package.
+#include "core/ascii.h"
 #include "engine/xlsx/parts.h"
 
 namespace engine::xlsx {
@@ -42,6 +43,33 @@ std::string contentTypesPart(int sheetCount, const std::vector<int>& drawingNumb
                   "application/vnd.openxmlformats-officedocument.extended-properties+xml");
     for (const auto& [part, type] : extra) writeOverride(types, "/" + part, type);
     return serialize(doc);
+}
+
+}  // namespace engine::xlsx
+
+namespace engine::xlsx {
+
+ContentTypes readContentTypes(const pugi::xml_document& doc) {
+    ContentTypes t;
+    for (auto d : doc.document_element().children("Default"))
+        t.defaults[core::asciiLowered(d.attribute("Extension").value())] =
+            d.attribute("ContentType").value();
+    for (auto o : doc.document_element().children("Override")) {
+        std::string name = o.attribute("PartName").value();
+        if (!name.empty() && name.front() == '/') name.erase(0, 1);
+        t.overrides[core::asciiLowered(name)] = o.attribute("ContentType").value();
+    }
+    return t;
+}
+
+std::string ContentTypes::of(const std::string& part) const {
+    // Part names compare without regard to ASCII case.
+    const std::string key = core::asciiLowered(part);
+    if (auto it = overrides.find(key); it != overrides.end()) return it->second;
+    const auto dot = key.find_last_of('.');
+    if (dot != std::string::npos)
+        if (auto it = defaults.find(key.substr(dot + 1)); it != defaults.end()) return it->second;
+    return {};
 }
 
 }  // namespace engine::xlsx

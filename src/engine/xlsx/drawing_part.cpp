@@ -1,12 +1,16 @@
 // xl/drawings/drawingN.xml: line shapes as connectors anchored to the cells under their
-// bounding box, so that each reader puts them on the same cell corners.
+// bounding box, so that each reader puts them on the same cell corners. A drawing read
+// from a file keeps its other objects; its straight lines become the sheet's shapes.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "engine/geometry.h"
 #include "engine/worksheet.h"
 #include "engine/xlsx/parts.h"
+#include "engine/xlsx/readers.h"
 
 namespace engine::xlsx {
 
@@ -110,6 +114,134 @@ std::string drawingPart(const Worksheet& sheet) {
     root.append_attribute("xmlns:xdr") = ns::kDrawing;
     root.append_attribute("xmlns:a") = ns::kDrawingMain;
     for (const auto& s : sheet.shapes()) writeAnchor(root, sheet, s);
+    return serialize(doc);
+}
+
+}  // namespace engine::xlsx
+
+// ---- reading, and writing back what was read ----
+
+namespace engine::xlsx {
+
+namespace {
+std::string_view localName(pugi::xml_node n) {
+    const std::string_view name = n.name();
+    const auto colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_node childNamed(pugi::xml_node parent, std::string_view local) {
+    for (auto c : parent.children())
+        if (c.type() == pugi::node_element && localName(c) == local) return c;
+    return {};
+}
+
+int arrowheadFrom(std::string_view type) {
+    static constexpr std::string_view kTypes[] = {"none", "triangle", "arrow", "stealth", "diamond", "oval"};
+    for (std::size_t i = 0; i < std::size(kTypes); ++i)
+        if (kTypes[i] == type) return static_cast<int>(i) + 1;
+    return xl::kArrowheadNone;
+}
+
+// The straight line an anchor holds, when it holds one the model can show (no rotation).
+std::optional<LineShape> lineOf(pugi::xml_node anchor) {
+    pugi::xml_node shape = childNamed(anchor, "cxnSp");
+    if (!shape) shape = childNamed(anchor, "sp");
+    const auto spPr = childNamed(shape, "spPr");
+    const std::string_view prst = childNamed(spPr, "prstGeom").attribute("prst").value();
+    if (prst != "line" && prst != "straightConnector1") return std::nullopt;
+    const auto xfrm = childNamed(spPr, "xfrm");
+    const auto off = childNamed(xfrm, "off"), ext = childNamed(xfrm, "ext");
+    if (!off || !ext || xfrm.attribute("rot").as_llong(0) != 0) return std::nullopt;
+    const auto emu = [](pugi::xml_attribute a) {
+        return static_cast<double>(a.as_llong(0)) / static_cast<double>(geometry::kEmuPerPoint);
+    };
+    const double left = emu(off.attribute("x")), top = emu(off.attribute("y"));
+    const double width = emu(ext.attribute("cx")), height = emu(ext.attribute("cy"));
+    if (left < 0 || top < 0 || width < 0 || height < 0 || left > 1e7 || top > 1e8 ||
+        width > 1e7 || height > 1e8)
+        return std::nullopt;
+    LineShape s;
+    const auto nv = childNamed(childNamed(shape, localName(shape) == "sp" ? "nvSpPr" : "nvCxnSpPr"), "cNvPr");
+    s.id = nv.attribute("id").as_int(0);
+    s.name = unxstring(nv.attribute("name").value());
+    const bool flipH = boolAttribute(xfrm, "flipH", false), flipV = boolAttribute(xfrm, "flipV", false);
+    s.x1 = flipH ? left + width : left;
+    s.x2 = flipH ? left : left + width;
+    s.y1 = flipV ? top + height : top;
+    s.y2 = flipV ? top : top + height;
+    const auto ln = childNamed(spPr, "ln");
+    if (auto w = ln.attribute("w")) s.weight = emu(w);
+    if (auto rgb = childNamed(childNamed(ln, "solidFill"), "srgbClr"))
+        s.rgb = static_cast<std::uint32_t>(std::strtoul(rgb.attribute("val").value(), nullptr, 16) & 0xFFFFFF);
+    s.beginArrowhead = arrowheadFrom(childNamed(ln, "headEnd").attribute("type").value());
+    s.endArrowhead = arrowheadFrom(childNamed(ln, "tailEnd").attribute("type").value());
+    return s;
+}
+
+// Every element below `top`, walked without recursion (a hostile file may nest deeply).
+template <class Fn>
+void forEachDescendant(pugi::xml_node top, Fn&& fn) {
+    pugi::xml_node n = top.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element) fn(n);
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != top && !n.next_sibling()) n = n.parent();
+        if (!n || n == top) break;
+        n = n.next_sibling();
+    }
+}
+
+bool isAnchor(pugi::xml_node n) {
+    const auto name = localName(n);
+    return n.type() == pugi::node_element &&
+           (name == "twoCellAnchor" || name == "oneCellAnchor" || name == "absoluteAnchor");
+}
+}  // namespace
+
+void readDrawing(const SheetSource& source, Worksheet& sheet, std::vector<LineShape>& lines) {
+    int index = 0, nextId = 2;
+    for (auto anchor : source.drawing.document_element().children()) {
+        if (!isAnchor(anchor)) continue;
+        ++index;
+        forEachDescendant(anchor, [&](pugi::xml_node n) {
+            if (localName(n) == "cNvPr") nextId = std::max(nextId, n.attribute("id").as_int(0) + 1);
+        });
+        if (auto line = lineOf(anchor)) {
+            line->origin = index;
+            sheet.insertShape(sheet.shapes().size(), *line);
+            lines.push_back(*line);
+        }
+    }
+    sheet.reserveShapeIds(nextId);
+}
+
+std::string drawingPart(const SheetSource& source, const Worksheet& sheet) {
+    pugi::xml_document doc;
+    doc.reset(source.drawing);
+    auto root = doc.document_element();
+    if (!root.attribute("xmlns:xdr")) root.append_attribute("xmlns:xdr") = ns::kDrawing;
+    if (!root.attribute("xmlns:a")) root.append_attribute("xmlns:a") = ns::kDrawingMain;
+    std::vector<pugi::xml_node> anchors;
+    for (auto anchor : root.children())
+        if (isAnchor(anchor)) anchors.push_back(anchor);
+    for (const LineShape& was : source.linesAsRead) {
+        const auto anchor = anchors[static_cast<std::size_t>(was.origin - 1)];
+        const auto now = std::find_if(sheet.shapes().begin(), sheet.shapes().end(),
+                                      [&](const LineShape& s) { return s.origin == was.origin; });
+        if (now == sheet.shapes().end()) {
+            root.remove_child(anchor);
+        } else if (!(*now == was)) {
+            writeAnchor(root, sheet, *now);
+            root.insert_move_before(root.last_child(), anchor);
+            root.remove_child(anchor);
+        }
+    }
+    for (const LineShape& s : sheet.shapes())
+        if (s.origin == 0) writeAnchor(root, sheet, s);
     return serialize(doc);
 }
 

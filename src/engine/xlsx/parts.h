@@ -5,6 +5,8 @@
 #include "engine/visibility.h"
 
 #include <cstdint>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,9 +50,71 @@ std::string number(double v);
 // UTF-8, and U+FFFE/U+FFFF, become U+FFFD: never written raw.
 std::string xstring(std::string_view text);
 
+// The inverse of xstring: _xHHHH_ escapes back to the characters they stand for.
+std::string unxstring(std::string_view text);
+
+// Reading. A part that cannot be taken as it is throws Malformed with the reason, in the
+// user's words; the reader puts the file's name in front.
+class Malformed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// Parses one part. Refuses XML that is not well formed and any document type declaration
+// (the file format has none; entity tricks live there).
+pugi::xml_document parsePart(std::string_view bytes, const std::string& partName);
+// An attribute as a whole number in [min, max]; `fallback` when absent. Throws Malformed.
+long long intAttribute(pugi::xml_node node, const char* name, long long fallback, long long min,
+                       long long max, const std::string& partName);
+// A decimal attribute; `fallback` when absent. Throws Malformed when not a finite number.
+double numberAttribute(pugi::xml_node node, const char* name, double fallback,
+                       const std::string& partName);
+bool boolAttribute(pugi::xml_node node, const char* name, bool fallback);
+// A finite decimal as the file format writes it.
+bool parseNumber(std::string_view text, double& out);
+
+// Relationships as read, with the part each one points to.
+struct ReadRelationship {
+    std::string id;
+    std::string type;    // the whole type URI
+    std::string target;  // the part's name in the package; "" for an external target
+};
+std::vector<ReadRelationship> readRelationships(const pugi::xml_document& doc,
+                                                const std::string& sourcePart);
+// The last segment of a relationship type ("worksheet", "drawing"...).
+std::string_view relationshipKind(std::string_view type);
+// "xl/worksheets/_rels/sheet1.xml.rels" for "xl/worksheets/sheet1.xml".
+std::string relationshipsNameFor(const std::string& part);
+// `target` of a relationship in `sourcePart`, as a part name ("" when it leaves the package).
+std::string resolveTarget(const std::string& sourcePart, std::string_view target);
+// The target to write in `fromPart`'s relationships for the part `toPart`.
+std::string relativeTarget(const std::string& fromPart, const std::string& toPart);
+// A relationship id not yet in `doc` ("rId7").
+std::string unusedRelationshipId(const pugi::xml_document& doc);
+void appendRelationship(pugi::xml_document& doc, const std::string& id, const std::string& kind,
+                        const std::string& target);
+
+// Content types: Default by extension, Override by part name (without the leading '/').
+struct ContentTypes {
+    std::map<std::string, std::string> defaults;
+    std::map<std::string, std::string> overrides;
+    std::string of(const std::string& part) const;
+};
+ContentTypes readContentTypes(const pugi::xml_document& doc);
+inline constexpr const char* kWorksheetType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+inline constexpr const char* kDrawingType =
+    "application/vnd.openxmlformats-officedocument.drawing+xml";
+inline constexpr const char* kSharedStringsType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
+inline constexpr const char* kStylesType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+
 class SharedStrings {
 public:
     int index(const std::string& s);
+    // A string of a table read from a file, in its place; one with runs is not reused
+    // for plain text.
+    void addAsRead(const std::string& s, bool rich);
     const std::vector<std::string>& strings() const { return strings_; }
     int references() const { return references_; }
 
@@ -77,6 +141,9 @@ std::string corePropertiesPart();
 std::string workbookPart(const Workbook& wb);
 std::string stylesPart(const StyleBook& styles);
 std::string sharedStringsPart(const SharedStrings& sst);
+// The table as read with the strings added since.
+std::string sharedStringsPart(const pugi::xml_document& asRead, const SharedStrings& sst,
+                              std::size_t countAsRead);
 // `drawingRelId` empty when the sheet has no shapes.
 std::string worksheetPart(const Worksheet& sheet, bool selected, SharedStrings& sst,
                           const std::string& drawingRelId);

@@ -1,4 +1,6 @@
 // Relationship parts: _rels/.rels for the package and *.rels beside a part.
+#include <algorithm>
+
 #include "engine/xlsx/parts.h"
 
 namespace engine::xlsx {
@@ -34,6 +36,85 @@ std::string relationshipsPart(const std::vector<Relationship>& list) {
     for (const auto& r : list)
         writeRelationship(rels, r.id, std::string(ns::kRel) + "/" + r.type, r.target);
     return serialize(doc);
+}
+
+}  // namespace engine::xlsx
+
+namespace engine::xlsx {
+
+std::vector<ReadRelationship> readRelationships(const pugi::xml_document& doc,
+                                                const std::string& sourcePart) {
+    std::vector<ReadRelationship> out;
+    for (auto r : doc.document_element().children("Relationship")) {
+        ReadRelationship rel{r.attribute("Id").value(), r.attribute("Type").value(), {}};
+        if (std::string_view(r.attribute("TargetMode").value()) != "External")
+            rel.target = resolveTarget(sourcePart, r.attribute("Target").value());
+        out.push_back(std::move(rel));
+    }
+    return out;
+}
+
+std::string_view relationshipKind(std::string_view type) {
+    const auto slash = type.find_last_of('/');
+    return slash == std::string_view::npos ? type : type.substr(slash + 1);
+}
+
+std::string relationshipsNameFor(const std::string& part) {
+    const auto slash = part.find_last_of('/');
+    if (slash == std::string::npos) return "_rels/" + part + ".rels";
+    return part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
+}
+
+std::string resolveTarget(const std::string& sourcePart, std::string_view target) {
+    std::string path;
+    if (!target.empty() && target.front() == '/') {
+        path = std::string(target.substr(1));
+    } else {
+        const auto slash = sourcePart.find_last_of('/');
+        path = (slash == std::string::npos ? std::string() : sourcePart.substr(0, slash + 1)) +
+               std::string(target);
+    }
+    // Fold "." and "..": a target that climbs out of the package names no part.
+    std::vector<std::string> segments;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto end = std::min(path.find('/', start), path.size());
+        const std::string seg = path.substr(start, end - start);
+        if (seg == "..") {
+            if (segments.empty()) return {};
+            segments.pop_back();
+        } else if (!seg.empty() && seg != ".") {
+            segments.push_back(seg);
+        }
+        start = end + 1;
+    }
+    std::string out;
+    for (const auto& seg : segments) out += (out.empty() ? "" : "/") + seg;
+    return out;
+}
+
+std::string relativeTarget(const std::string& fromPart, const std::string& toPart) {
+    const auto slash = fromPart.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : fromPart.substr(0, slash + 1);
+    if (toPart.compare(0, folder.size(), folder) == 0) return toPart.substr(folder.size());
+    return "/" + toPart;
+}
+
+std::string unusedRelationshipId(const pugi::xml_document& doc) {
+    for (int n = 1;; ++n) {
+        const std::string id = "rId" + std::to_string(n);
+        if (!doc.document_element().find_child_by_attribute("Relationship", "Id", id.c_str()))
+            return id;
+    }
+}
+
+void appendRelationship(pugi::xml_document& doc, const std::string& id, const std::string& kind,
+                        const std::string& target) {
+    if (!doc.document_element()) {
+        auto rels = doc.append_child("Relationships");
+        rels.append_attribute("xmlns") = ns::kPackageRel;
+    }
+    writeRelationship(doc.document_element(), id, std::string(ns::kRel) + "/" + kind, target);
 }
 
 }  // namespace engine::xlsx

@@ -1,11 +1,14 @@
 // xl/styles.xml: number formats, fonts, fills, borders and one cell format per engine
-// style (cellXfs index = the engine's style number).
+// style (cellXfs index = the engine's style number); read, and written back with new formats
+// after those read.
 #include <algorithm>
 #include <map>
 #include <tuple>
 
+#include "engine/number_format.h"
 #include "engine/style.h"
 #include "engine/xlsx/parts.h"
+#include "engine/xlsx/readers.h"
 
 namespace engine::xlsx {
 
@@ -200,6 +203,285 @@ std::string stylesPart(const StyleBook& book) {
 
     root.append_child("dxfs").append_attribute("count") = 0;
     root.append_child("tableStyles").append_attribute("count") = 0;
+    return serialize(doc);
+}
+
+}  // namespace engine::xlsx
+
+// ---- reading, and writing back what was read ----
+
+namespace engine::xlsx {
+
+namespace {
+HAlign horizontalFrom(std::string_view name) {
+    for (HAlign h : {HAlign::Left, HAlign::Center, HAlign::Right, HAlign::Fill, HAlign::Justify,
+                     HAlign::CenterAcross, HAlign::Distributed})
+        if (horizontalName(h) == name) return h;
+    return HAlign::General;
+}
+
+VAlign verticalFrom(std::string_view name) {
+    for (VAlign v : {VAlign::Top, VAlign::Center, VAlign::Justify, VAlign::Distributed})
+        if (verticalName(v) == name) return v;
+    return VAlign::Bottom;  // the file format's default
+}
+
+// The line style and weight that automation reads back for a stored border style.
+BorderEdge edgeFrom(std::string_view name) {
+    struct Row {
+        BorderStyle style;
+        int lineStyle, weight;
+    };
+    static constexpr Row kRows[] = {
+        {BorderStyle::Thin, xl::kContinuous, xl::kThin},
+        {BorderStyle::Medium, xl::kContinuous, xl::kMedium},
+        {BorderStyle::Dashed, xl::kDash, xl::kThin},
+        {BorderStyle::Dotted, xl::kDot, xl::kThin},
+        {BorderStyle::Thick, xl::kContinuous, xl::kThick},
+        {BorderStyle::Double, xl::kDouble, xl::kThick},
+        {BorderStyle::Hair, xl::kContinuous, xl::kHairline},
+        {BorderStyle::MediumDashed, xl::kDash, xl::kMedium},
+        {BorderStyle::DashDot, xl::kDashDot, xl::kThin},
+        {BorderStyle::MediumDashDot, xl::kDashDot, xl::kMedium},
+        {BorderStyle::DashDotDot, xl::kDashDotDot, xl::kThin},
+        {BorderStyle::MediumDashDotDot, xl::kDashDotDot, xl::kMedium},
+        {BorderStyle::SlantDashDot, xl::kSlantDashDot, xl::kMedium},
+    };
+    BorderEdge e;
+    for (const auto& r : kRows)
+        if (borderStyleName(r.style) == name) {
+            e.lineStyle = static_cast<std::int16_t>(r.lineStyle);
+            e.weight = static_cast<std::int16_t>(r.weight);
+        }
+    return e;
+}
+
+// A palette colour (1..56) from <color indexed="n">; 0 for any other colour.
+std::int16_t paletteIndex(pugi::xml_node color) {
+    const int indexed = color.attribute("indexed").as_int(-1);
+    return indexed >= 8 && indexed <= 63 ? static_cast<std::int16_t>(indexed - 7) : 0;
+}
+
+std::vector<pugi::xml_node> childrenOf(pugi::xml_node parent, const char* name) {
+    std::vector<pugi::xml_node> out;
+    for (auto n : parent.children(name)) out.push_back(n);
+    return out;
+}
+
+pugi::xml_node pick(const std::vector<pugi::xml_node>& list, pugi::xml_node xf, const char* id) {
+    const auto i = xf.attribute(id).as_ullong(0);
+    return i < list.size() ? list[i] : pugi::xml_node();
+}
+
+constexpr const char* kEdgeNames[] = {"left", "right", "top", "bottom"};
+
+struct ReadTables {
+    std::map<int, std::string> numFmts;
+    std::vector<pugi::xml_node> fonts, fills, borders;
+};
+
+ReadTables tablesOf(pugi::xml_node root) {
+    ReadTables t;
+    for (auto f : root.child("numFmts").children("numFmt"))
+        t.numFmts[f.attribute("numFmtId").as_int(-1)] = unxstring(f.attribute("formatCode").value());
+    t.fonts = childrenOf(root.child("fonts"), "font");
+    t.fills = childrenOf(root.child("fills"), "fill");
+    t.borders = childrenOf(root.child("borders"), "border");
+    return t;
+}
+
+CellStyle styleOf(pugi::xml_node xf, const ReadTables& t, StyleBook& book,
+                  const std::string& partName) {
+    CellStyle s;
+    const int fmt = xf.attribute("numFmtId").as_int(0);
+    auto code = t.numFmts.find(fmt);
+    s.numberFormat = book.numberFormatId(
+        code != t.numFmts.end() ? code->second : std::string(builtinNumberFormat(fmt)));
+    if (auto font = pick(t.fonts, xf, "fontId")) {
+        if (auto name = font.child("name").attribute("val"))
+            s.fontName = book.fontNames().intern(unxstring(name.value()));
+        s.fontSize = numberAttribute(font.child("sz"), "val", kDefaultFontSize, partName);
+        s.fontColor = paletteIndex(font.child("color"));
+    }
+    if (auto fill = pick(t.fills, xf, "fillId").child("patternFill");
+        std::string_view(fill.attribute("patternType").value()) == "solid")
+        s.fillColor = paletteIndex(fill.child("fgColor"));
+    if (auto border = pick(t.borders, xf, "borderId"))
+        for (int e = 0; e < 4; ++e)
+            s.borders[static_cast<std::size_t>(e)] =
+                edgeFrom(border.child(kEdgeNames[e]).attribute("style").value());
+    const auto align = xf.child("alignment");
+    s.horizontal = horizontalFrom(align.attribute("horizontal").value());
+    s.vertical = verticalFrom(align.attribute("vertical").value());
+    s.shrinkToFit = boolAttribute(align, "shrinkToFit", false);
+    return s;
+}
+
+// The pools number names and formats in 16 bits.
+void checkPools(const StyleBook& book, const std::string& partName) {
+    if (book.fontNames().size() >= 0xFFFF || book.numberFormatCount() >= 0xFFFF)
+        throw Malformed("「" + partName + "」の書式が多すぎます (too many fonts or number formats)");
+}
+}  // namespace
+
+void readStyles(const pugi::xml_document& doc, const std::string& partName, StyleBook& book) {
+    const auto root = doc.document_element();
+    const ReadTables tables = tablesOf(root);
+    std::uint32_t i = 0;
+    for (auto xf : root.child("cellXfs").children("xf")) {
+        CellStyle s = styleOf(xf, tables, book, partName);
+        checkPools(book, partName);
+        s.origin = i + 1;
+        if (i == 0)
+            book.replaceDefault(s);
+        else
+            book.intern(s);
+        ++i;
+    }
+}
+
+namespace {
+// Appends `node` to the list `parent` and returns its index; the list's count follows.
+unsigned appendEntry(pugi::xml_node parent, pugi::xml_node node) {
+    const auto n = static_cast<unsigned>(childrenOf(parent, node.name()).size());
+    parent.append_copy(node);
+    if (auto count = parent.attribute("count")) count = n + 1;
+    return n;
+}
+
+pugi::xml_node listOf(pugi::xml_node root, const char* name, const char* before) {
+    if (auto list = root.child(name)) return list;
+    auto next = root.child(before);
+    return next ? root.insert_child_before(name, next) : root.append_child(name);
+}
+
+int numFmtIdFor(pugi::xml_node root, const std::string& code) {
+    if (code == "General") return 0;
+    for (int id = 0; id < 50; ++id)
+        if (builtinNumberFormat(id) == code) return id;
+    int next = kFirstCustomNumFmt;
+    for (auto f : root.child("numFmts").children("numFmt")) {
+        if (unxstring(f.attribute("formatCode").value()) == code)
+            return f.attribute("numFmtId").as_int();
+        next = std::max(next, f.attribute("numFmtId").as_int() + 1);
+    }
+    auto list = root.child("numFmts");
+    if (!list) {
+        list = root.prepend_child("numFmts");
+        list.append_attribute("count") = 0;
+    }
+    pugi::xml_document scratch;
+    auto f = scratch.append_child("numFmt");
+    f.append_attribute("numFmtId") = next;
+    f.append_attribute("formatCode") = xstring(code).c_str();
+    appendEntry(list, f);
+    return next;
+}
+
+void setChildValue(pugi::xml_node parent, const char* name, const char* value,
+                   const char* before = nullptr) {
+    auto child = parent.child(name);
+    if (!child) {
+        auto next = before ? parent.child(before) : pugi::xml_node();
+        child = next ? parent.insert_child_before(name, next) : parent.append_child(name);
+    }
+    child.remove_attributes();
+    child.append_attribute("val") = value;
+}
+
+// A cell format for `s`: the format it was read from, with what changed replaced.
+void appendXf(pugi::xml_node root, const ReadTables& tables, const StyleBook& book,
+              const CellStyle& s) {
+    pugi::xml_node cellXfs = listOf(root, "cellXfs", "cellStyles");
+    std::vector<pugi::xml_node> xfs = childrenOf(cellXfs, "xf");
+    const bool hasOrigin = s.origin >= 1 && s.origin <= xfs.size();
+    const CellStyle was = hasOrigin ? book.at(s.origin - 1) : CellStyle{};
+    pugi::xml_document scratch;
+    pugi::xml_node xf = hasOrigin ? scratch.append_copy(xfs[s.origin - 1]) : scratch.append_child("xf");
+    if (!hasOrigin)
+        for (const char* a : {"numFmtId", "fontId", "fillId", "borderId", "xfId"})
+            xf.append_attribute(a) = 0;
+    const auto set = [&](const char* name, unsigned v) {
+        (xf.attribute(name) ? xf.attribute(name) : xf.append_attribute(name)) = v;
+    };
+
+    if (s.numberFormat != was.numberFormat || !hasOrigin) {
+        set("numFmtId", static_cast<unsigned>(numFmtIdFor(root, book.numberFormat(s.numberFormat))));
+        set("applyNumberFormat", 1);
+    }
+    if (s.fontName != was.fontName || s.fontSize != was.fontSize || s.fontColor != was.fontColor) {
+        pugi::xml_document f;
+        auto font = hasOrigin && pick(tables.fonts, xf, "fontId")
+                        ? f.append_copy(pick(tables.fonts, xf, "fontId"))
+                        : f.append_child("font");
+        setChildValue(font, "sz", number(s.fontSize).c_str(), "color");
+        if (s.fontColor != was.fontColor || !hasOrigin) {
+            auto color = font.child("color") ? font.child("color")
+                                             : font.insert_child_after("color", font.child("sz"));
+            color.remove_attributes();
+            if (s.fontColor == 0)
+                color.append_attribute("auto") = 1;
+            else
+                color.append_attribute("indexed") = indexedColour(s.fontColor);
+        }
+        setChildValue(font, "name", xstring(book.fontNames().at(s.fontName)).c_str(), "family");
+        set("fontId", appendEntry(listOf(root, "fonts", "fills"), font));
+        set("applyFont", 1);
+    }
+    if (s.fillColor != was.fillColor) {
+        pugi::xml_document f;
+        auto fills = f.append_child("fills");
+        writeFill(fills, s.fillColor);
+        set("fillId", appendEntry(listOf(root, "fills", "borders"), fills.first_child()));
+        set("applyFill", 1);
+    }
+    if (s.borders != was.borders) {
+        pugi::xml_document b;
+        auto border = hasOrigin && pick(tables.borders, xf, "borderId")
+                          ? b.append_copy(pick(tables.borders, xf, "borderId"))
+                          : b.append_child("border");
+        for (int e = 0; e < 4; ++e) {
+            const auto& edge = s.borders[static_cast<std::size_t>(e)];
+            if (edge == was.borders[static_cast<std::size_t>(e)] && hasOrigin) continue;
+            auto node = border.child(kEdgeNames[e]);
+            if (!node) node = border.append_child(kEdgeNames[e]);
+            node.remove_attributes();
+            while (node.first_child()) node.remove_child(node.first_child());
+            if (edge.style() == BorderStyle::None) continue;
+            node.append_attribute("style") = std::string(borderStyleName(edge.style())).c_str();
+            node.append_child("color").append_attribute("indexed") = kIndexedAutomatic;
+        }
+        // The edges stay in the schema's order: left, right, top, bottom, diagonal...
+        for (const char* name : kEdgeNames)
+            if (auto node = border.child(name)) border.append_move(node);
+        for (const char* name : {"diagonal", "vertical", "horizontal"})
+            if (auto node = border.child(name)) border.append_move(node);
+        set("borderId", appendEntry(listOf(root, "borders", "cellStyleXfs"), border));
+        set("applyBorder", 1);
+    }
+    if (s.horizontal != was.horizontal || s.vertical != was.vertical ||
+        s.shrinkToFit != was.shrinkToFit || !hasOrigin) {
+        auto align = xf.child("alignment") ? xf.child("alignment") : xf.prepend_child("alignment");
+        for (const char* a : {"horizontal", "vertical", "shrinkToFit"}) align.remove_attribute(a);
+        if (const auto h = horizontalName(s.horizontal); !h.empty())
+            align.append_attribute("horizontal") = std::string(h).c_str();
+        if (const auto v = verticalName(s.vertical); !v.empty())
+            align.append_attribute("vertical") = std::string(v).c_str();
+        if (s.shrinkToFit) align.append_attribute("shrinkToFit") = 1;
+        set("applyAlignment", 1);
+    }
+    appendEntry(cellXfs, xf);
+}
+}  // namespace
+
+std::string stylesPart(const pugi::xml_document& asRead, std::size_t countAsRead,
+                       const StyleBook& book) {
+    pugi::xml_document doc;
+    doc.reset(asRead);
+    auto root = doc.document_element();
+    const ReadTables tables = tablesOf(root);
+    for (std::size_t i = countAsRead; i < book.size(); ++i)
+        appendXf(root, tables, book, book.at(static_cast<std::uint32_t>(i)));
     return serialize(doc);
 }
 

@@ -1,11 +1,15 @@
 // xl/worksheets/sheetN.xml, its elements in the order the schema fixes: sheetPr,
 // dimension, sheetViews, sheetFormatPr, cols, sheetData, mergeCells, printOptions,
-// pageMargins, pageSetup, rowBreaks, drawing.
+// pageMargins, pageSetup, rowBreaks, drawing. A sheet read from a file is written back
+// as read, with the elements the model covers written anew from the model.
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "engine/geometry.h"
 #include "engine/worksheet.h"
 #include "engine/xlsx/parts.h"
+#include "engine/xlsx/readers.h"
 
 namespace engine::xlsx {
 
@@ -59,7 +63,32 @@ void writeCols(pugi::xml_node ws, const Worksheet& sheet) {
     }
 }
 
-void writeCell(pugi::xml_node row, const Cell& cell, int r, int c, SharedStrings& sst) {
+// What a sheet read from a file adds to the writing of its cells and rows.
+struct Kept {
+    const SheetSource* source = nullptr;
+    std::set<long long> liveMasters;  // shared formulas whose first cell is still as read
+};
+
+// A kept cell as read, unless it follows a shared formula whose first cell has changed:
+// that one is written from the model, which holds its formula moved into place.
+bool writeKeptCell(pugi::xml_node row, const Cell& cell, int r, int c, const Kept& kept) {
+    if (!cell.kept || !kept.source) return false;
+    const auto it = kept.source->cells.find(SheetSource::cellKey(r, c));
+    if (it == kept.source->cells.end()) return false;
+    const auto f = it->second.child("f");
+    if (std::string_view(f.attribute("t").value()) == "shared" && !f.attribute("ref") &&
+        !kept.liveMasters.count(f.attribute("si").as_llong(-1)))
+        return false;
+    auto x = row.append_copy(it->second);
+    (x.attribute("r") ? x.attribute("r") : x.prepend_attribute("r")) = cellName(r, c).c_str();
+    x.remove_attribute("s");
+    if (cell.style != 0) x.insert_attribute_after("s", x.attribute("r")) = cell.style;
+    return true;
+}
+
+void writeCell(pugi::xml_node row, const Cell& cell, int r, int c, SharedStrings& sst,
+               const Kept& kept) {
+    if (writeKeptCell(row, cell, r, c, kept)) return;
     auto x = row.append_child("c");
     x.append_attribute("r") = cellName(r, c).c_str();
     if (cell.style != 0) x.append_attribute("s") = cell.style;
@@ -87,11 +116,41 @@ void writeCell(pugi::xml_node row, const Cell& cell, int r, int c, SharedStrings
     }
 }
 
-void writeSheetData(pugi::xml_node ws, const Worksheet& sheet, SharedStrings& sst) {
-    auto data = ws.append_child("sheetData");
-    const int lastRow = std::max(sheet.lastRow(), sheet.customHeightRows());
+void writeRowAttributes(pugi::xml_node row, const Worksheet& sheet, int r, const Kept& kept) {
+    pugi::xml_node asRead;
+    if (kept.source)
+        if (auto it = kept.source->rows.find(r); it != kept.source->rows.end()) asRead = it->second;
+    double heightAsRead = -1;
+    if (asRead)
+        if (auto it = kept.source->rowHeights.find(r); it != kept.source->rowHeights.end())
+            heightAsRead = it->second;
+    const bool custom = sheet.hasCustomHeight(r);
+    const double height = sheet.setRowHeightPoints(r);
+    for (auto a : asRead.attributes()) {
+        const std::string_view n = a.name();
+        if (n == "r" || n == "spans" || n == "hidden") continue;
+        // The height as read stays as written, with or without customHeight.
+        if ((n == "ht" || n == "customHeight") && !(custom && heightAsRead == height))
+            continue;
+        row.append_copy(a);
+    }
+    if (custom && !(asRead && heightAsRead == height)) {
+        row.append_attribute("ht") = number(height).c_str();
+        row.append_attribute("customHeight") = 1;
+    }
+    if (sheet.isRowHidden(r)) row.append_attribute("hidden") = 1;
+}
+
+void writeSheetData(pugi::xml_node ws, const Worksheet& sheet, SharedStrings& sst,
+                    const Kept& kept = {}) {
+    auto data = ws.child("sheetData") ? ws.child("sheetData") : ws.append_child("sheetData");
+    int lastRow = std::max(sheet.lastRow(), sheet.customHeightRows());
+    if (!sheet.hiddenRows().empty()) lastRow = std::max(lastRow, *sheet.hiddenRows().rbegin());
+    if (kept.source)
+        for (const auto& [r, node] : kept.source->rows) lastRow = std::max(lastRow, r);
     for (int r = 1; r <= lastRow; ++r) {
-        const bool custom = sheet.hasCustomHeight(r);
+        const bool custom = sheet.hasCustomHeight(r) || sheet.isRowHidden(r) ||
+                            (kept.source && kept.source->rows.count(r));
         const int lastCol = sheet.lastColumnInRow(r);
         bool any = false;
         for (int c = 1; c <= lastCol && !any; ++c) {
@@ -101,14 +160,11 @@ void writeSheetData(pugi::xml_node ws, const Worksheet& sheet, SharedStrings& ss
         if (!any && !custom) continue;
         auto row = data.append_child("row");
         row.append_attribute("r") = r;
-        if (custom) {
-            row.append_attribute("ht") = number(sheet.rowHeight(r)).c_str();
-            row.append_attribute("customHeight") = 1;
-        }
+        writeRowAttributes(row, sheet, r, kept);
         for (int c = 1; c <= lastCol; ++c) {
             const Cell* cell = sheet.find(r, c);
-            if (cell->style == 0 && cell->isBlank()) continue;
-            writeCell(row, *cell, r, c, sst);
+            if (cell->style == 0 && cell->isBlank() && !cell->kept) continue;
+            writeCell(row, *cell, r, c, sst, kept);
         }
     }
 }
@@ -188,6 +244,170 @@ std::string worksheetPart(const Worksheet& sheet, bool selected, SharedStrings& 
     writePageSetup(ws, sheet.pageSetup());
     writeRowBreaks(ws, sheet);
     writeDrawing(ws, drawingRelId);
+    return serialize(doc);
+}
+
+}  // namespace engine::xlsx
+
+namespace engine::xlsx {
+
+namespace {
+// The children of <worksheet> in the schema's order: a new element goes before the first
+// one that comes after it.
+constexpr std::string_view kWorksheetOrder[] = {
+    "sheetPr",         "dimension",          "sheetViews",        "sheetFormatPr",
+    "cols",            "sheetData",          "sheetCalcPr",       "sheetProtection",
+    "protectedRanges", "scenarios",          "autoFilter",        "sortState",
+    "dataConsolidate", "customSheetViews",   "mergeCells",        "phoneticPr",
+    "conditionalFormatting", "dataValidations", "hyperlinks",     "printOptions",
+    "pageMargins",     "pageSetup",          "headerFooter",      "rowBreaks",
+    "colBreaks",       "customProperties",   "cellWatches",       "ignoredErrors",
+    "smartTags",       "drawing",            "legacyDrawing",     "legacyDrawingHF",
+    "drawingHF",       "picture",            "oleObjects",        "controls",
+    "webPublishItems", "tableParts",         "extLst"};
+
+int rankOf(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kWorksheetOrder); ++i)
+        if (kWorksheetOrder[i] == name) return static_cast<int>(i);
+    return static_cast<int>(std::size(kWorksheetOrder));
+}
+
+// Moves `node` (a child of `ws`) to its place in the schema's order.
+void placeInOrder(pugi::xml_node ws, pugi::xml_node node) {
+    const int rank = rankOf(node.name());
+    for (auto child : ws.children())
+        if (child != node && child.type() == pugi::node_element && rankOf(child.name()) > rank) {
+            ws.insert_move_before(node, child);
+            return;
+        }
+    ws.append_move(node);
+}
+
+pugi::xml_node childInOrder(pugi::xml_node ws, const char* name) {
+    if (auto n = ws.child(name)) return n;
+    auto n = ws.append_child(name);
+    placeInOrder(ws, n);
+    return n;
+}
+
+// Writes an element anew: the old one goes, `write` appends the new one, which then moves
+// to its place.
+template <class Write>
+void rewrite(pugi::xml_node ws, const char* name, Write&& write) {
+    ws.remove_child(name);
+    const auto last = ws.last_child();
+    write();
+    if (ws.last_child() != last && std::string_view(ws.last_child().name()) == name)
+        placeInOrder(ws, ws.last_child());
+}
+
+void setAttribute(pugi::xml_node node, const char* name, const std::string& value) {
+    (node.attribute(name) ? node.attribute(name) : node.append_attribute(name)) = value.c_str();
+}
+
+void writeColsAsRead(pugi::xml_node ws, const Worksheet& sheet, const SheetSource& src) {
+    int n = std::max(sheet.customWidthColumns(), static_cast<int>(src.cols.size()));
+    if (!sheet.hiddenColumns().empty()) n = std::max(n, *sheet.hiddenColumns().rbegin());
+    const auto keyOf = [&](int c) {
+        const pugi::xml_node kept =
+            c <= static_cast<int>(src.cols.size()) ? src.cols[static_cast<std::size_t>(c - 1)]
+                                                   : pugi::xml_node();
+        return std::tuple(sheet.setColumnPixels(c), sheet.isColumnHidden(c), kept);
+    };
+    pugi::xml_node cols;
+    for (int c = 1; c <= n;) {
+        const auto key = keyOf(c);
+        int last = c;
+        while (last + 1 <= n && keyOf(last + 1) == key) ++last;
+        const auto& [px, hidden, kept] = key;
+        if (px == 0 && !hidden && !kept) {
+            c = last + 1;
+            continue;
+        }
+        if (!cols) cols = ws.append_child("cols");
+        auto col = cols.append_child("col");
+        col.append_attribute("min") = c;
+        col.append_attribute("max") = last;
+        const bool widthAsRead = kept && kept.attribute("width") &&
+                                 src.columnPx[static_cast<std::size_t>(c - 1)] == std::max(px, 0);
+        if (widthAsRead) {
+            col.append_copy(kept.attribute("width"));
+        } else if (px != 0) {
+            col.append_attribute("width") = number(geometry::storedColumnWidth(std::max(px, 0))).c_str();
+        }
+        for (auto a : kept.attributes()) {
+            const std::string_view name = a.name();
+            if (name != "min" && name != "max" && name != "width" && name != "hidden" &&
+                name != "customWidth")
+                col.append_copy(a);
+        }
+        if (hidden || px < 0) col.append_attribute("hidden") = 1;
+        if (widthAsRead ? kept.attribute("customWidth") : px != 0)
+            col.append_attribute("customWidth") = 1;
+        c = last + 1;
+    }
+}
+
+void patchPage(pugi::xml_node ws, const PageSetup& page, const PageSetup& was) {
+    if (page.fitToPage != was.fitToPage) {
+        auto pr = childInOrder(ws, "sheetPr");
+        auto fit = pr.child("pageSetUpPr") ? pr.child("pageSetUpPr") : pr.append_child("pageSetUpPr");
+        setAttribute(fit, "fitToPage", page.fitToPage ? "1" : "0");
+    }
+    if (page.centerHorizontally != was.centerHorizontally ||
+        page.centerVertically != was.centerVertically) {
+        auto o = childInOrder(ws, "printOptions");
+        setAttribute(o, "horizontalCentered", page.centerHorizontally ? "1" : "0");
+        setAttribute(o, "verticalCentered", page.centerVertically ? "1" : "0");
+    }
+    if (page.leftMargin != was.leftMargin || page.rightMargin != was.rightMargin ||
+        page.topMargin != was.topMargin || page.bottomMargin != was.bottomMargin ||
+        page.headerMargin != was.headerMargin || page.footerMargin != was.footerMargin)
+        rewrite(ws, "pageMargins", [&] { writePageMargins(ws, page); });
+    const auto setup = [&] { return childInOrder(ws, "pageSetup"); };
+    if (page.paperSize != was.paperSize) setAttribute(setup(), "paperSize", std::to_string(page.paperSize));
+    if (page.zoom != was.zoom) setAttribute(setup(), "scale", std::to_string(page.zoom));
+    if (page.fitToPagesWide != was.fitToPagesWide)
+        setAttribute(setup(), "fitToWidth", std::to_string(page.fitToPagesWide));
+    if (page.fitToPagesTall != was.fitToPagesTall)
+        setAttribute(setup(), "fitToHeight", std::to_string(page.fitToPagesTall));
+    if (page.orientation != was.orientation)
+        setAttribute(setup(), "orientation", page.orientation == xl::kLandscape ? "landscape" : "portrait");
+}
+}  // namespace
+
+std::string worksheetPart(const SheetSource& src, const Worksheet& sheet, bool selected,
+                          SharedStrings& sst, const std::string& drawingRelId) {
+    pugi::xml_document doc;
+    doc.reset(src.dom);
+    auto ws = doc.document_element();
+
+    Kept kept{&src, {}};
+    for (const auto& [key, node] : src.cells) {
+        const auto f = node.child("f");
+        if (std::string_view(f.attribute("t").value()) != "shared" || !f.attribute("ref")) continue;
+        const Cell* cell = sheet.find(static_cast<int>(key >> 16), static_cast<int>(key & 0xFFFF));
+        if (cell && cell->kept) kept.liveMasters.insert(f.attribute("si").as_llong(-1));
+    }
+
+    rewrite(ws, "dimension", [&] { writeDimension(ws, sheet); });
+    if (selected != src.selected)
+        if (auto view = ws.child("sheetViews").child("sheetView")) {
+            view.remove_attribute("tabSelected");
+            if (selected) view.prepend_attribute("tabSelected") = 1;
+        }
+    rewrite(ws, "cols", [&] { writeColsAsRead(ws, sheet, src); });
+    auto data = childInOrder(ws, "sheetData");
+    data.remove_children();
+    writeSheetData(ws, sheet, sst, kept);
+    rewrite(ws, "mergeCells", [&] { writeMergeCells(ws, sheet); });
+    patchPage(ws, sheet.pageSetup(), src.page);
+    if (sheet.rowBreaks() != src.rowBreaks) rewrite(ws, "rowBreaks", [&] { writeRowBreaks(ws, sheet); });
+    if (!drawingRelId.empty() && !ws.child("drawing")) {
+        if (!ws.attribute("xmlns:r")) ws.append_attribute("xmlns:r") = ns::kRel;
+        writeDrawing(ws, drawingRelId);
+        placeInOrder(ws, ws.last_child());
+    }
     return serialize(doc);
 }
 

@@ -1,14 +1,21 @@
-// Assembles the parts of a workbook in package order and writes the file.
+// Assembles the parts of a workbook in package order and writes the file. A workbook read
+// from a file is written as read, with the parts the model changed written again.
 #include "engine/xlsx/writer.h"
 
+#include <algorithm>
+
+#include "core/ascii.h"
 #include "core/atomic_file.h"
 #include "engine/error.h"
 #include "engine/workbook.h"
 #include "engine/xlsx/parts.h"
+#include "engine/xlsx/readers.h"
+#include "engine/xlsx/source.h"
 
 namespace engine::xlsx {
 
-std::string packageBytes(const Workbook& wb) {
+namespace {
+std::string newPackageBytes(const Workbook& wb) {
     std::vector<Part> parts;
     std::vector<Part> sheetParts;
     std::vector<Relationship> bookRels;
@@ -52,6 +59,206 @@ std::string packageBytes(const Workbook& wb) {
     parts.push_back({"xl/sharedStrings.xml", sharedStringsPart(sst)});
     for (const auto& k : wb.keptParts()) parts.push_back({k.name, k.bytes});
     return zipPackage(parts);
+}
+}  // namespace
+
+namespace {
+// A workbook read from a file: every part as read, with the parts the model covers written
+// again where the model changed them, and the package's lists kept consistent.
+class WriterAsRead {
+public:
+    WriterAsRead(const Workbook& wb, bool rewriteAll)
+        : wb_(wb), src_(*wb.source()), rewriteAll_(rewriteAll), parts_(src_.parts) {
+        types_.reset(src_.contentTypes);
+        bookRels_.reset(src_.workbookRels);
+        for (const auto& s : src_.sharedStrings) sst_.addAsRead(s.text, s.rich);
+    }
+
+    std::string bytes() {
+        std::vector<SheetEntry> entries;
+        bool anySheet = false, anyCells = false, anyNew = false;
+        // While the active sheet is the one read, the tabs stay as read (the active tab may
+        // be a chart sheet, which the model does not hold).
+        const bool activeMoved = wb_.activeSheet() != src_.activeSheet;
+        for (int i = 1; i <= wb_.sheetCount(); ++i) {
+            const Worksheet& sheet = *wb_.sheet(i);
+            const SheetSource* s = sheet.source().get();
+            const bool selected = activeMoved ? i == wb_.activeSheet() : s && s->selected;
+            if (s && !rewriteAll_ && sheet.revision() == s->revision && selected == s->selected) {
+                entries.push_back({s->sheetElement, sheet.name(), {}});
+                continue;
+            }
+            anySheet = true;
+            anyCells = anyCells || !s || sheet.cellRevision() != s->cellRevision || rewriteAll_;
+            if (s) {
+                writeSheetAsRead(sheet, *s, selected);
+                entries.push_back({s->sheetElement, sheet.name(), {}});
+            } else {
+                anyNew = true;
+                entries.push_back({-1, sheet.name(), writeNewSheet(sheet, selected)});
+            }
+        }
+        bool listChanged = anyNew || activeMoved;
+        for (int i = 1; i <= wb_.sheetCount() && !listChanged; ++i)
+            listChanged = i > static_cast<int>(src_.sheetNames.size()) ||
+                          wb_.sheet(i)->name() != src_.sheetNames[static_cast<std::size_t>(i - 1)];
+        if (listChanged || anyCells || rewriteAll_)
+            put(src_.workbookName, workbookPart(src_, entries, activeMoved ? wb_.activeSheet() : 0, anyCells));
+        writeStyles();
+        writeSharedStrings();
+        if (anyCells) dropCalculationChain();
+        if (typesChanged_) put("[Content_Types].xml", serialize(types_));
+        if (bookRelsChanged_) {
+            const std::string name = src_.workbookRelsName.empty()
+                                         ? relationshipsNameFor(src_.workbookName)
+                                         : src_.workbookRelsName;
+            put(name, serialize(bookRels_));
+        }
+        return zipPackage(parts_);
+    }
+
+private:
+    void put(const std::string& name, std::string content) {
+        for (auto& p : parts_)
+            if (p.name == name) {
+                p.content = std::move(content);
+                return;
+            }
+        parts_.push_back({name, std::move(content)});
+    }
+
+    void remove(const std::string& name) {
+        std::erase_if(parts_, [&](const Part& p) { return p.name == name; });
+        auto root = types_.document_element();
+        for (auto o : root.children("Override"))
+            if (std::string_view(o.attribute("PartName").value()) == "/" + name) {
+                root.remove_child(o);
+                typesChanged_ = true;
+                break;
+            }
+    }
+
+    std::string unusedName(const std::string& stem) const {
+        for (int n = 1;; ++n) {
+            const std::string name = stem + std::to_string(n) + ".xml";
+            if (std::none_of(parts_.begin(), parts_.end(), [&](const Part& p) {
+                    return core::equalsIgnoringAsciiCase(p.name, name);
+                }))
+                return name;
+        }
+    }
+
+    void addOverride(const std::string& name, const char* type) {
+        auto o = types_.document_element().append_child("Override");
+        o.append_attribute("PartName") = ("/" + name).c_str();
+        o.append_attribute("ContentType") = type;
+        typesChanged_ = true;
+    }
+
+    // A new drawing for a sheet that had none; its relationship goes into `rels`.
+    std::string addDrawing(const Worksheet& sheet, const std::string& sheetPart,
+                           pugi::xml_document& rels) {
+        const std::string name = unusedName("xl/drawings/drawing");
+        put(name, drawingPart(sheet));
+        addOverride(name, kDrawingType);
+        const std::string id = unusedRelationshipId(rels);
+        appendRelationship(rels, id, "drawing", relativeTarget(sheetPart, name));
+        return id;
+    }
+
+    void writeSheetAsRead(const Worksheet& sheet, const SheetSource& s, bool selected) {
+        pugi::xml_document rels;
+        rels.reset(s.rels);
+        std::string drawingId;
+        bool relsChanged = false;
+        if (!s.drawingName.empty()) {
+            drawingId = relationshipIdOf(s.dom.document_element().child("drawing"));
+            if (rewriteAll_ || sheet.shapes() != s.linesAsRead)
+                put(s.drawingName, drawingPart(s, sheet));
+        } else if (!sheet.shapes().empty()) {
+            drawingId = addDrawing(sheet, s.partName, rels);
+            relsChanged = true;
+        }
+        put(s.partName, worksheetPart(s, sheet, selected, sst_, drawingId));
+        if (relsChanged)
+            put(s.relsName.empty() ? relationshipsNameFor(s.partName) : s.relsName,
+                serialize(rels));
+    }
+
+    std::string writeNewSheet(const Worksheet& sheet, bool selected) {
+        const std::string part = unusedName("xl/worksheets/sheet");
+        std::string drawingId;
+        if (!sheet.shapes().empty()) {
+            pugi::xml_document rels;
+            drawingId = addDrawing(sheet, part, rels);
+            put(relationshipsNameFor(part), serialize(rels));
+        }
+        put(part, worksheetPart(sheet, selected, sst_, drawingId));
+        addOverride(part, kWorksheetType);
+        return addBookRelationship("worksheet", part);
+    }
+
+    std::string addBookRelationship(const char* kind, const std::string& part) {
+        const std::string id = unusedRelationshipId(bookRels_);
+        appendRelationship(bookRels_, id, kind, relativeTarget(src_.workbookName, part));
+        bookRelsChanged_ = true;
+        return id;
+    }
+
+    void writeStyles() {
+        const StyleBook& book = *wb_.styles();
+        if (book.size() <= src_.styleCount && !rewriteAll_) return;
+        if (src_.stylesName.empty()) {
+            if (book.size() <= 1) return;
+            const std::string name = "xl/styles.xml";
+            put(name, stylesPart(book));
+            addOverride(name, kStylesType);
+            addBookRelationship("styles", name);
+        } else {
+            put(src_.stylesName, stylesPart(src_.styles, src_.styleCount, book));
+        }
+    }
+
+    void writeSharedStrings() {
+        if (sst_.strings().size() <= src_.sharedStrings.size() && !rewriteAll_) return;
+        if (src_.sharedStringsName.empty()) {
+            if (sst_.strings().empty()) return;
+            const std::string name = "xl/sharedStrings.xml";
+            put(name, sharedStringsPart(sst_));
+            addOverride(name, kSharedStringsType);
+            addBookRelationship("sharedStrings", name);
+        } else {
+            put(src_.sharedStringsName,
+                sharedStringsPart(src_.sharedStringsDom, sst_, src_.sharedStrings.size()));
+        }
+    }
+
+    // The calculation chain lists formula cells; cells changed here would make it wrong,
+    // and a reader rebuilds it when it is missing.
+    void dropCalculationChain() {
+        auto root = bookRels_.document_element();
+        for (auto r : root.children("Relationship"))
+            if (relationshipKind(r.attribute("Type").value()) == "calcChain") {
+                remove(resolveTarget(src_.workbookName, r.attribute("Target").value()));
+                root.remove_child(r);
+                bookRelsChanged_ = true;
+                break;
+            }
+    }
+
+    const Workbook& wb_;
+    const BookSource& src_;
+    bool rewriteAll_;
+    std::vector<Part> parts_;
+    pugi::xml_document types_, bookRels_;
+    bool typesChanged_ = false, bookRelsChanged_ = false;
+    SharedStrings sst_;
+};
+}  // namespace
+
+std::string packageBytes(const Workbook& wb, bool rewriteAll) {
+    if (wb.source()) return WriterAsRead(wb, rewriteAll).bytes();
+    return newPackageBytes(wb);
 }
 
 void writeWorkbook(const Workbook& wb, const std::string& path) {

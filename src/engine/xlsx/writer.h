@@ -11,8 +11,9 @@ class Workbook;
 
 namespace engine::xlsx {
 
-// The whole package as bytes.
-std::string packageBytes(const Workbook& wb);
+// The whole package as bytes. `rewriteAll`: a workbook read from a file has every part the
+// model covers written again from the model, changed or not (tests check the write-back so).
+std::string packageBytes(const Workbook& wb, bool rewriteAll = false);
 
 // Atomic: a failure leaves an existing file at `path` untouched. Throws engine::Error.
 void writeWorkbook(const Workbook& wb, const std::string& path);

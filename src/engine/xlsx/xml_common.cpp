@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/number_text.h"
 #include "engine/xlsx/parts.h"
@@ -100,6 +101,98 @@ std::string xstring(std::string_view text) {
         i += n;
     }
     return out;
+}
+
+std::string unxstring(std::string_view text) {
+    if (text.find("_x") == std::string_view::npos) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (escapeAt(text, i)) {
+            unsigned cp = 0;
+            std::from_chars(text.data() + i + 2, text.data() + i + 6, cp, 16);
+            // A lone surrogate cannot be written as UTF-8: the replacement character.
+            if (cp >= 0xD800 && cp <= 0xDFFF) {
+                out += kReplacement;
+            } else if (cp < 0x80) {
+                out += static_cast<char>(cp);
+            } else if (cp < 0x800) {
+                out += static_cast<char>(0xC0 | cp >> 6);
+                out += static_cast<char>(0x80 | (cp & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | cp >> 12);
+                out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+                out += static_cast<char>(0x80 | (cp & 0x3F));
+            }
+            i += 7;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+bool parseNumber(std::string_view text, double& out) {
+    // from_chars, not strtod: the program's locale may use a decimal comma.
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+pugi::xml_document parsePart(std::string_view bytes, const std::string& partName) {
+    pugi::xml_document doc;
+    const auto result = doc.load_buffer(bytes.data(), bytes.size(),
+                                        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype,
+                                        pugi::encoding_auto);
+    if (!result)
+        throw Malformed("「" + partName + "」の XML が壊れています (" + result.description() +
+                        ", offset " + std::to_string(result.offset) + ")");
+    for (auto n : doc.children())
+        if (n.type() == pugi::node_doctype)
+            throw Malformed("「" + partName +
+                            "」に文書型宣言があります: この形式では使われないため読みません "
+                            "(a DOCTYPE is refused)");
+    if (!doc.document_element())
+        throw Malformed("「" + partName + "」に要素がありません (empty XML)");
+    return doc;
+}
+
+long long intAttribute(pugi::xml_node node, const char* name, long long fallback, long long min,
+                       long long max, const std::string& partName) {
+    const auto a = node.attribute(name);
+    if (!a) return fallback;
+    const std::string_view text = a.value();
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max)
+        throw Malformed("「" + partName + "」の " + node.name() + " の " + name + "=\"" +
+                        std::string(text.substr(0, 40)) + "\" が正しくありません (expected " +
+                        std::to_string(min) + ".." + std::to_string(max) + ")");
+    return v;
+}
+
+double numberAttribute(pugi::xml_node node, const char* name, double fallback,
+                       const std::string& partName) {
+    const auto a = node.attribute(name);
+    if (!a) return fallback;
+    double v = 0;
+    if (!parseNumber(a.value(), v))
+        throw Malformed("「" + partName + "」の " + node.name() + " の " + name +
+                        " が数ではありません (not a number)");
+    return v;
+}
+
+bool boolAttribute(pugi::xml_node node, const char* name, bool fallback) {
+    const auto a = node.attribute(name);
+    if (!a) return fallback;
+    const std::string_view v = a.value();
+    return v == "1" || v == "true";
+}
+
+void SharedStrings::addAsRead(const std::string& s, bool rich) {
+    const int i = static_cast<int>(strings_.size());
+    strings_.push_back(s);
+    if (!rich) index_.emplace(s, i);
 }
 
 int SharedStrings::index(const std::string& s) {

@@ -1,0 +1,214 @@
+// Opens a package: content types and relationships lead to the workbook part, its sheets,
+// styles and shared strings, and each sheet's drawing; each is read by its part's reader.
+#include "engine/xlsx/reader.h"
+
+#include <set>
+
+#include "core/ascii.h"
+#include "core/atomic_file.h"
+#include "engine/error.h"
+#include "engine/workbook.h"
+#include "engine/xlsx/package_reader.h"
+#include "engine/xlsx/readers.h"
+
+namespace engine::xlsx {
+
+namespace {
+constexpr std::string_view kSheetMain =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+constexpr std::string_view kTemplateMain =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml";
+
+class PackageReader {
+public:
+    PackageReader(std::string_view bytes, const std::string& fileName)
+        : src_(std::make_shared<BookSource>()) {
+        src_->parts = readPackage(bytes, fileName);
+        for (std::size_t i = 0; i < src_->parts.size(); ++i)
+            byName_.emplace(core::asciiLowered(src_->parts[i].name), i);
+    }
+
+    std::shared_ptr<Workbook> read(const std::string& path, const std::string& fileName) {
+        checkKinds();
+        readSheetList();
+        for (const auto& w : worksheets_) src_->sheetNames.push_back(w.name);
+        src_->activeSheet = activeWorksheet_;
+        auto wb = std::make_shared<Workbook>(fileName, 0);
+        readStylesAndStrings(*wb);
+        for (std::size_t i = 0; i < worksheets_.size(); ++i) readSheet(*wb, worksheets_[i]);
+        wb->setActiveLoaded(activeWorksheet_);
+        wb->setFile(path);
+        wb->setSource(src_);
+        return wb;
+    }
+
+private:
+    struct SheetRef {
+        std::string name;
+        std::string part;
+        int element = 0;
+    };
+
+    // Part names compare without regard to ASCII case.
+    const std::string* find(const std::string& name) const {
+        auto it = byName_.find(core::asciiLowered(name));
+        return it == byName_.end() ? nullptr : &src_->parts[it->second].content;
+    }
+    const std::string& need(const std::string& name, const std::string& what) const {
+        if (const std::string* p = find(name)) return *p;
+        throw Malformed(what + "「" + name + "」がありません (missing part)");
+    }
+    std::string exactName(const std::string& name) const {
+        return src_->parts[byName_.at(core::asciiLowered(name))].name;
+    }
+
+    void checkKinds() {
+        src_->contentTypes = parsePart(need("[Content_Types].xml", "内容の種類の一覧"), "[Content_Types].xml");
+        types_ = readContentTypes(src_->contentTypes);
+        for (const auto& p : src_->parts)
+            if (types_.of(p.name).find("vbaProject") != std::string::npos ||
+                core::asciiLowered(p.name).ends_with("vbaproject.bin"))
+                throw Malformed(kMacros);
+        const auto rootRels = parsePart(need("_rels/.rels", "関係の一覧"), "_rels/.rels");
+        for (const auto& rel : readRelationships(rootRels, "")) {
+            if (relationshipKind(rel.type) != "officeDocument") continue;
+            if (rel.type.starts_with("http://purl.oclc.org/ooxml/"))
+                throw Malformed("Strict Open XML 形式のブックは開けません: 「Excel ブック (*.xlsx)」で保存し直してください (Strict OOXML is not supported)");
+            src_->workbookName = rel.target;
+        }
+        if (src_->workbookName.empty() || !find(src_->workbookName))
+            throw Malformed("ブックの本体がありません (no workbook part)");
+        src_->workbookName = exactName(src_->workbookName);
+        const std::string type = types_.of(src_->workbookName);
+        if (type.find("macroEnabled") != std::string::npos) throw Malformed(kMacros);
+        if (type != kSheetMain && type != kTemplateMain)
+            throw Malformed("Excel ブック (.xlsx) ではありません (main part of type \"" + type.substr(0, 80) + "\")");
+    }
+
+    void readSheetList() {
+        const std::string& wbName = src_->workbookName;
+        src_->workbook = parsePart(*find(wbName), wbName);
+        const auto book = src_->workbook.document_element();
+        if (std::string_view(book.name()) != "workbook")
+            throw Malformed("「" + wbName + "」はブックではありません (no <workbook>; a prefixed namespace is not supported)");
+        src_->workbookRelsName = relationshipsNameFor(wbName);
+        if (find(src_->workbookRelsName)) {
+            src_->workbookRelsName = exactName(src_->workbookRelsName);
+            src_->workbookRels = parsePart(*find(src_->workbookRelsName), src_->workbookRelsName);
+            bookRels_ = readRelationships(src_->workbookRels, wbName);
+        }
+        std::set<std::string> names;
+        int element = 0, activeTab = static_cast<int>(
+            book.child("bookViews").child("workbookView").attribute("activeTab").as_llong(0));
+        for (auto s : book.child("sheets").children("sheet")) {
+            const std::string name = unxstring(s.attribute("name").value());
+            if (name.empty()) throw Malformed("名前のないシートがあります (sheet without a name)");
+            if (!names.insert(core::asciiLowered(name)).second)
+                throw Malformed("シート名「" + name + "」が二度あります (duplicate sheet name)");
+            const ReadRelationship* rel = relationship(relationshipIdOf(s));
+            if (!rel || rel->target.empty() || !find(rel->target))
+                throw Malformed("シート「" + name + "」の部品がありません (dangling relationship)");
+            const auto kind = relationshipKind(rel->type);
+            if (kind == "macrosheet") throw Malformed(kMacros);
+            if (element == activeTab && kind == "worksheet")
+                activeWorksheet_ = static_cast<int>(worksheets_.size()) + 1;
+            if (kind == "worksheet")
+                worksheets_.push_back({name, exactName(rel->target), element});
+            else
+                src_->otherSheets.push_back({element, static_cast<int>(worksheets_.size())});
+            ++element;
+        }
+        if (worksheets_.empty()) throw Malformed("ワークシートがありません (no worksheet)");
+    }
+
+    const ReadRelationship* relationship(const std::string& id) const {
+        for (const auto& r : bookRels_)
+            if (r.id == id) return &r;
+        return nullptr;
+    }
+
+    void readStylesAndStrings(Workbook& wb) {
+        for (const auto& rel : bookRels_) {
+            const auto kind = relationshipKind(rel.type);
+            if (kind == "styles" && find(rel.target)) {
+                src_->stylesName = exactName(rel.target);
+                src_->styles = parsePart(*find(rel.target), src_->stylesName);
+                readStyles(src_->styles, src_->stylesName, *wb.styles());
+            } else if (kind == "sharedStrings" && find(rel.target)) {
+                src_->sharedStringsName = exactName(rel.target);
+                src_->sharedStringsDom = parsePart(*find(rel.target), src_->sharedStringsName);
+                src_->sharedStrings = readSharedStrings(src_->sharedStringsDom);
+            }
+        }
+        src_->styleCount = src_->stylesName.empty() ? 1 : wb.styles()->size();
+    }
+
+    void readSheet(Workbook& wb, const SheetRef& ref) {
+        auto sheet = std::make_shared<Worksheet>(ref.name, wb.styles());
+        auto source = std::make_shared<SheetSource>();
+        source->partName = ref.part;
+        source->sheetElement = ref.element;
+        auto doc = parsePart(*find(ref.part), ref.part);
+        const std::string drawingId = relationshipIdOf(doc.document_element().child("drawing"));
+        readWorksheet(std::move(doc), {&src_->sharedStrings, src_->styleCount, ""}, *sheet, *source);
+        if (find(relationshipsNameFor(ref.part))) {
+            source->relsName = exactName(relationshipsNameFor(ref.part));
+            source->rels = parsePart(*find(source->relsName), source->relsName);
+        }
+        if (!drawingId.empty()) {
+            for (const auto& rel : readRelationships(source->rels, ref.part))
+                if (rel.id == drawingId && !rel.target.empty() && find(rel.target)) {
+                    source->drawingName = exactName(rel.target);
+                    source->drawing = parsePart(*find(rel.target), source->drawingName);
+                }
+            if (source->drawingName.empty())
+                throw Malformed("シート「" + ref.name + "」の図形の部品がありません (dangling relationship)");
+            readDrawing(*source, *sheet, source->linesAsRead);
+        }
+        source->revision = sheet->revision();
+        source->cellRevision = sheet->cellRevision();
+        sheet->setSource(source);
+        wb.appendLoadedSheet(std::move(sheet));
+    }
+
+    static constexpr const char* kMacros =
+        "マクロ付きのブックは開けません: 保存するとマクロが失われるため (macro-enabled workbooks are refused)";
+
+    std::shared_ptr<BookSource> src_;
+    std::map<std::string, std::size_t> byName_;
+    ContentTypes types_;
+    std::vector<ReadRelationship> bookRels_;
+    std::vector<SheetRef> worksheets_;
+    int activeWorksheet_ = 1;
+};
+
+std::string fileNameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+std::shared_ptr<Workbook> readWorkbook(std::string_view bytes, const std::string& path) {
+    const std::string fileName = fileNameOf(path);
+    try {
+        PackageReader reader(bytes, fileName);
+        return reader.read(path, fileName);
+    } catch (const Malformed& e) {
+        throw Error("「" + fileName + "」を開けません: " + e.what());
+    } catch (const std::bad_alloc&) {
+        throw Error("「" + fileName + "」を開けません: メモリが足りません (out of memory)");
+    }
+}
+
+std::shared_ptr<Workbook> openWorkbook(const std::string& path) {
+    std::optional<std::string> bytes;
+    try {
+        bytes = core::readSmallFile(path, kMaxWorkbookFileBytes);
+    } catch (const core::FileError& e) {
+        throw Error(e.what());
+    }
+    if (!bytes) throw Error("「" + path + "」が見つかりません (no such file)");
+    return readWorkbook(*bytes, path);
+}
+
+}  // namespace engine::xlsx

@@ -1,0 +1,61 @@
+// The readers of the parts the model covers, one per kind of part (each beside its writer),
+// and the writers that put a read part back with the model's changes.
+#pragma once
+
+#include "engine/visibility.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/xlsx/parts.h"
+#include "engine/xlsx/source.h"
+
+namespace engine {
+class StyleBook;
+class Workbook;
+}  // namespace engine
+
+namespace engine::xlsx {
+
+// The relationship id on `node` (r:id, whatever the prefix).
+std::string relationshipIdOf(pugi::xml_node node);
+// One worksheet of the sheet list to write: its <sheet> as read (index among the sheets of
+// the workbook part) or, for a new one, -1 and its relationship.
+struct SheetEntry {
+    int sheetElement = -1;
+    std::string name;
+    std::string relId;
+};
+// The workbook part as read with the sheet list and active sheet (1-based, among the
+// worksheets; 0 keeps the tab active as read) as they are now; `recalculate` asks readers
+// to compute every formula.
+std::string workbookPart(const BookSource& src, const std::vector<SheetEntry>& worksheets,
+                         int activeSheet, bool recalculate);
+
+std::vector<SharedString> readSharedStrings(const pugi::xml_document& doc);
+
+// Fills `book` with one style per cell format of the part (style i = format i).
+void readStyles(const pugi::xml_document& doc, const std::string& partName, StyleBook& book);
+// The part as read with a cell format for each style added since.
+std::string stylesPart(const pugi::xml_document& asRead, std::size_t countAsRead,
+                       const StyleBook& book);
+
+// What a sheet needs from the rest of the package while it is read.
+struct SheetContext {
+    const std::vector<SharedString>* sharedStrings;
+    std::size_t styleCount;
+    std::string fileName;
+};
+// Reads the worksheet part into `sheet` and `source` (its kept elements).
+void readWorksheet(pugi::xml_document doc, const SheetContext& ctx, Worksheet& sheet,
+                   SheetSource& source);
+// The worksheet as read with the model's changes.
+std::string worksheetPart(const SheetSource& source, const Worksheet& sheet, bool selected,
+                          SharedStrings& sst, const std::string& drawingRelId);
+
+// Reads the line shapes of a drawing part into the sheet.
+void readDrawing(const SheetSource& source, Worksheet& sheet, std::vector<LineShape>& lines);
+// The drawing as read with the sheet's lines as they are now.
+std::string drawingPart(const SheetSource& source, const Worksheet& sheet);
+
+}  // namespace engine::xlsx

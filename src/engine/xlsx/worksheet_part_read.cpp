@@ -1,0 +1,267 @@
+// Reading xl/worksheets/sheetN.xml into a worksheet: cells, formats, sizes, merges, page
+// set-up and breaks; whatever the model does not hold stays in the sheet's source.
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+#include "engine/cell_ref.h"
+#include "engine/error.h"
+#include "engine/formula.h"
+#include "engine/geometry.h"
+#include "engine/worksheet.h"
+#include "engine/xlsx/readers.h"
+
+namespace engine::xlsx {
+
+namespace {
+// Cells are stored densely up to each row's last column: a file that spreads a few cells
+// far apart would otherwise make the model allocate without bound.
+constexpr long long kMaxCellSlots = 5'000'000;
+
+struct SharedFormula {
+    int row = 0, col = 0;
+    std::string formula;
+};
+
+class SheetReader {
+public:
+    SheetReader(const SheetContext& ctx, Worksheet& sheet, SheetSource& source)
+        : ctx_(ctx), sheet_(sheet), source_(source), part_(source.partName) {}
+
+    void read() {
+        auto ws = source_.dom.document_element();
+        if (std::string_view(ws.name()) != "worksheet")
+            throw Malformed("「" + part_ + "」はワークシートではありません (no <worksheet>)");
+        readCols(ws.child("cols"));
+        readSheetData(ws.child("sheetData"));
+        readMerges(ws.child("mergeCells"));
+        readPage(ws);
+        for (auto v : ws.child("sheetViews").children("sheetView"))
+            if (boolAttribute(v, "tabSelected", false)) source_.selected = true;
+    }
+
+private:
+    [[noreturn]] void bad(const std::string& what) const {
+        throw Malformed("「" + part_ + "」の" + what);
+    }
+
+    CellRect rangeOf(std::string_view ref) const {
+        try {
+            return parseRangeRef(ref);
+        } catch (const Error&) {
+            bad(" 範囲「" + std::string(ref.substr(0, 40)) + "」が正しくありません (bad reference)");
+        }
+    }
+
+    void readCols(pugi::xml_node cols) {
+        for (auto col : cols.children("col")) {
+            const int first = static_cast<int>(intAttribute(col, "min", 0, 1, kMaxColumns, part_));
+            const int last = static_cast<int>(intAttribute(col, "max", 0, first, kMaxColumns, part_));
+            if (first == 0) bad(" 列に min がありません (col without min)");
+            auto kept = source_.kept.append_copy(col);
+            if (source_.cols.size() < static_cast<std::size_t>(last)) {
+                source_.cols.resize(static_cast<std::size_t>(last));
+                source_.columnPx.resize(static_cast<std::size_t>(last), 0);
+            }
+            int px = 0;
+            if (col.attribute("width")) {
+                const double width = numberAttribute(col, "width", 0, part_);
+                if (width < 0 || width > 255) bad(" 列幅が範囲外です (col width)");
+                px = static_cast<int>(width * geometry::kMaxDigitWidthPx + 0.5);
+                sheet_.loadColumnPixels(first, last, px);
+            }
+            for (int c = first; c <= last; ++c) {
+                source_.cols[static_cast<std::size_t>(c - 1)] = kept;
+                source_.columnPx[static_cast<std::size_t>(c - 1)] = px;
+                if (boolAttribute(col, "hidden", false)) sheet_.setColumnHidden(c, true);
+            }
+        }
+    }
+
+    void readSheetData(pugi::xml_node data) {
+        int lastRow = 0;
+        for (auto row : data.children("row")) {
+            const int r = static_cast<int>(intAttribute(row, "r", lastRow + 1, 1, kMaxRows, part_));
+            lastRow = r;
+            readRow(row, r);
+            int lastCol = 0;
+            for (auto c : row.children("c")) lastCol = readCell(c, r, lastCol);
+        }
+        data.remove_children();  // the model holds them now; kept ones are in source.kept
+    }
+
+    void readRow(pugi::xml_node row, int r) {
+        if (row.attribute("ht")) {
+            const double ht = numberAttribute(row, "ht", 0, part_);
+            if (ht < 0 || ht > 409.5) bad(" 行の高さが範囲外です (row height)");
+            sheet_.setRowHeight(r, r, ht);
+            source_.rowHeights[r] = ht;
+        }
+        if (boolAttribute(row, "hidden", false)) sheet_.setRowHidden(r, true);
+        bool extra = false;
+        for (auto a : row.attributes()) {
+            const std::string_view n = a.name();
+            extra = extra || (n != "r" && n != "spans" && n != "ht" && n != "hidden");
+        }
+        if (extra || row.attribute("ht")) {
+            auto kept = source_.kept.append_child("row");
+            for (auto a : row.attributes()) kept.append_copy(a);
+            source_.rows[r] = kept;
+        }
+    }
+
+    int readCell(pugi::xml_node c, int r, int prevCol) {
+        int row = r, col = prevCol + 1;
+        if (auto ref = c.attribute("r")) {
+            const CellRect at = rangeOf(ref.value());
+            if (!at.isSingleCell()) bad(" セル番地「" + std::string(ref.value()) + "」が正しくありません");
+            row = at.top, col = at.left;
+        }
+        if (col > kMaxColumns) bad(" セルが列の上限を超えています (cell beyond XFD)");
+        const int before = sheet_.lastColumnInRow(row);
+        if (col > before && (slots_ += col - before) > kMaxCellSlots)
+            bad(" セルが多すぎるか離れすぎています (too many cells for the model)");
+
+        Cell cell;
+        cell.style = static_cast<std::uint32_t>(
+            intAttribute(c, "s", 0, 0, static_cast<long long>(ctx_.styleCount) - 1, part_));
+        const std::string_view t = c.attribute("t").value();
+        const auto v = c.child("v");
+        const auto f = c.child("f");
+
+        bool kept = t == "e" || t == "d" || t == "inlineStr";
+        for (auto a : c.attributes()) {
+            const std::string_view n = a.name();
+            kept = kept || (n != "r" && n != "s" && n != "t");
+        }
+        for (auto child : c.children()) {
+            const std::string_view n = child.name();
+            kept = kept || (n != "v" && n != "f");
+        }
+
+        if (t == "s") {
+            const auto index = intAttributeText(v, static_cast<long long>(ctx_.sharedStrings->size()) - 1);
+            const SharedString& s = (*ctx_.sharedStrings)[static_cast<std::size_t>(index)];
+            cell.kind = ValueKind::Text;
+            cell.text = s.text;
+            kept = kept || s.rich;
+        } else if (t == "str" || t == "e" || t == "d") {
+            cell.kind = v ? ValueKind::Text : ValueKind::Empty;
+            cell.text = unxstring(v.child_value());
+        } else if (t == "inlineStr") {
+            cell.kind = ValueKind::Text;
+            for (auto part : c.child("is").children()) {
+                if (std::string_view(part.name()) == "t") cell.text += part.child_value();
+                if (std::string_view(part.name()) == "r") cell.text += part.child("t").child_value();
+            }
+            cell.text = unxstring(cell.text);
+        } else if (t == "b") {
+            cell.kind = v ? ValueKind::Boolean : ValueKind::Empty;
+            cell.number = std::string_view(v.child_value()) == "1" ? 1 : 0;
+        } else if (t.empty() || t == "n") {
+            if (v && *v.child_value()) {
+                if (!parseNumber(v.child_value(), cell.number))
+                    bad(" セル " + cellName(row, col) + " の値が数ではありません (not a number)");
+                cell.kind = ValueKind::Number;
+            }
+        } else {
+            bad(" セル " + cellName(row, col) + " の型「" + std::string(t.substr(0, 20)) +
+                "」を知りません (unknown cell type)");
+        }
+
+        if (f) readFormula(f, row, col, cell, kept);
+        if (kept) source_.cells[SheetSource::cellKey(row, col)] = source_.kept.append_copy(c);
+        cell.kept = kept;
+        sheet_.loadCell(row, col, std::move(cell));
+        return col;
+    }
+
+    void readFormula(pugi::xml_node f, int row, int col, Cell& cell, bool& kept) {
+        kept = kept || f.first_attribute();
+        std::string text = unxstring(f.child_value());
+        const std::string_view type = f.attribute("t").value();
+        if (type == "shared") {
+            const long long si = intAttribute(f, "si", -1, 0, 1 << 30, part_);
+            if (f.attribute("ref") && !text.empty()) {
+                shared_[si] = {row, col, text};
+            } else if (auto master = shared_.find(si); master != shared_.end()) {
+                text = shiftFormula(master->second.formula, row - master->second.row,
+                                    col - master->second.col);
+            }
+        }
+        if (text.empty()) return;  // a cell of an array or data table: a value only
+        cell.hasFormula = true;
+        cell.formula = std::move(text);
+    }
+
+    long long intAttributeText(pugi::xml_node v, long long max) const {
+        const std::string_view text = v.child_value();
+        long long n = -1;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (ec != std::errc() || end != text.data() + text.size() || n < 0 || n > max)
+            bad(" 共有文字列の番号「" + std::string(text.substr(0, 20)) +
+                "」が範囲外です (shared string index out of range)");
+        return n;
+    }
+
+    void readMerges(pugi::xml_node merges) {
+        for (auto m : merges.children("mergeCell")) {
+            const CellRect r = rangeOf(m.attribute("ref").value());
+            if (!r.isSingleCell()) sheet_.loadMerge(r);
+        }
+    }
+
+    void readPage(pugi::xml_node ws) {
+        PageSetup page;
+        page.fitToPage = boolAttribute(ws.child("sheetPr").child("pageSetUpPr"), "fitToPage", false);
+        const auto options = ws.child("printOptions");
+        page.centerHorizontally = boolAttribute(options, "horizontalCentered", false);
+        page.centerVertically = boolAttribute(options, "verticalCentered", false);
+        if (const auto m = ws.child("pageMargins")) {
+            // Inches in the file, points in the model.
+            const auto inches = [&](const char* name, double points) {
+                const double v = numberAttribute(m, name, points / 72, part_);
+                if (v < 0 || v > 100) bad(" 余白が範囲外です (page margin)");
+                return v * 72;
+            };
+            page.leftMargin = inches("left", page.leftMargin);
+            page.rightMargin = inches("right", page.rightMargin);
+            page.topMargin = inches("top", page.topMargin);
+            page.bottomMargin = inches("bottom", page.bottomMargin);
+            page.headerMargin = inches("header", page.headerMargin);
+            page.footerMargin = inches("footer", page.footerMargin);
+        }
+        const auto setup = ws.child("pageSetup");
+        // Without a paper size the spreadsheet prints on the printer's own: A4 here.
+        page.paperSize = static_cast<int>(intAttribute(setup, "paperSize", 9, 0, 1000, part_));
+        page.zoom = static_cast<int>(intAttribute(setup, "scale", 100, 0, 1000, part_));
+        page.fitToPagesWide = static_cast<int>(intAttribute(setup, "fitToWidth", 1, 0, 32767, part_));
+        page.fitToPagesTall = static_cast<int>(intAttribute(setup, "fitToHeight", 1, 0, 32767, part_));
+        page.orientation = std::string_view(setup.attribute("orientation").value()) == "landscape"
+                               ? xl::kLandscape
+                               : xl::kPortrait;
+        sheet_.updatePageSetup([&](PageSetup& p) { p = page; });
+        source_.page = page;
+        for (auto brk : ws.child("rowBreaks").children("brk")) {
+            const int id = static_cast<int>(intAttribute(brk, "id", 0, 0, kMaxRows - 1, part_));
+            if (id > 0) sheet_.addRowBreak(id + 1);
+        }
+        source_.rowBreaks = sheet_.rowBreaks();
+    }
+
+    const SheetContext& ctx_;
+    Worksheet& sheet_;
+    SheetSource& source_;
+    const std::string& part_;
+    long long slots_ = 0;
+    std::map<long long, SharedFormula> shared_;
+};
+}  // namespace
+
+void readWorksheet(pugi::xml_document doc, const SheetContext& ctx, Worksheet& sheet,
+                   SheetSource& source) {
+    source.dom = std::move(doc);
+    SheetReader(ctx, sheet, source).read();
+}
+
+}  // namespace engine::xlsx
