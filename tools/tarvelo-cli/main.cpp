@@ -1,5 +1,7 @@
 // tarvelo-cli: makes process charts from a script, with the same generator as the main
-// window's "エクセル変換", and saves each as an .xlsx file.
+// window's "エクセル変換", and saves each as an .xlsx file; reports, prints and saves again
+// existing workbooks (workbook_commands.cpp).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -10,6 +12,8 @@
 #include <QGuiApplication>
 
 #include "automation/builtin/builtin_engine.h"
+#include "cli_common.h"
+#include "workbook_commands.h"
 #include "chart/chart_generator.h"
 #include "core/atomic_file.h"
 #include "core/clock.h"
@@ -22,42 +26,11 @@
 
 namespace {
 
-constexpr const char* kHelp = R"(使い方 / Usage:
-  tarvelo-cli chart --output FILE.xlsx [options]
 
-工程表を作り、.xlsx ファイルに保存します。文字はメイン画面の入力欄と同じに扱います。
-Builds a process chart and saves it as an .xlsx file. Texts are taken exactly as the
-main window's input fields would hold them.
-
-  --output FILE.xlsx   保存先 (必須) / where to save (required)
-  --work TEXT          工事名 / work name (default "〇〇〇〇新築電気設備工事")
-  --company TEXT       会社名 / company name (default "〇〇〇〇株式会社")
-  --start TEXT         着工年月日 / start of works (default: today, y/M/d)
-  --end TEXT           完成年月日 / completion (default: empty)
-  --first-day TEXT     開始日: 表の最初の日 / first day shown (default: today, y/M/d)
-  --divisions TEXT     縦割数 1..7 / division count 1..7 (default "1")
-  --no-sunday          日曜日を着色しない / do not colour Sundays
-  --pdf FILE.pdf       A3 の PDF も書く / also print the chart to a PDF file
-  --help               この説明 / this text
-
-終了コード / exit status: 0 保存した / saved; 1 作成に失敗 (理由を標準エラーへ) / the chart
-failed (reason on standard error); 2 使い方の誤り / usage error. 失敗したときは既存の
-ファイルを一切変更しません / a failed run changes no existing file.
-)";
-
-int usage(const std::string& problem) {
-    std::fprintf(stderr, "tarvelo-cli: %s\n\n%s", problem.c_str(), kHelp);
-    return 2;
-}
 
 int failed(const char* reason) {
     std::fprintf(stderr, "%s\n%s\n", chart::kFailureMessage, reason);
     return 1;
-}
-
-// Qt's own chatter (a missing runtime folder, font look-ups) is not this program's output.
-void quietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
 }  // namespace
@@ -65,16 +38,24 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
 bool isHelp(const std::string& a) { return a == "--help" || a == "-h"; }
 
 int help() {
-    std::fputs(kHelp, stdout);
+    std::fputs(cli::kHelp, stdout);
     return 0;
 }
+
+using cli::usage;
 
 int main(int argc, char* argv[]) {
     automation::registerBuiltinEngine();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && isHelp(args[0])) return help();
+    const std::vector<std::string> rest(args.empty() ? args.end() : args.begin() + 1, args.end());
+    if (!args.empty() && std::any_of(rest.begin(), rest.end(), isHelp) && args[0] != "chart")
+        return help();
+    if (!args.empty() && args[0] == "info") return cli::infoCommand(rest);
+    if (!args.empty() && args[0] == "pdf") return cli::pdfCommand(rest, argv[0]);
+    if (!args.empty() && args[0] == "resave") return cli::resaveCommand(rest);
     if (args.empty() || args[0] != "chart")
-        return usage("コマンドは chart です (the command is chart)");
+        return usage("コマンドは chart, info, pdf, resave のどれかです (the command is one of chart, info, pdf, resave)");
 
     const std::string today = core::formatDateShort(core::today());
     chart::ChartInputs in;
@@ -132,15 +113,7 @@ int main(int argc, char* argv[]) {
         return failed(e.what());
     }
 
-    // Printing needs Qt's fonts and painter, never a screen.
-    std::unique_ptr<QGuiApplication> gui;
-    if (!pdf.empty()) {
-        qInstallMessageHandler(quietQt);
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int guiArgc = 1;
-        gui = std::make_unique<QGuiApplication>(guiArgc, argv);
-        sheetprint::installFontSubstitutes();
-    }
+    const auto gui = pdf.empty() ? nullptr : cli::startPrinting(argv[0]);
 
     chart::ChartRefs refs;
     try {

@@ -1,6 +1,7 @@
 // Application, Workbooks, Workbook and Sheets: instances, their workbooks and sheet lists.
 #include "automation/builtin/builtin_object.h"
 #include "automation/builtin/conversions.h"
+#include "engine/xlsx/reader.h"
 
 namespace automation::builtin {
 
@@ -67,10 +68,11 @@ protected:
         switch (m) {
             case M::Count: return static_cast<double>(app_->workbooks().size());
             case M::Add: return makeWorkbook(app_->addWorkbook());
-            case M::Open:
-                throw Error("「" + arg(args, 0, name).toText() +
-                            "」を開けません: ブックの読み込みはまだできません "
-                            "(opening workbooks is not available yet)");
+            case M::Open: {
+                auto book = engine::xlsx::openWorkbook(arg(args, 0, name).toText());
+                app_->addOpenedWorkbook(book);
+                return makeWorkbook(book);
+            }
             default: unknown(name);
         }
     }

@@ -1,0 +1,145 @@
+// Opens a workbook through the automation interface, as the main window's
+// "エクセルファイルを開く" does, and reports, prints or saves it again.
+#include "workbook_commands.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include <QGuiApplication>
+
+#include "automation/builtin/builtin_engine.h"
+#include "automation/excel.h"
+#include "chart/chart_layout.h"
+#include "cli_common.h"
+#include "core/atomic_file.h"
+#include "core/date_text.h"
+#include "core/day_serial.h"
+#include "core/excerpt.h"
+#include "engine/xlsx/writer.h"
+#include "sheetprint/print_pdf.h"
+#include "sheetprint/sheet_painter.h"
+
+namespace cli {
+
+namespace {
+struct Parsed {
+    std::string input;
+    std::string output;
+    std::string sheet;
+};
+
+// FILE [--output OUT] [--sheet NAME], the options allowed by `withOutput`/`withSheet`.
+std::optional<Parsed> parse(const std::vector<std::string>& args, bool withOutput,
+                            bool withSheet, int& status) {
+    Parsed p;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        bool inlineValue = false;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        std::string* target = withOutput && name == "--output" ? &p.output
+                              : withSheet && name == "--sheet" ? &p.sheet
+                                                               : nullptr;
+        if (!target && name.rfind("--", 0) != 0 && p.input.empty()) {
+            p.input = args[i];
+            continue;
+        }
+        if (!target) {
+            status = usage("不明な引数 (unknown argument): " + core::excerpt(args[i]));
+            return std::nullopt;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                status = usage(name + " に値がありません (missing value)");
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        *target = value;
+    }
+    if (p.input.empty()) {
+        status = usage("ブックのファイル名がありません (no workbook given)");
+        return std::nullopt;
+    }
+    if (withOutput && p.output.empty()) {
+        status = usage("--output が必要です (--output is required)");
+        return std::nullopt;
+    }
+    if (withOutput && core::sameFile(p.input, p.output)) {
+        status = usage("--output が開くブックと同じファイルです (--output names the input)");
+        return std::nullopt;
+    }
+    return p;
+}
+
+int unreadable(const std::string& reason) {
+    std::fprintf(stderr, "%s\n", reason.c_str());
+    return 1;
+}
+
+automation::Workbook openBook(const std::string& path) {
+    auto excel = automation::CreateObject("Excel.Application");
+    return excel.Workbooks().Open(path);
+}
+}  // namespace
+
+int infoCommand(const std::vector<std::string>& args) {
+    int status = 0;
+    const auto p = parse(args, false, false, status);
+    if (!p) return status;
+    try {
+        const auto book = openBook(p->input);
+        const int n = static_cast<int>(book.Worksheets().Count);
+        for (int i = 1; i <= n; ++i) {
+            const auto sheet = book.Worksheets(i);
+            const std::string name = sheet.Name;
+            std::printf("%d\t%s", i, name.c_str());
+            if (const auto layout = chart::detectChartLayout(sheet))
+                std::printf("\t工程表 (chart): 縦割数 %d, %s - %s", layout->divisions,
+                            core::formatDateShort(core::fromDaySerial(static_cast<long>(layout->firstDay))).c_str(),
+                            core::formatDateShort(core::fromDaySerial(static_cast<long>(layout->lastDay))).c_str());
+            std::printf("\n");
+        }
+    } catch (const std::exception& e) {
+        return unreadable(e.what());
+    }
+    return 0;
+}
+
+int resaveCommand(const std::vector<std::string>& args) {
+    int status = 0;
+    const auto p = parse(args, true, false, status);
+    if (!p) return status;
+    try {
+        core::checkReplaceable(p->output);
+        const auto book = openBook(p->input);
+        core::writeFileAtomically(p->output,
+                                  engine::xlsx::packageBytes(*automation::builtinModel(book)));
+    } catch (const std::exception& e) {
+        return unreadable(e.what());
+    }
+    return 0;
+}
+
+int pdfCommand(const std::vector<std::string>& args, char* argv0) {
+    int status = 0;
+    const auto p = parse(args, true, true, status);
+    if (!p) return status;
+    try {
+        core::checkReplaceable(p->output);
+        const auto book = openBook(p->input);
+        const auto sheet = p->sheet.empty() ? book.Worksheets(1) : book.Worksheets(p->sheet);
+        const auto gui = startPrinting(argv0);
+        const QByteArray printed = sheetprint::printPdf(*automation::builtinModel(sheet));
+        core::writeFileAtomically(p->output, {printed.constData(), static_cast<std::size_t>(printed.size())});
+    } catch (const std::exception& e) {
+        return unreadable(e.what());
+    }
+    return 0;
+}
+
+}  // namespace cli
