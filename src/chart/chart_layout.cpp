@@ -23,7 +23,8 @@ std::optional<ChartLayout> detectChartLayout(const automation::Worksheet& sheet)
             const auto day = dayAt(sheet, blocks[k].monthRow + 1);
             fits = day && *day == *first + static_cast<double>(k) * kDaysPerBlock;
         }
-        if (fits) return ChartLayout{n, *first, *first + static_cast<double>(n) * kDaysPerBlock - 1};
+        if (fits)
+            return ChartLayout{n, *first, *first + static_cast<double>(n) * kDaysPerBlock - 1};
     }
     return std::nullopt;
 }

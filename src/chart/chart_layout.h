@@ -9,9 +9,9 @@
 namespace chart {
 
 struct ChartLayout {
-    int divisions = 0;     // 1..7
-    double firstDay = 0;   // day serial of C in the first block
-    double lastDay = 0;    // day serial of BP in the last block
+    int divisions = 0;    // 1..7
+    double firstDay = 0;  // day serial of C in the first block
+    double lastDay = 0;   // day serial of BP in the last block
 };
 
 // The layout of the chart on `sheet`, or nullopt when the sheet does not hold one. When

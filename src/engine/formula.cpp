@@ -137,8 +137,8 @@ namespace engine {
 
 namespace {
 bool isNameChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '.' || c == '$' || c == '\\' || (c & 0x80);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.' || c == '$' || c == '\\' || (c & 0x80);
 }
 
 // A1 with optional $ before the column and the row; the moved reference, or nullopt when
@@ -149,14 +149,16 @@ std::optional<std::string> shiftedReference(std::string_view token, int rows, in
     if (colFixed) ++i;
     const std::size_t colStart = i;
     int col = 0;
-    while (i < token.size() && i - colStart < 3 && std::isalpha(static_cast<unsigned char>(token[i])))
+    while (i < token.size() && i - colStart < 3 &&
+           std::isalpha(static_cast<unsigned char>(token[i])))
         col = col * 26 + (std::toupper(static_cast<unsigned char>(token[i++])) - 'A' + 1);
     if (i == colStart) return std::nullopt;
     const bool rowFixed = i < token.size() && token[i] == '$';
     if (rowFixed) ++i;
     const std::size_t rowStart = i;
     long long row = 0;
-    while (i < token.size() && std::isdigit(static_cast<unsigned char>(token[i])) && i - rowStart < 8)
+    while (i < token.size() && std::isdigit(static_cast<unsigned char>(token[i])) &&
+           i - rowStart < 8)
         row = row * 10 + (token[i++] - '0');
     if (i == rowStart || i != token.size() || row < 1 || row > kMaxRows || col > kMaxColumns)
         return std::nullopt;
@@ -211,7 +213,8 @@ std::string shiftFormula(std::string_view f, int rows, int cols) {
             if (number && j < f.size() && (f[j] == '+' || f[j] == '-') &&
                 (token.back() == 'E' || token.back() == 'e')) {
                 out += f[j++];
-                while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) out += f[j++];
+                while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j])))
+                    out += f[j++];
             }
             i = j;
         } else {

@@ -323,7 +323,8 @@ double Worksheet::columnLeft(int col) const {
     const int custom = std::min(col - 1, static_cast<int>(columnPx_.size()));
     for (int c = 1; c <= custom; ++c) px += columnPixels(c);
     px += static_cast<long long>(std::max(0, col - 1 - custom)) * geometry::kDefaultColumnPx;
-    for (auto it = hiddenColumns_.upper_bound(custom); it != hiddenColumns_.end() && *it < col; ++it)
+    for (auto it = hiddenColumns_.upper_bound(custom); it != hiddenColumns_.end() && *it < col;
+         ++it)
         px -= geometry::kDefaultColumnPx;
     return static_cast<double>(px) * geometry::kPointsPerPixel;
 }

@@ -12,9 +12,8 @@
 #include <QGuiApplication>
 
 #include "automation/builtin/builtin_engine.h"
-#include "cli_common.h"
-#include "workbook_commands.h"
 #include "chart/chart_generator.h"
+#include "cli_common.h"
 #include "core/atomic_file.h"
 #include "core/clock.h"
 #include "core/date_text.h"
@@ -23,10 +22,9 @@
 #include "engine/xlsx/writer.h"
 #include "sheetprint/print_pdf.h"
 #include "sheetprint/sheet_painter.h"
+#include "workbook_commands.h"
 
 namespace {
-
-
 
 int failed(const char* reason) {
     std::fprintf(stderr, "%s\n%s\n", chart::kFailureMessage, reason);
@@ -55,7 +53,9 @@ int main(int argc, char* argv[]) {
     if (!args.empty() && args[0] == "pdf") return cli::pdfCommand(rest, argv[0]);
     if (!args.empty() && args[0] == "resave") return cli::resaveCommand(rest);
     if (args.empty() || args[0] != "chart")
-        return usage("コマンドは chart, info, pdf, resave のどれかです (the command is one of chart, info, pdf, resave)");
+        return usage(
+            "コマンドは chart, info, pdf, resave のどれかです (the command is one of chart, info, "
+            "pdf, resave)");
 
     const std::string today = core::formatDateShort(core::today());
     chart::ChartInputs in;

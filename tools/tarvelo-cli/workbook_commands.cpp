@@ -30,8 +30,8 @@ struct Parsed {
 };
 
 // FILE [--output OUT] [--sheet NAME], the options allowed by `withOutput`/`withSheet`.
-std::optional<Parsed> parse(const std::vector<std::string>& args, bool withOutput,
-                            bool withSheet, int& status) {
+std::optional<Parsed> parse(const std::vector<std::string>& args, bool withOutput, bool withSheet,
+                            int& status) {
     Parsed p;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
@@ -99,9 +99,12 @@ int infoCommand(const std::vector<std::string>& args) {
             const std::string name = sheet.Name;
             std::printf("%d\t%s", i, name.c_str());
             if (const auto layout = chart::detectChartLayout(sheet))
-                std::printf("\t工程表 (chart): 縦割数 %d, %s - %s", layout->divisions,
-                            core::formatDateShort(core::fromDaySerial(static_cast<long>(layout->firstDay))).c_str(),
-                            core::formatDateShort(core::fromDaySerial(static_cast<long>(layout->lastDay))).c_str());
+                std::printf(
+                    "\t工程表 (chart): 縦割数 %d, %s - %s", layout->divisions,
+                    core::formatDateShort(core::fromDaySerial(static_cast<long>(layout->firstDay)))
+                        .c_str(),
+                    core::formatDateShort(core::fromDaySerial(static_cast<long>(layout->lastDay)))
+                        .c_str());
             std::printf("\n");
         }
     } catch (const std::exception& e) {
@@ -135,7 +138,8 @@ int pdfCommand(const std::vector<std::string>& args, char* argv0) {
         const auto sheet = p->sheet.empty() ? book.Worksheets(1) : book.Worksheets(p->sheet);
         const auto gui = startPrinting(argv0);
         const QByteArray printed = sheetprint::printPdf(*automation::builtinModel(sheet));
-        core::writeFileAtomically(p->output, {printed.constData(), static_cast<std::size_t>(printed.size())});
+        core::writeFileAtomically(p->output,
+                                  {printed.constData(), static_cast<std::size_t>(printed.size())});
     } catch (const std::exception& e) {
         return unreadable(e.what());
     }

@@ -137,7 +137,8 @@ pugi::xml_node childNamed(pugi::xml_node parent, std::string_view local) {
 }
 
 int arrowheadFrom(std::string_view type) {
-    static constexpr std::string_view kTypes[] = {"none", "triangle", "arrow", "stealth", "diamond", "oval"};
+    static constexpr std::string_view kTypes[] = {"none",    "triangle", "arrow",
+                                                  "stealth", "diamond",  "oval"};
     for (std::size_t i = 0; i < std::size(kTypes); ++i)
         if (kTypes[i] == type) return static_cast<int>(i) + 1;
     return xl::kArrowheadNone;
@@ -158,14 +159,16 @@ std::optional<LineShape> lineOf(pugi::xml_node anchor) {
     };
     const double left = emu(off.attribute("x")), top = emu(off.attribute("y"));
     const double width = emu(ext.attribute("cx")), height = emu(ext.attribute("cy"));
-    if (left < 0 || top < 0 || width < 0 || height < 0 || left > 1e7 || top > 1e8 ||
-        width > 1e7 || height > 1e8)
+    if (left < 0 || top < 0 || width < 0 || height < 0 || left > 1e7 || top > 1e8 || width > 1e7 ||
+        height > 1e8)
         return std::nullopt;
     LineShape s;
-    const auto nv = childNamed(childNamed(shape, localName(shape) == "sp" ? "nvSpPr" : "nvCxnSpPr"), "cNvPr");
+    const auto nv =
+        childNamed(childNamed(shape, localName(shape) == "sp" ? "nvSpPr" : "nvCxnSpPr"), "cNvPr");
     s.id = nv.attribute("id").as_int(0);
     s.name = unxstring(nv.attribute("name").value());
-    const bool flipH = boolAttribute(xfrm, "flipH", false), flipV = boolAttribute(xfrm, "flipV", false);
+    const bool flipH = boolAttribute(xfrm, "flipH", false),
+               flipV = boolAttribute(xfrm, "flipV", false);
     s.x1 = flipH ? left + width : left;
     s.x2 = flipH ? left : left + width;
     s.y1 = flipV ? top + height : top;
@@ -173,7 +176,8 @@ std::optional<LineShape> lineOf(pugi::xml_node anchor) {
     const auto ln = childNamed(spPr, "ln");
     if (auto w = ln.attribute("w")) s.weight = emu(w);
     if (auto rgb = childNamed(childNamed(ln, "solidFill"), "srgbClr"))
-        s.rgb = static_cast<std::uint32_t>(std::strtoul(rgb.attribute("val").value(), nullptr, 16) & 0xFFFFFF);
+        s.rgb = static_cast<std::uint32_t>(std::strtoul(rgb.attribute("val").value(), nullptr, 16) &
+                                           0xFFFFFF);
     s.beginArrowhead = arrowheadFrom(childNamed(ln, "headEnd").attribute("type").value());
     s.endArrowhead = arrowheadFrom(childNamed(ln, "tailEnd").attribute("type").value());
     return s;

@@ -63,7 +63,8 @@ private:
     }
 
     void checkKinds() {
-        src_->contentTypes = parsePart(need("[Content_Types].xml", "内容の種類の一覧"), "[Content_Types].xml");
+        src_->contentTypes =
+            parsePart(need("[Content_Types].xml", "内容の種類の一覧"), "[Content_Types].xml");
         types_ = readContentTypes(src_->contentTypes);
         for (const auto& p : src_->parts)
             if (types_.of(p.name).find("vbaProject") != std::string::npos ||
@@ -73,7 +74,9 @@ private:
         for (const auto& rel : readRelationships(rootRels, "")) {
             if (relationshipKind(rel.type) != "officeDocument") continue;
             if (rel.type.starts_with("http://purl.oclc.org/ooxml/"))
-                throw Malformed("Strict Open XML 形式のブックは開けません: 「Excel ブック (*.xlsx)」で保存し直してください (Strict OOXML is not supported)");
+                throw Malformed(
+                    "Strict Open XML 形式のブックは開けません: 「Excel ブック "
+                    "(*.xlsx)」で保存し直してください (Strict OOXML is not supported)");
             src_->workbookName = rel.target;
         }
         if (src_->workbookName.empty() || !find(src_->workbookName))
@@ -82,7 +85,8 @@ private:
         const std::string type = types_.of(src_->workbookName);
         if (type.find("macroEnabled") != std::string::npos) throw Malformed(kMacros);
         if (type != kSheetMain && type != kTemplateMain)
-            throw Malformed("Excel ブック (.xlsx) ではありません (main part of type \"" + type.substr(0, 80) + "\")");
+            throw Malformed("Excel ブック (.xlsx) ではありません (main part of type \"" +
+                            type.substr(0, 80) + "\")");
     }
 
     void readSheetList() {
@@ -90,7 +94,9 @@ private:
         src_->workbook = parsePart(*find(wbName), wbName);
         const auto book = src_->workbook.document_element();
         if (std::string_view(book.name()) != "workbook")
-            throw Malformed("「" + wbName + "」はブックではありません (no <workbook>; a prefixed namespace is not supported)");
+            throw Malformed(
+                "「" + wbName +
+                "」はブックではありません (no <workbook>; a prefixed namespace is not supported)");
         src_->workbookRelsName = relationshipsNameFor(wbName);
         if (find(src_->workbookRelsName)) {
             src_->workbookRelsName = exactName(src_->workbookRelsName);
@@ -98,8 +104,9 @@ private:
             bookRels_ = readRelationships(src_->workbookRels, wbName);
         }
         std::set<std::string> names;
-        int element = 0, activeTab = static_cast<int>(
-            book.child("bookViews").child("workbookView").attribute("activeTab").as_llong(0));
+        int element = 0,
+            activeTab = static_cast<int>(
+                book.child("bookViews").child("workbookView").attribute("activeTab").as_llong(0));
         for (auto s : book.child("sheets").children("sheet")) {
             const std::string name = unxstring(s.attribute("name").value());
             if (name.empty()) throw Malformed("名前のないシートがあります (sheet without a name)");
@@ -150,7 +157,8 @@ private:
         source->sheetElement = ref.element;
         auto doc = parsePart(*find(ref.part), ref.part);
         const std::string drawingId = relationshipIdOf(doc.document_element().child("drawing"));
-        readWorksheet(std::move(doc), {&src_->sharedStrings, src_->styleCount, ""}, *sheet, *source);
+        readWorksheet(std::move(doc), {&src_->sharedStrings, src_->styleCount, ""}, *sheet,
+                      *source);
         if (find(relationshipsNameFor(ref.part))) {
             source->relsName = exactName(relationshipsNameFor(ref.part));
             source->rels = parsePart(*find(source->relsName), source->relsName);
@@ -162,7 +170,8 @@ private:
                     source->drawing = parsePart(*find(rel.target), source->drawingName);
                 }
             if (source->drawingName.empty())
-                throw Malformed("シート「" + ref.name + "」の図形の部品がありません (dangling relationship)");
+                throw Malformed("シート「" + ref.name +
+                                "」の図形の部品がありません (dangling relationship)");
             readDrawing(*source, *sheet, source->linesAsRead);
         }
         source->revision = sheet->revision();
@@ -172,7 +181,8 @@ private:
     }
 
     static constexpr const char* kMacros =
-        "マクロ付きのブックは開けません: 保存するとマクロが失われるため (macro-enabled workbooks are refused)";
+        "マクロ付きのブックは開けません: 保存するとマクロが失われるため (macro-enabled workbooks "
+        "are refused)";
 
     std::shared_ptr<BookSource> src_;
     std::map<std::string, std::size_t> byName_;

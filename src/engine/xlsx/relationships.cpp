@@ -94,10 +94,24 @@ std::string resolveTarget(const std::string& sourcePart, std::string_view target
 }
 
 std::string relativeTarget(const std::string& fromPart, const std::string& toPart) {
-    const auto slash = fromPart.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : fromPart.substr(0, slash + 1);
-    if (toPart.compare(0, folder.size(), folder) == 0) return toPart.substr(folder.size());
-    return "/" + toPart;
+    // Up from the source's folder to the folder both share, then down to the target.
+    const auto folders = [](const std::string& part) {
+        std::vector<std::string> out;
+        std::size_t start = 0;
+        for (auto slash = part.find('/'); slash != std::string::npos;
+             slash = part.find('/', start)) {
+            out.push_back(part.substr(start, slash - start));
+            start = slash + 1;
+        }
+        return out;
+    };
+    const auto from = folders(fromPart), to = folders(toPart);
+    std::size_t common = 0;
+    while (common < from.size() && common < to.size() && from[common] == to[common]) ++common;
+    std::string out;
+    for (std::size_t i = common; i < from.size(); ++i) out += "../";
+    for (std::size_t i = common; i < to.size(); ++i) out += to[i] + "/";
+    return out + toPart.substr(toPart.find_last_of('/') + 1);
 }
 
 std::string unusedRelationshipId(const pugi::xml_document& doc) {

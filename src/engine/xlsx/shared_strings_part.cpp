@@ -25,7 +25,6 @@ std::string sharedStringsPart(const SharedStrings& sst) {
     return serialize(doc);
 }
 
-
 std::vector<SharedString> readSharedStrings(const pugi::xml_document& doc) {
     std::vector<SharedString> out;
     for (auto si : doc.document_element().children("si")) {
@@ -56,9 +55,10 @@ std::string sharedStringsPart(const pugi::xml_document& asRead, const SharedStri
     // The reference count of the whole workbook is not known here; the attribute is optional.
     root.remove_attribute("count");
     auto unique = root.attribute("uniqueCount") ? root.attribute("uniqueCount")
-                                                      : root.append_attribute("uniqueCount");
+                                                : root.append_attribute("uniqueCount");
     unique = static_cast<unsigned long long>(sst.strings().size());
-    for (std::size_t i = countAsRead; i < sst.strings().size(); ++i) appendItem(root, sst.strings()[i]);
+    for (std::size_t i = countAsRead; i < sst.strings().size(); ++i)
+        appendItem(root, sst.strings()[i]);
     return serialize(doc);
 }
 

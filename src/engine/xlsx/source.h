@@ -32,14 +32,14 @@ struct SheetSource {
     pugi::xml_document kept;
     std::unordered_map<std::uint64_t, pugi::xml_node> cells;  // cellKey(row, col)
     std::unordered_map<int, pugi::xml_node> rows;
-    std::vector<pugi::xml_node> cols;     // index col-1; empty nodes between
-    std::vector<int> columnPx;            // index col-1, as read (0: no width given)
-    std::map<int, double> rowHeights;     // row -> height as read
-    std::uint64_t revision = 0;           // the sheet's revision once read
+    std::vector<pugi::xml_node> cols;  // index col-1; empty nodes between
+    std::vector<int> columnPx;         // index col-1, as read (0: no width given)
+    std::map<int, double> rowHeights;  // row -> height as read
+    std::uint64_t revision = 0;        // the sheet's revision once read
     std::uint64_t cellRevision = 0;
-    bool selected = false;                // tabSelected as read
-    PageSetup page;                       // as read
-    std::set<int> rowBreaks;              // as read
+    bool selected = false;    // tabSelected as read
+    PageSetup page;           // as read
+    std::set<int> rowBreaks;  // as read
     // The drawing part, when the sheet has one.
     std::string drawingName;
     pugi::xml_document drawing;
@@ -72,7 +72,7 @@ struct BookSource {
     std::vector<OtherSheet> otherSheets;
     std::vector<std::string> sheetNames;  // worksheet names as read, in order
     int activeSheet = 1;                  // the active worksheet as read, 1-based
-    std::string stylesName;  // "" when the package had none
+    std::string stylesName;               // "" when the package had none
     pugi::xml_document styles;
     std::size_t styleCount = 0;  // cell formats read; styles from here on are new
     std::string sharedStringsName;

@@ -283,7 +283,8 @@ struct ReadTables {
 ReadTables tablesOf(pugi::xml_node root) {
     ReadTables t;
     for (auto f : root.child("numFmts").children("numFmt"))
-        t.numFmts[f.attribute("numFmtId").as_int(-1)] = unxstring(f.attribute("formatCode").value());
+        t.numFmts[f.attribute("numFmtId").as_int(-1)] =
+            unxstring(f.attribute("formatCode").value());
     t.fonts = childrenOf(root.child("fonts"), "font");
     t.fills = childrenOf(root.child("fills"), "fill");
     t.borders = childrenOf(root.child("borders"), "border");
@@ -320,7 +321,8 @@ CellStyle styleOf(pugi::xml_node xf, const ReadTables& t, StyleBook& book,
 // The pools number names and formats in 16 bits.
 void checkPools(const StyleBook& book, const std::string& partName) {
     if (book.fontNames().size() >= 0xFFFF || book.numberFormatCount() >= 0xFFFF)
-        throw Malformed("「" + partName + "」の書式が多すぎます (too many fonts or number formats)");
+        throw Malformed("「" + partName +
+                        "」の書式が多すぎます (too many fonts or number formats)");
 }
 }  // namespace
 
@@ -397,7 +399,8 @@ void appendXf(pugi::xml_node root, const ReadTables& tables, const StyleBook& bo
     const bool hasOrigin = s.origin >= 1 && s.origin <= xfs.size();
     const CellStyle was = hasOrigin ? book.at(s.origin - 1) : CellStyle{};
     pugi::xml_document scratch;
-    pugi::xml_node xf = hasOrigin ? scratch.append_copy(xfs[s.origin - 1]) : scratch.append_child("xf");
+    pugi::xml_node xf =
+        hasOrigin ? scratch.append_copy(xfs[s.origin - 1]) : scratch.append_child("xf");
     if (!hasOrigin)
         for (const char* a : {"numFmtId", "fontId", "fillId", "borderId", "xfId"})
             xf.append_attribute(a) = 0;
@@ -406,7 +409,8 @@ void appendXf(pugi::xml_node root, const ReadTables& tables, const StyleBook& bo
     };
 
     if (s.numberFormat != was.numberFormat || !hasOrigin) {
-        set("numFmtId", static_cast<unsigned>(numFmtIdFor(root, book.numberFormat(s.numberFormat))));
+        set("numFmtId",
+            static_cast<unsigned>(numFmtIdFor(root, book.numberFormat(s.numberFormat))));
         set("applyNumberFormat", 1);
     }
     if (s.fontName != was.fontName || s.fontSize != was.fontSize || s.fontColor != was.fontColor) {

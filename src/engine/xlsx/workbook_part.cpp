@@ -1,8 +1,8 @@
 // xl/workbook.xml: the sheet list, the active tab and the calculation settings; written
 // back for a workbook read from a file with its sheets as they are now.
-#include "engine/workbook.h"
 #include <algorithm>
 #include <map>
+#include "engine/workbook.h"
 
 #include "engine/xlsx/parts.h"
 #include "engine/xlsx/readers.h"

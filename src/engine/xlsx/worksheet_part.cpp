@@ -130,8 +130,7 @@ void writeRowAttributes(pugi::xml_node row, const Worksheet& sheet, int r, const
         const std::string_view n = a.name();
         if (n == "r" || n == "spans" || n == "hidden") continue;
         // The height as read stays as written, with or without customHeight.
-        if ((n == "ht" || n == "customHeight") && !(custom && heightAsRead == height))
-            continue;
+        if ((n == "ht" || n == "customHeight") && !(custom && heightAsRead == height)) continue;
         row.append_copy(a);
     }
     if (custom && !(asRead && heightAsRead == height)) {
@@ -254,17 +253,45 @@ namespace engine::xlsx {
 namespace {
 // The children of <worksheet> in the schema's order: a new element goes before the first
 // one that comes after it.
-constexpr std::string_view kWorksheetOrder[] = {
-    "sheetPr",         "dimension",          "sheetViews",        "sheetFormatPr",
-    "cols",            "sheetData",          "sheetCalcPr",       "sheetProtection",
-    "protectedRanges", "scenarios",          "autoFilter",        "sortState",
-    "dataConsolidate", "customSheetViews",   "mergeCells",        "phoneticPr",
-    "conditionalFormatting", "dataValidations", "hyperlinks",     "printOptions",
-    "pageMargins",     "pageSetup",          "headerFooter",      "rowBreaks",
-    "colBreaks",       "customProperties",   "cellWatches",       "ignoredErrors",
-    "smartTags",       "drawing",            "legacyDrawing",     "legacyDrawingHF",
-    "drawingHF",       "picture",            "oleObjects",        "controls",
-    "webPublishItems", "tableParts",         "extLst"};
+constexpr std::string_view kWorksheetOrder[] = {"sheetPr",
+                                                "dimension",
+                                                "sheetViews",
+                                                "sheetFormatPr",
+                                                "cols",
+                                                "sheetData",
+                                                "sheetCalcPr",
+                                                "sheetProtection",
+                                                "protectedRanges",
+                                                "scenarios",
+                                                "autoFilter",
+                                                "sortState",
+                                                "dataConsolidate",
+                                                "customSheetViews",
+                                                "mergeCells",
+                                                "phoneticPr",
+                                                "conditionalFormatting",
+                                                "dataValidations",
+                                                "hyperlinks",
+                                                "printOptions",
+                                                "pageMargins",
+                                                "pageSetup",
+                                                "headerFooter",
+                                                "rowBreaks",
+                                                "colBreaks",
+                                                "customProperties",
+                                                "cellWatches",
+                                                "ignoredErrors",
+                                                "smartTags",
+                                                "drawing",
+                                                "legacyDrawing",
+                                                "legacyDrawingHF",
+                                                "drawingHF",
+                                                "picture",
+                                                "oleObjects",
+                                                "controls",
+                                                "webPublishItems",
+                                                "tableParts",
+                                                "extLst"};
 
 int rankOf(std::string_view name) {
     for (std::size_t i = 0; i < std::size(kWorksheetOrder); ++i)
@@ -309,9 +336,9 @@ void writeColsAsRead(pugi::xml_node ws, const Worksheet& sheet, const SheetSourc
     int n = std::max(sheet.customWidthColumns(), static_cast<int>(src.cols.size()));
     if (!sheet.hiddenColumns().empty()) n = std::max(n, *sheet.hiddenColumns().rbegin());
     const auto keyOf = [&](int c) {
-        const pugi::xml_node kept =
-            c <= static_cast<int>(src.cols.size()) ? src.cols[static_cast<std::size_t>(c - 1)]
-                                                   : pugi::xml_node();
+        const pugi::xml_node kept = c <= static_cast<int>(src.cols.size())
+                                        ? src.cols[static_cast<std::size_t>(c - 1)]
+                                        : pugi::xml_node();
         return std::tuple(sheet.setColumnPixels(c), sheet.isColumnHidden(c), kept);
     };
     pugi::xml_node cols;
@@ -333,7 +360,8 @@ void writeColsAsRead(pugi::xml_node ws, const Worksheet& sheet, const SheetSourc
         if (widthAsRead) {
             col.append_copy(kept.attribute("width"));
         } else if (px != 0) {
-            col.append_attribute("width") = number(geometry::storedColumnWidth(std::max(px, 0))).c_str();
+            col.append_attribute("width") =
+                number(geometry::storedColumnWidth(std::max(px, 0))).c_str();
         }
         for (auto a : kept.attributes()) {
             const std::string_view name = a.name();
@@ -351,7 +379,8 @@ void writeColsAsRead(pugi::xml_node ws, const Worksheet& sheet, const SheetSourc
 void patchPage(pugi::xml_node ws, const PageSetup& page, const PageSetup& was) {
     if (page.fitToPage != was.fitToPage) {
         auto pr = childInOrder(ws, "sheetPr");
-        auto fit = pr.child("pageSetUpPr") ? pr.child("pageSetUpPr") : pr.append_child("pageSetUpPr");
+        auto fit =
+            pr.child("pageSetUpPr") ? pr.child("pageSetUpPr") : pr.append_child("pageSetUpPr");
         setAttribute(fit, "fitToPage", page.fitToPage ? "1" : "0");
     }
     if (page.centerHorizontally != was.centerHorizontally ||
@@ -365,14 +394,16 @@ void patchPage(pugi::xml_node ws, const PageSetup& page, const PageSetup& was) {
         page.headerMargin != was.headerMargin || page.footerMargin != was.footerMargin)
         rewrite(ws, "pageMargins", [&] { writePageMargins(ws, page); });
     const auto setup = [&] { return childInOrder(ws, "pageSetup"); };
-    if (page.paperSize != was.paperSize) setAttribute(setup(), "paperSize", std::to_string(page.paperSize));
+    if (page.paperSize != was.paperSize)
+        setAttribute(setup(), "paperSize", std::to_string(page.paperSize));
     if (page.zoom != was.zoom) setAttribute(setup(), "scale", std::to_string(page.zoom));
     if (page.fitToPagesWide != was.fitToPagesWide)
         setAttribute(setup(), "fitToWidth", std::to_string(page.fitToPagesWide));
     if (page.fitToPagesTall != was.fitToPagesTall)
         setAttribute(setup(), "fitToHeight", std::to_string(page.fitToPagesTall));
     if (page.orientation != was.orientation)
-        setAttribute(setup(), "orientation", page.orientation == xl::kLandscape ? "landscape" : "portrait");
+        setAttribute(setup(), "orientation",
+                     page.orientation == xl::kLandscape ? "landscape" : "portrait");
 }
 }  // namespace
 
@@ -402,7 +433,8 @@ std::string worksheetPart(const SheetSource& src, const Worksheet& sheet, bool s
     writeSheetData(ws, sheet, sst, kept);
     rewrite(ws, "mergeCells", [&] { writeMergeCells(ws, sheet); });
     patchPage(ws, sheet.pageSetup(), src.page);
-    if (sheet.rowBreaks() != src.rowBreaks) rewrite(ws, "rowBreaks", [&] { writeRowBreaks(ws, sheet); });
+    if (sheet.rowBreaks() != src.rowBreaks)
+        rewrite(ws, "rowBreaks", [&] { writeRowBreaks(ws, sheet); });
     if (!drawingRelId.empty() && !ws.child("drawing")) {
         if (!ws.attribute("xmlns:r")) ws.append_attribute("xmlns:r") = ns::kRel;
         writeDrawing(ws, drawingRelId);

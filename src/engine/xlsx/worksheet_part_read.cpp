@@ -49,14 +49,16 @@ private:
         try {
             return parseRangeRef(ref);
         } catch (const Error&) {
-            bad(" 範囲「" + std::string(ref.substr(0, 40)) + "」が正しくありません (bad reference)");
+            bad(" 範囲「" + std::string(ref.substr(0, 40)) +
+                "」が正しくありません (bad reference)");
         }
     }
 
     void readCols(pugi::xml_node cols) {
         for (auto col : cols.children("col")) {
             const int first = static_cast<int>(intAttribute(col, "min", 0, 1, kMaxColumns, part_));
-            const int last = static_cast<int>(intAttribute(col, "max", 0, first, kMaxColumns, part_));
+            const int last =
+                static_cast<int>(intAttribute(col, "max", 0, first, kMaxColumns, part_));
             if (first == 0) bad(" 列に min がありません (col without min)");
             auto kept = source_.kept.append_copy(col);
             if (source_.cols.size() < static_cast<std::size_t>(last)) {
@@ -114,7 +116,8 @@ private:
         int row = r, col = prevCol + 1;
         if (auto ref = c.attribute("r")) {
             const CellRect at = rangeOf(ref.value());
-            if (!at.isSingleCell()) bad(" セル番地「" + std::string(ref.value()) + "」が正しくありません");
+            if (!at.isSingleCell())
+                bad(" セル番地「" + std::string(ref.value()) + "」が正しくありません");
             row = at.top, col = at.left;
         }
         if (col > kMaxColumns) bad(" セルが列の上限を超えています (cell beyond XFD)");
@@ -140,7 +143,8 @@ private:
         }
 
         if (t == "s") {
-            const auto index = intAttributeText(v, static_cast<long long>(ctx_.sharedStrings->size()) - 1);
+            const auto index =
+                intAttributeText(v, static_cast<long long>(ctx_.sharedStrings->size()) - 1);
             const SharedString& s = (*ctx_.sharedStrings)[static_cast<std::size_t>(index)];
             cell.kind = ValueKind::Text;
             cell.text = s.text;
@@ -152,7 +156,8 @@ private:
             cell.kind = ValueKind::Text;
             for (auto part : c.child("is").children()) {
                 if (std::string_view(part.name()) == "t") cell.text += part.child_value();
-                if (std::string_view(part.name()) == "r") cell.text += part.child("t").child_value();
+                if (std::string_view(part.name()) == "r")
+                    cell.text += part.child("t").child_value();
             }
             cell.text = unxstring(cell.text);
         } else if (t == "b") {
@@ -213,7 +218,8 @@ private:
 
     void readPage(pugi::xml_node ws) {
         PageSetup page;
-        page.fitToPage = boolAttribute(ws.child("sheetPr").child("pageSetUpPr"), "fitToPage", false);
+        page.fitToPage =
+            boolAttribute(ws.child("sheetPr").child("pageSetUpPr"), "fitToPage", false);
         const auto options = ws.child("printOptions");
         page.centerHorizontally = boolAttribute(options, "horizontalCentered", false);
         page.centerVertically = boolAttribute(options, "verticalCentered", false);
@@ -235,8 +241,10 @@ private:
         // Without a paper size the spreadsheet prints on the printer's own: A4 here.
         page.paperSize = static_cast<int>(intAttribute(setup, "paperSize", 9, 0, 1000, part_));
         page.zoom = static_cast<int>(intAttribute(setup, "scale", 100, 0, 1000, part_));
-        page.fitToPagesWide = static_cast<int>(intAttribute(setup, "fitToWidth", 1, 0, 32767, part_));
-        page.fitToPagesTall = static_cast<int>(intAttribute(setup, "fitToHeight", 1, 0, 32767, part_));
+        page.fitToPagesWide =
+            static_cast<int>(intAttribute(setup, "fitToWidth", 1, 0, 32767, part_));
+        page.fitToPagesTall =
+            static_cast<int>(intAttribute(setup, "fitToHeight", 1, 0, 32767, part_));
         page.orientation = std::string_view(setup.attribute("orientation").value()) == "landscape"
                                ? xl::kLandscape
                                : xl::kPortrait;

@@ -103,7 +103,8 @@ public:
             listChanged = i > static_cast<int>(src_.sheetNames.size()) ||
                           wb_.sheet(i)->name() != src_.sheetNames[static_cast<std::size_t>(i - 1)];
         if (listChanged || anyCells || rewriteAll_)
-            put(src_.workbookName, workbookPart(src_, entries, activeMoved ? wb_.activeSheet() : 0, anyCells));
+            put(src_.workbookName,
+                workbookPart(src_, entries, activeMoved ? wb_.activeSheet() : 0, anyCells));
         writeStyles();
         writeSharedStrings();
         if (anyCells) dropCalculationChain();

@@ -141,9 +141,10 @@ bool parseNumber(std::string_view text, double& out) {
 
 pugi::xml_document parsePart(std::string_view bytes, const std::string& partName) {
     pugi::xml_document doc;
-    const auto result = doc.load_buffer(bytes.data(), bytes.size(),
-                                        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype,
-                                        pugi::encoding_auto);
+    const auto result =
+        doc.load_buffer(bytes.data(), bytes.size(),
+                        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype,
+                        pugi::encoding_auto);
     if (!result)
         throw Malformed("「" + partName + "」の XML が壊れています (" + result.description() +
                         ", offset " + std::to_string(result.offset) + ")");

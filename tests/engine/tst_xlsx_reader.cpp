@@ -1,0 +1,428 @@
+// Opening workbooks: what the program writes reads back equal, a save changes only what
+// changed, cells with details beyond the model survive, and bad packages are refused with
+// their reason.
+#include <QtTest>
+
+#include <optional>
+
+#include "automation/builtin/builtin_engine.h"
+#include "chart/chart_generator.h"
+#include "engine/formula.h"
+#include "engine/workbook.h"
+#include "engine/xlsx/package_reader.h"
+#include "engine/xlsx/parts.h"
+#include "engine/xlsx/reader.h"
+#include "engine/xlsx/writer.h"
+
+using namespace engine;
+
+namespace {
+using PartMap = std::map<std::string, std::string>;
+
+PartMap partsOf(const std::string& package) {
+    PartMap out;
+    for (auto& p : xlsx::readPackage(package, "t.xlsx")) out[p.name] = p.content;
+    return out;
+}
+
+// The package with parts replaced, added, or (nullopt) taken out.
+std::string withParts(const std::string& package,
+                      const std::map<std::string, std::optional<std::string>>& changes) {
+    std::vector<xlsx::Part> parts;
+    for (auto& p : xlsx::readPackage(package, "t.xlsx"))
+        if (!changes.count(p.name)) parts.push_back(p);
+    for (const auto& [name, content] : changes)
+        if (content) parts.push_back({name, *content});
+    return xlsx::zipPackage(parts);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// A workbook with a bit of everything the model holds.
+std::shared_ptr<Workbook> featureBook() {
+    auto wb = std::make_shared<Workbook>("Book1", 2);
+    auto s = wb->sheet(1);
+    s->setText({1, 1, 1, 1}, "工程表 _x0041_ tab\there");
+    s->setText({2, 1, 2, 1}, "'0123");
+    s->setNumber({3, 2, 3, 2}, 3.25);
+    s->setDate({4, 3, 4, 3}, 45383);
+    s->setBoolean({5, 1, 5, 1}, true);
+    s->setText({6, 3, 6, 3}, "=TEXT(C4,\"aaa\")");
+    s->merge({7, 2, 8, 5});
+    s->setColumnWidth(2, 3, 2);
+    s->setColumnWidth(6, 6, 0);
+    s->setRowHeight(9, 11, 20.25);
+    s->setRowHidden(12, true);
+    s->applyStyle({10, 2, 11, 4}, [&](CellStyle& st) {
+        st.fontName = wb->styles()->fontNames().intern("ＭＳ Ｐ明朝");
+        st.fontSize = 9;
+        st.fontColor = 3;
+        st.fillColor = 19;
+        st.horizontal = HAlign::Right;
+        st.vertical = VAlign::Top;
+        st.shrinkToFit = true;
+        st.borders[kLeft].setLineStyle(xl::kLineStyle12);
+        st.borders[kBottom].setWeight(xl::kHairline);
+        st.borders[kTop].setLineStyle(xl::kDash);
+        st.numberFormat = wb->styles()->numberFormatId("d");
+    });
+    s->updatePageSetup([](PageSetup& p) {
+        p.paperSize = xl::kPaperA3;
+        p.orientation = xl::kLandscape;
+        p.leftMargin = 0;
+        p.rightMargin = 15;
+        p.centerHorizontally = true;
+        p.fitToPage = true;
+    });
+    s->addRowBreak(54);
+    s->updateShape(s->addLine(100, 50, 20, 80).id, [](LineShape& l) {
+        l.rgb = 0xFF0000;
+        l.weight = 1.6;
+        l.beginArrowhead = xl::kArrowheadOval;
+        l.endArrowhead = xl::kArrowheadOpen;
+    });
+    wb->sheet(2)->setText({3, 3, 3, 3}, "second");
+    return wb;
+}
+
+// A style as the model shows it, without where it was read from.
+CellStyle shown(const CellStyle& s) {
+    CellStyle c = s;
+    c.origin = 0;
+    return c;
+}
+
+void compareModels(const Workbook& a, const Workbook& b) {
+    QCOMPARE(b.sheetCount(), a.sheetCount());
+    QCOMPARE(b.activeSheet(), a.activeSheet());
+    for (int i = 1; i <= a.sheetCount(); ++i) {
+        const Worksheet &x = *a.sheet(i), &y = *b.sheet(i);
+        QCOMPARE(y.name(), x.name());
+        const int rows = std::max(x.lastRow(), y.lastRow());
+        for (int r = 1; r <= rows; ++r) {
+            const int cols = std::max(x.lastColumnInRow(r), y.lastColumnInRow(r));
+            for (int c = 1; c <= cols; ++c) {
+                const Cell cx = x.cellAt(r, c), cy = y.cellAt(r, c);
+                const QString at = QString::fromStdString(x.name() + "!" + cellName(r, c));
+                QVERIFY2(cy.kind == cx.kind && cy.number == cx.number && cy.text == cx.text &&
+                             cy.formula == cx.formula && cy.hasFormula == cx.hasFormula,
+                         qPrintable(at));
+                const CellStyle sx = shown(x.styleAt(r, c)), sy = shown(y.styleAt(r, c));
+                QVERIFY2(x.styles().fontNames().at(sx.fontName) ==
+                             y.styles().fontNames().at(sy.fontName),
+                         qPrintable(at));
+                QVERIFY2(x.styles().numberFormat(sx.numberFormat) ==
+                             y.styles().numberFormat(sy.numberFormat),
+                         qPrintable(at));
+                // A border reads back as the stored style (LineStyle 12 as its dash-dot-dot).
+                for (int e = 0; e < 4; ++e)
+                    QVERIFY2(sx.borders[static_cast<std::size_t>(e)].style() ==
+                                 sy.borders[static_cast<std::size_t>(e)].style(),
+                             qPrintable(at));
+                CellStyle ux = sx, uy = sy;
+                ux.borders = uy.borders = {};
+                ux.fontName = uy.fontName = 0;
+                ux.numberFormat = uy.numberFormat = 0;
+                QVERIFY2(ux == uy, qPrintable(at));
+            }
+            QCOMPARE(y.rowHeight(r), x.rowHeight(r));
+            QCOMPARE(y.isRowHidden(r), x.isRowHidden(r));
+        }
+        for (int c = 1; c <= 80; ++c) QCOMPARE(y.columnPixels(c), x.columnPixels(c));
+        QCOMPARE(y.merges(), x.merges());
+        QVERIFY(y.pageSetup() == x.pageSetup());
+        QCOMPARE(y.rowBreaks(), x.rowBreaks());
+        QCOMPARE(y.shapes().size(), x.shapes().size());
+        for (std::size_t k = 0; k < x.shapes().size(); ++k) {
+            LineShape sx = x.shapes()[k], sy = y.shapes()[k];
+            sy.origin = 0;
+            QCOMPARE(sy.id, sx.id);
+            for (auto [p, q] :
+                 {std::pair{sx.x1, sy.x1}, {sx.y1, sy.y1}, {sx.x2, sy.x2}, {sx.y2, sy.y2}})
+                QVERIFY(std::abs(p - q) < 1e-4);
+            sx.x1 = sy.x1, sx.y1 = sy.y1, sx.x2 = sy.x2, sx.y2 = sy.y2;
+            QVERIFY(sy == sx);
+        }
+    }
+}
+
+std::shared_ptr<Workbook> chartBook(const char* divisions) {
+    chart::ChartInputs in;
+    in.start = in.firstDay = "2026/4/1";
+    in.completion = "2026/9/30";
+    in.divisions = divisions;
+    chart::ChartRefs refs;
+    chart::generateChart(in, refs, {});
+    return automation::builtinModel(refs.WorkBook);
+}
+
+// A one-sheet package whose sheet holds `sheetData` (and the given shared strings).
+std::string packageWithSheet(const std::string& sheetData, int sharedStrings = 0) {
+    Workbook wb("Book1", 1);
+    for (int i = 0; i < sharedStrings; ++i)
+        wb.sheet(1)->setText(cellRect(100 + i, 1), "s" + std::to_string(i));
+    const std::string base = xlsx::packageBytes(wb);
+    std::string sheet = partsOf(base).at("xl/worksheets/sheet1.xml");
+    const auto from = sheet.find("<sheetData");
+    const auto to = sheet.find("</sheetData>");
+    const auto end = to == std::string::npos ? sheet.find("/>", from) + 2 : to + 12;
+    sheet.replace(from, end - from, "<sheetData>" + sheetData + "</sheetData>");
+    return withParts(base, {{"xl/worksheets/sheet1.xml", sheet}});
+}
+}  // namespace
+
+class TestXlsxReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writtenWorkbooksReadBack_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("every feature of the model") << "features";
+        QTest::newRow("one-block chart") << "1";
+        QTest::newRow("seven-block chart") << "7";
+    }
+
+    void writtenWorkbooksReadBack() {
+        QFETCH(QString, kind);
+        const auto wb = kind == "features" ? featureBook() : chartBook(qPrintable(kind));
+        const std::string bytes = xlsx::packageBytes(*wb);
+        const auto read = xlsx::readWorkbook(bytes, "/tmp/book.xlsx");
+        compareModels(*wb, *read);
+        QCOMPARE(read->name(), std::string("book.xlsx"));
+        QCOMPARE(read->path(), std::string("/tmp/book.xlsx"));
+        QVERIFY(!read->isModified());
+        // Saved unchanged, every part is what was read.
+        QCOMPARE(partsOf(xlsx::packageBytes(*read)), partsOf(bytes));
+        // Written again from the model, it reads back the same.
+        compareModels(*wb, *xlsx::readWorkbook(xlsx::packageBytes(*read, true), "b.xlsx"));
+    }
+
+    void editChangesOnlyWhatChanged() {
+        const auto wb = chartBook("2");
+        const std::string bytes = xlsx::packageBytes(*wb);
+        auto read = xlsx::readWorkbook(bytes, "chart.xlsx");
+        auto sheet = read->sheet("全体工程表");
+        const std::uint32_t before = sheet->cellAt(10, 5).style;
+        sheet->applyStyle({10, 5, 10, 9}, [](CellStyle& s) { s.fillColor = 20; });
+        sheet->setText({10, 2, 10, 2}, "配線工事");
+        sheet->addLine(sheet->columnLeft(5), sheet->rowTop(10), sheet->columnLeft(10),
+                       sheet->rowTop(10));
+        QVERIFY(read->isModified());
+
+        const std::string saved = xlsx::packageBytes(*read);
+        const auto again = xlsx::readWorkbook(saved, "chart.xlsx");
+        auto edited = again->sheet("全体工程表");
+        QCOMPARE(edited->displayText(10, 2), std::string("配線工事"));
+        QCOMPARE(edited->styleAt(10, 5).fillColor, std::int16_t(20));
+        // The rest of the old format stays with the new fill.
+        CellStyle was = shown(wb->sheet("全体工程表")->styleAt(10, 5));
+        was.fillColor = 20;
+        CellStyle now = shown(edited->styleAt(10, 5));
+        now.fontName = was.fontName;
+        now.numberFormat = was.numberFormat;
+        QVERIFY(now == was);
+        QCOMPARE(edited->shapes().size(), std::size_t(1));
+        QVERIFY(before != sheet->cellAt(10, 5).style);
+        // Sheets not touched keep their parts byte for byte.
+        const auto oldParts = partsOf(bytes), newParts = partsOf(saved);
+        for (const char* name : {"xl/worksheets/sheet2.xml", "xl/worksheets/sheet3.xml",
+                                 "docProps/app.xml", "_rels/.rels"})
+            QCOMPARE(newParts.at(name), oldParts.at(name));
+        QVERIFY(newParts.at("xl/worksheets/sheet1.xml") != oldParts.at("xl/worksheets/sheet1.xml"));
+    }
+
+    void cellsBeyondTheModelSurvive() {
+        // Shared strings 0..2 are plain; the sheet adds a shared formula, an error, an
+        // inline rich string and a cell the spreadsheet marked with metadata.
+        const std::string package = packageWithSheet(
+            "<row r=\"1\"><c r=\"A1\"><v>2</v></c><c r=\"B1\"><f t=\"shared\" ref=\"B1:B3\" "
+            "si=\"0\">A1*$A$1+1</f><v>5</v></c></row>"
+            "<row r=\"2\"><c r=\"A2\"><v>3</v></c><c r=\"B2\"><f t=\"shared\" "
+            "si=\"0\"/><v>7</v></c><c r=\"C2\" t=\"e\"><v>#N/A</v></c></row>"
+            "<row r=\"3\" s=\"0\" customFormat=\"1\" ht=\"30\" customHeight=\"1\"><c "
+            "r=\"A3\"><v>4</v></c><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>9</v></c>"
+            "<c r=\"C3\" t=\"inlineStr\"><is><r><rPr><b/></rPr><t>太字</t></r><r><t> "
+            "plain</t></r></is></c>"
+            "<c r=\"D3\" cm=\"1\"><f t=\"array\" ref=\"D3\">SUM(A1:A3)</f><v>9</v></c></row>",
+            3);
+        auto wb = xlsx::readWorkbook(package, "kept.xlsx");
+        auto s = wb->sheet(1);
+        QCOMPARE(s->formula(2, 2), std::string("=A2*$A$1+1"));
+        QCOMPARE(s->formula(3, 2), std::string("=A3*$A$1+1"));
+        QCOMPARE(s->displayText(2, 3), std::string("#N/A"));
+        QCOMPARE(s->displayText(3, 3), std::string("太字 plain"));
+        QCOMPARE(s->rowHeight(3), 30.0);
+
+        // The first cell of the shared formula changes: its followers keep their formulas.
+        s->setNumber({1, 2, 1, 2}, 1);
+        const auto sheetXml = partsOf(xlsx::packageBytes(*wb)).at("xl/worksheets/sheet1.xml");
+        QVERIFY(sheetXml.find("<f>A2*$A$1+1</f>") != std::string::npos);
+        QVERIFY(sheetXml.find("si=\"0\"") == std::string::npos);
+        QVERIFY(sheetXml.find("<c r=\"C2\" t=\"e\"><v>#N/A</v></c>") != std::string::npos);
+        QVERIFY(sheetXml.find("<b/></rPr><t>太字</t>") != std::string::npos);
+        QVERIFY(sheetXml.find("<c r=\"D3\" cm=\"1\"><f t=\"array\" ref=\"D3\">") !=
+                std::string::npos);
+        QVERIFY(sheetXml.find("customFormat=\"1\"") != std::string::npos);
+        // A new value replaces what was kept.
+        s->setText({2, 3, 2, 3}, "ok");
+        QVERIFY(partsOf(xlsx::packageBytes(*wb)).at("xl/worksheets/sheet1.xml").find("#N/A") ==
+                std::string::npos);
+    }
+
+    void refused_data() {
+        QTest::addColumn<QByteArray>("package");
+        QTest::addColumn<QString>("reason");
+        const std::string good = xlsx::packageBytes(*featureBook());
+        const auto parts = partsOf(good);
+        const std::string types = parts.at("[Content_Types].xml");
+        const std::string book = parts.at("xl/workbook.xml");
+        const auto row = [](const std::string& s) { return QByteArray::fromStdString(s); };
+
+        QTest::newRow("macro-enabled workbook")
+            << row(withParts(good, {{"[Content_Types].xml",
+                                     replaced(types, "spreadsheetml.sheet.main+xml",
+                                              "spreadsheetml.sheet.macroEnabled.main+xml")}}))
+            << "マクロ";
+        QTest::newRow("a VBA project inside")
+            << row(withParts(good, {{"xl/vbaProject.bin", "x"}})) << "マクロ";
+        QTest::newRow("Strict Open XML")
+            << row(withParts(good, {{"_rels/.rels",
+                                     replaced(parts.at("_rels/.rels"),
+                                              "http://schemas.openxmlformats.org/officeDocument/"
+                                              "2006/relationships/officeDocument",
+                                              "http://purl.oclc.org/ooxml/officeDocument/"
+                                              "relationships/officeDocument")}}))
+            << "Strict";
+        QTest::newRow("entity expansion in a DOCTYPE")
+            << row(withParts(
+                   good, {{"xl/sharedStrings.xml",
+                           "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\">"
+                           "<!ENTITY b "
+                           "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><sst><si><t>&b;</t></si></sst>"}}))
+            << "文書型宣言";
+        QTest::newRow("malformed XML")
+            << row(withParts(good, {{"xl/workbook.xml", book.substr(0, book.size() / 2)}}))
+            << "XML が壊れています";
+        QTest::newRow("no content types")
+            << row(withParts(good, {{"[Content_Types].xml", std::nullopt}})) << "内容の種類";
+        QTest::newRow("no workbook part")
+            << row(withParts(good, {{"xl/workbook.xml", std::nullopt}})) << "ブックの本体";
+        QTest::newRow("a sheet's part missing")
+            << row(withParts(good, {{"xl/worksheets/sheet2.xml", std::nullopt}}))
+            << "部品がありません";
+        QTest::newRow("duplicate sheet names")
+            << row(withParts(good, {{"xl/workbook.xml",
+                                     replaced(book, "name=\"Sheet2\"", "name=\"sheet1\"")}}))
+            << "二度";
+        QTest::newRow("cell beyond column XFD")
+            << row(packageWithSheet("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")) << "XFE1";
+        QTest::newRow("row beyond the sheet")
+            << row(packageWithSheet("<row r=\"1048577\"><c><v>1</v></c></row>")) << "1048577";
+        QTest::newRow("shared string out of range")
+            << row(packageWithSheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>"))
+            << "共有文字列";
+        QTest::newRow("format out of range")
+            << row(packageWithSheet("<row r=\"1\"><c r=\"A1\" s=\"999\"><v>1</v></c></row>"))
+            << "s=\"999\"";
+        QTest::newRow("a number that is not one")
+            << row(packageWithSheet("<row r=\"1\"><c r=\"A1\"><v>1e999</v></c></row>"))
+            << "数ではありません";
+        std::string far;
+        for (int r = 1; r <= 400; ++r)
+            far += "<row r=\"" + std::to_string(r) + "\"><c r=\"XFD" + std::to_string(r) +
+                   "\"><v>1</v></c></row>";
+        QTest::newRow("cells spread too far for the model")
+            << row(packageWithSheet(far)) << "多すぎる";
+        QTest::newRow("not a package") << QByteArray("PK\x03\x04 not really") << "開けません";
+    }
+
+    void refused() {
+        QFETCH(QByteArray, package);
+        QFETCH(QString, reason);
+        try {
+            xlsx::readWorkbook(package.toStdString(), "/home/user/book.xlsx");
+            QFAIL("opened");
+        } catch (const Error& e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.startsWith("「book.xlsx」を開けません"), qPrintable(message));
+            QVERIFY2(message.contains(reason), qPrintable(message));
+        }
+    }
+
+    void deepNestingOpensWithoutCrash() {
+        std::string nested;
+        for (int i = 0; i < 200000; ++i) nested += "<x>";
+        for (int i = 0; i < 200000; ++i) nested += "</x>";
+        Workbook wb("Book1", 1);
+        const std::string base = xlsx::packageBytes(wb);
+        std::string sheet = partsOf(base).at("xl/worksheets/sheet1.xml");
+        sheet.insert(sheet.find("</worksheet>"),
+                     "<extLst><ext uri=\"{0}\">" + nested + "</ext></extLst>");
+        const auto read =
+            xlsx::readWorkbook(withParts(base, {{"xl/worksheets/sheet1.xml", sheet}}), "deep.xlsx");
+        read->sheet(1)->setNumber({1, 1, 1, 1}, 1);
+        QVERIFY(partsOf(xlsx::packageBytes(*read)).at("xl/worksheets/sheet1.xml").size() > 1400000);
+    }
+
+    void shiftFormula_data() {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<QString>("moved");
+        QTest::newRow("relative and absolute") << "A1*$A$1+B$2+$C3" << 2 << 1 << "B3*$A$1+C$2+$C5";
+        QTest::newRow("range and function")
+            << "SUM(A1:B2)+LOG10(C3)" << 1 << 0 << "SUM(A2:B3)+LOG10(C4)";
+        QTest::newRow("text and sheet names stay")
+            << "\"A1\"&'Sheet A1'!B2&Sheet1!C3" << 1 << 1 << "\"A1\"&'Sheet A1'!C3&Sheet1!D4";
+        QTest::newRow("numbers and names stay")
+            << "1E+3+TRUE+A1B+XFD1" << 0 << 1 << "1E+3+TRUE+A1B+#REF!";
+        QTest::newRow("off the top") << "A1" << -1 << 0 << "#REF!";
+    }
+
+    void shiftFormula() {
+        QFETCH(QString, formula);
+        QFETCH(int, rows);
+        QFETCH(int, cols);
+        QFETCH(QString, moved);
+        QCOMPARE(QString::fromStdString(engine::shiftFormula(formula.toStdString(), rows, cols)),
+                 moved);
+    }
+
+    void relationshipTargets_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("beside") << "xl/workbook.xml"
+                                << "styles.xml"
+                                << "xl/styles.xml";
+        QTest::newRow("up and down") << "xl/worksheets/sheet1.xml"
+                                     << "../drawings/drawing1.xml"
+                                     << "xl/drawings/drawing1.xml";
+        QTest::newRow("from the package root") << ""
+                                               << "xl/workbook.xml"
+                                               << "xl/workbook.xml";
+    }
+
+    void relationshipTargets() {
+        QFETCH(QString, from);
+        QFETCH(QString, target);
+        QFETCH(QString, part);
+        QCOMPARE(
+            QString::fromStdString(xlsx::resolveTarget(from.toStdString(), target.toStdString())),
+            part);
+        QCOMPARE(
+            QString::fromStdString(xlsx::relativeTarget(from.toStdString(), part.toStdString())),
+            target);
+        QCOMPARE(QString::fromStdString(xlsx::resolveTarget("xl/workbook.xml", "/xl/x.xml")),
+                 QString("xl/x.xml"));
+        QCOMPARE(QString::fromStdString(xlsx::resolveTarget("xl/workbook.xml", "../../x.xml")),
+                 QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXlsxReader)
+#include "tst_xlsx_reader.moc"
