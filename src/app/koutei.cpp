@@ -71,6 +71,23 @@ void Tkoutei::connectHandlers() {
     connect(Edit2, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit2Click);
     connect(Edit3, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit3Click);
     connect(Button1, &QPushButton::clicked, this, &Tkoutei::Button1Click);
+    connect(Button19, &QPushButton::clicked, this, [this] {
+        try {
+            Button19Click();
+        } catch (const std::exception& e) {
+            // The error's own text, which names the file and the reason; what was reached
+            // before it stays.
+            showError(QString::fromUtf8(e.what()));
+        }
+    });
+    connect(Button22, &QPushButton::clicked, this, [this] {
+        try {
+            Button22Click();
+        } catch (const std::exception& e) {
+            showError(QString::fromUtf8(e.what()));
+        }
+    });
+    connect(ListBox1, &QListWidget::itemClicked, this, &Tkoutei::ListBox1Click);
     connect(Button14, &QPushButton::clicked, this, &Tkoutei::Button14Click);
     connect(Button15, &QPushButton::clicked, this, &Tkoutei::Button15Click);
     connect(Button16, &QPushButton::clicked, this, &Tkoutei::Button16Click);

@@ -71,6 +71,7 @@ public:
     int sy2 = 6;     // arrowhead style at the bar's end
     int co = 20;     // palette index of the fill style (Interior.ColorIndex)
     int bn = 1;      // division count of the current chart (blocks, 1..7)
+    QString FileName;  // the workbook chosen in the open dialog
 
     // Start panel.
     QFrame* Panel3 = nullptr;
@@ -119,6 +120,10 @@ public:
     void Button26Click();       // load it; a failure is reported in a message box
     void Button38Click();       // "日付の計算" (hidden): the division count proposal
     void Button1Click();        // "エクセル変換"
+    void Button19Click();       // "エクセルファイルを開く"; open errors propagate (the caller shows them)
+    void Button22Click();       // "更新": the sheet list again
+    void ListBox1Click();       // a sheet chosen in the list
+    void followChartLayout();   // the division count of the current sheet's chart, if it is one
     void Button14Click();       // "－" beside the start date
     void Button15Click();       // "＋" beside the start date
     void Button16Click();       // "－" beside the end date

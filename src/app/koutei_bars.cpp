@@ -2,7 +2,75 @@
 // modes of both radio pairs, and the line and fill looks.
 #include "app/koutei.h"
 
+#include <QMessageBox>
+
+#include "automation/registry.h"
+#include "chart/chart_layout.h"
+#include "ui/dialogs.h"
+
 namespace app {
+
+// --- opening a workbook and choosing its sheet ---------------------------------------
+
+void Tkoutei::Button19Click() {
+    const QString path =
+        ui::askOpenFileName(this, QStringLiteral("エクセルファイルを開く"),
+                            QStringLiteral("Excel ブック (*.xlsx);;すべてのファイル (*)"));
+    if (path.isEmpty()) return;
+    FileName = path;
+    // Every open starts its own instance; one from before stays as it is.
+    Excel = automation::CreateObject("Excel.Application");
+    Excel.Visible = true;
+    WorkBook = Excel.Workbooks().Open(FileName.toStdString());
+    const int n = static_cast<int>(WorkBook.Worksheets().Count);
+    ListBox1->clear();
+    for (int i = 1; i <= n; ++i) {
+        WorkSheet = WorkBook.Worksheets(i);
+        ListBox1->addItem(QString::fromStdString(WorkSheet.Name));
+    }
+    WorkSheet = WorkBook.Worksheets(1);
+    youto = 1;
+    Panel3->hide();
+    ListBox1->show();
+    Panel15->show();
+    Panel22->show();
+    Button22->show();
+    ui::check(RadioButton4);
+    followChartLayout();
+}
+
+void Tkoutei::Button22Click() {
+    ListBox1->clear();
+    const int n = static_cast<int>(WorkBook.Worksheets().Count);
+    for (int i = 1; i <= n; ++i)
+        ListBox1->addItem(QString::fromStdString(WorkBook.Worksheets(i).Name));
+    WorkSheet = WorkBook.Worksheets(1);
+    ListBox1->setCurrentRow(-1);
+}
+
+void Tkoutei::ListBox1Click() {
+    if (ListBox1->currentRow() < 0) return;
+    WorkSheet.clear();
+    try {
+        WorkSheet = WorkBook.Worksheets(ListBox1->currentItem()->text().toStdString());
+        WorkSheet.Select();
+    } catch (const std::exception&) {
+        // A sheet deleted or retitled since: no message; later writes find no sheet.
+        return;
+    }
+    followChartLayout();
+}
+
+void Tkoutei::followChartLayout() {
+    try {
+        if (const auto layout = chart::detectChartLayout(WorkSheet)) {
+            bn = layout->divisions;
+            ComboBox96->setCurrentText(QString::number(layout->divisions));
+        }
+    } catch (const std::exception&) {
+        // Not a chart the program can read: the division count stays as the user set it.
+    }
+}
 
 // --- bar panel date steps (date mode) ---------------------------------------------------
 

@@ -71,8 +71,24 @@ QString startFolder() {
     return QDir::homePath();
 }
 
+namespace {
+QString& folderOfThisRun() {
+    static QString folder;
+    return folder;
+}
+}  // namespace
+
 void rememberFolder(const QString& filePath) {
-    setUserSetting(QStringLiteral("files/lastFolder"), QFileInfo(filePath).absolutePath());
+    folderOfThisRun() = QFileInfo(filePath).absolutePath();
+    setUserSetting(QStringLiteral("files/lastFolder"), folderOfThisRun());
+}
+
+QString askOpenFileName(QWidget* parent, const QString& title, const QString& filter) {
+    UserAttention attention;
+    const QString start = folderOfThisRun().isEmpty() ? QDir::homePath() : folderOfThisRun();
+    const QString path = QFileDialog::getOpenFileName(parent, title, start, filter);
+    if (!path.isEmpty()) rememberFolder(path);
+    return path;
 }
 
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggestedName,

@@ -35,6 +35,11 @@ void rememberFolder(const QString& filePath);
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggestedName,
                         const QString& filter);
 
+// The open dialog under a UserAttention, starting in the folder a file was last chosen in
+// during this run, else the home folder; the chosen folder is remembered. Empty when
+// cancelled.
+QString askOpenFileName(QWidget* parent, const QString& title, const QString& filter);
+
 // The user's own settings of this program (not str.ssi): window places, folders.
 // Keys are "group/name"; the values live in the user's configuration folder.
 QVariant userSetting(const QString& key);

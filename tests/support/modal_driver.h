@@ -37,7 +37,7 @@ private:
         } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
             texts << dialog->windowTitle();
             if (onDialog) onDialog(dialog);
-            dialog->reject();
+            if (dialog->isVisible()) dialog->reject();  // unless onDialog answered it
         }
     }
 

@@ -1,0 +1,163 @@
+// "エクセルファイルを開く", "更新" and the sheet list on the main window: a cancelled dialog
+// starts nothing, an opened chart fills the list and sets its division count, the list
+// follows sheets added and renamed, and stale or empty clicks do nothing.
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/koutei.h"
+#include "automation/builtin/builtin_engine.h"
+#include "chart/chart_generator.h"
+#include "engine/workbook.h"
+#include "sheetview/workbook_window.h"
+#include "sheetview/workbook_windows.h"
+#include "support/modal_driver.h"
+
+using app::Tkoutei;
+
+namespace {
+std::shared_ptr<engine::Application>& lastInstance() {
+    static std::shared_ptr<engine::Application> app;
+    return app;
+}
+
+QStringList listed(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+}  // namespace
+
+class TestOpenWorkbook : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<Tkoutei> koutei;
+    QString chartPath;
+
+    // Presses "エクセルファイルを開く" and picks `path` in the dialog (cancels when empty).
+    void openThroughDialog(const QString& path, ModalDriver& driver) {
+        driver.onDialog = [path](QDialog* d) {
+            if (path.isEmpty()) {
+                d->reject();
+                return;
+            }
+            static_cast<QFileDialog*>(d)->selectFile(path);
+            d->accept();
+        };
+        QTest::mouseClick(koutei->Button19, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() {
+        sheetview::installWorkbookWindows();
+        automation::onBuiltinApplicationCreated([](const auto& app) { lastInstance() = app; });
+        chart::ChartInputs in;
+        in.start = in.firstDay = "2026/4/1";
+        in.divisions = "7";
+        chart::ChartRefs refs;
+        chart::generateChart(in, refs, {});
+        chartPath = dir.filePath("seven.xlsx");
+        refs.WorkBook.SaveAs(chartPath.toStdString());
+    }
+
+    void init() {
+        lastInstance().reset();
+        koutei = std::make_unique<Tkoutei>(dir.path());
+        koutei->show();
+    }
+    void cleanup() { koutei.reset(); }
+
+    void cancelStartsNothing() {
+        ModalDriver driver;
+        openThroughDialog(QString(), driver);
+        QVERIFY(!lastInstance());
+        QVERIFY(koutei->Panel3->isVisible());
+        QCOMPARE(koutei->youto, 0);
+        QVERIFY(koutei->WorkBook.empty());
+        QCOMPARE(driver.texts, QStringList({"エクセルファイルを開く"}));  // the dialog only
+    }
+
+    void opensAChartInItsWindow() {
+        koutei->ComboBox96->setCurrentText("1");
+        ModalDriver driver;
+        openThroughDialog(chartPath, driver);
+        QVERIFY2(driver.texts.size() == 1, qPrintable(driver.texts.join("|")));  // the dialog only
+        QCOMPARE(koutei->FileName, chartPath);
+        QVERIFY(lastInstance() && lastInstance()->visible());
+        QCOMPARE(listed(koutei->ListBox1), QStringList({"全体工程表", "Sheet2", "Sheet1"}));
+        QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("全体工程表"));
+        QCOMPARE(koutei->youto, 1);
+        QVERIFY(!koutei->Panel3->isVisible());
+        for (QWidget* w : std::initializer_list<QWidget*>{koutei->ListBox1, koutei->Panel15,
+                                                          koutei->Panel22, koutei->Button22})
+            QVERIFY(w->isVisible());
+        QVERIFY(koutei->RadioButton4->isChecked());
+        QCOMPARE(koutei->ComboBox96->currentText(), QString("7"));
+        QCOMPARE(koutei->bn, 7);
+        auto* window = sheetview::windowFor(automation::builtinModel(koutei->WorkBook).get());
+        QVERIFY(window && window->isVisible());
+    }
+
+    void oneSheetWorkbook() {
+        engine::Workbook one("one", 1);
+        one.renameSheet(*one.sheet(1), "唯一");
+        const QString path = dir.filePath("one.xlsx");
+        one.saveAs(path.toStdString());
+        ModalDriver driver;
+        openThroughDialog(path, driver);
+        QCOMPARE(listed(koutei->ListBox1), QStringList({"唯一"}));
+        QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("唯一"));
+    }
+
+    void refreshAndStaleClicks() {
+        ModalDriver driver;
+        openThroughDialog(chartPath, driver);
+        auto book = automation::builtinModel(koutei->WorkBook);
+        // The user adds a sheet and retitles another in the workbook window.
+        book->activate(*book->sheet(2));
+        auto added = book->addSheetBeforeActive();
+        book->renameSheet(*book->sheet("Sheet1"), "予備");
+        // A click on the entry of the retitled sheet: no message, no current sheet.
+        koutei->ListBox1->setCurrentRow(2);
+        koutei->ListBox1Click();
+        QVERIFY(koutei->WorkSheet.empty());
+
+        QTest::mouseClick(koutei->Button22, Qt::LeftButton);
+        QCOMPARE(
+            listed(koutei->ListBox1),
+            QStringList({"全体工程表", QString::fromStdString(added->name()), "Sheet2", "予備"}));
+        QCOMPARE(koutei->ListBox1->currentRow(), -1);
+        QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("全体工程表"));
+
+        // Nothing chosen (a click on the empty area): nothing changes.
+        koutei->ListBox1Click();
+        QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("全体工程表"));
+        // A valid entry: that sheet is current and shown.
+        koutei->ListBox1->setCurrentRow(3);
+        koutei->ListBox1Click();
+        QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("予備"));
+        QCOMPARE(book->activeSheet(), 4);
+        QCOMPARE(driver.texts.size(), 1);  // the open dialog, and no message
+    }
+
+    void unreadableFileNamesFileAndReason() {
+        const QString path = dir.filePath("notes.xlsx");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("plain text, not a workbook");
+        f.close();
+        ModalDriver driver;
+        openThroughDialog(path, driver);
+        QCOMPARE(driver.texts.size(), 2);
+        QVERIFY2(driver.texts[1].startsWith("「notes.xlsx」を開けません"),
+                 qPrintable(driver.texts[1]));
+        // The state reached stays: the instance started and visible, the panels not switched.
+        QVERIFY(lastInstance() && lastInstance()->visible());
+        QVERIFY(koutei->Panel3->isVisible());
+        QCOMPARE(koutei->youto, 0);
+    }
+};
+
+QTEST_MAIN(TestOpenWorkbook)
+#include "tst_open_workbook.moc"
