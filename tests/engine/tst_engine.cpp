@@ -134,6 +134,9 @@ private slots:
                                          << "12345";
         QTest::newRow("general fraction") << 0.25 << "General"
                                           << "0.25";
+        // An exponent is a number's, not the era year's: no date comes of it.
+        QTest::newRow("scientific") << 44287.0 << "0.00E+00"
+                                    << "44287";
     }
     void formatNumber() {
         QFETCH(double, value);
