@@ -56,21 +56,21 @@ public:
     automation::Worksheet WorkSheet;
 
     // Fields.
-    int youto = 0;   // target of bar drawing: 0 the chart generated in this run, 1 an opened file
-    int kh1 = 115;   // client height at the normal size
-    int kw1 = 608;   // client width at the normal size
-    int kh2 = 394;   // client height at the enlarged size (editor, column picker)
-    int kw2 = 704;   // client width at the enlarged size
-    int kt1 = 0;     // saved window top: where the enlarged window returns to
-    int kl1 = 0;     // saved window left
-    QString gengou;  // era name the calendar shows ("令和")
-    QString nen;     // today's year, four digits
-    QString tuki;    // today's month, no leading zero
-    QString niti;    // today's day, no leading zero
-    int sy1 = 6;     // arrowhead style at the bar's start (1..6, 6 oval)
-    int sy2 = 6;     // arrowhead style at the bar's end
-    int co = 20;     // palette index of the fill style (Interior.ColorIndex)
-    int bn = 1;      // division count of the current chart (blocks, 1..7)
+    int youto = 0;     // target of bar drawing: 0 the chart generated in this run, 1 an opened file
+    int kh1 = 115;     // client height at the normal size
+    int kw1 = 608;     // client width at the normal size
+    int kh2 = 394;     // client height at the enlarged size (editor, column picker)
+    int kw2 = 704;     // client width at the enlarged size
+    int kt1 = 0;       // saved window top: where the enlarged window returns to
+    int kl1 = 0;       // saved window left
+    QString gengou;    // era name the calendar shows ("令和")
+    QString nen;       // today's year, four digits
+    QString tuki;      // today's month, no leading zero
+    QString niti;      // today's day, no leading zero
+    int sy1 = 6;       // arrowhead style at the bar's start (1..6, 6 oval)
+    int sy2 = 6;       // arrowhead style at the bar's end
+    int co = 20;       // palette index of the fill style (Interior.ColorIndex)
+    int bn = 1;        // division count of the current chart (blocks, 1..7)
     QString FileName;  // the workbook chosen in the open dialog
 
     // Start panel.
@@ -103,26 +103,29 @@ public:
     SettingsPaths settingsPath() const;
 
     // Handlers.
-    void FormCreate();          // start-up sequence
-    void FormActivate();        // lists on one another, focus to CheckBox59
-    void FormResize();          // the width stays 608 at the normal height
-    bool FormClose();           // false: the user chose to keep the window open
-    void Button20Click();       // "新規に工程表を作成"
-    void Button21Click();       // "戻る"
-    void Button8Click();        // "設定" / "閉じる"
-    void Image1Click();         // the grid picture (Image1, Image2): the bar panel
-    void Edit84Click();         // "着工年月日" through the calendar
-    void Edit85Click();         // "完成年月日" through the calendar
-    void Edit214Click();        // "開始日" through the calendar
-    void Edit2Click();          // bar start date (both dates) through the calendar
-    void Edit3Click();          // bar end date through the calendar
-    void Button25Click();       // save the settings file; throws std::runtime_error
-    void Button26Click();       // load it; a failure is reported in a message box
-    void Button38Click();       // "日付の計算" (hidden): the division count proposal
-    void Button1Click();        // "エクセル変換"
-    void Button19Click();       // "エクセルファイルを開く"; open errors propagate (the caller shows them)
-    void Button22Click();       // "更新": the sheet list again
-    void ListBox1Click();       // a sheet chosen in the list
+    void FormCreate();     // start-up sequence
+    void FormActivate();   // lists on one another, focus to CheckBox59
+    void FormResize();     // the width stays 608 at the normal height
+    bool FormClose();      // false: the user chose to keep the window open
+    void Button20Click();  // "新規に工程表を作成"
+    void Button21Click();  // "戻る"
+    void Button8Click();   // "設定" / "閉じる"
+    void Image1Click();    // the grid picture (Image1, Image2): the bar panel
+    void Edit84Click();    // "着工年月日" through the calendar
+    void Edit85Click();    // "完成年月日" through the calendar
+    void Edit214Click();   // "開始日" through the calendar
+    void Edit2Click();     // bar start date (both dates) through the calendar
+    void Edit3Click();     // bar end date through the calendar
+    void Button25Click();  // save the settings file; throws std::runtime_error
+    void Button26Click();  // load it; a failure is reported in a message box
+    void Button38Click();  // "日付の計算" (hidden): the division count proposal
+    void Button1Click();   // "エクセル変換"
+    void
+    Button19Click();  // "エクセルファイルを開く"; open errors propagate (the caller shows them)
+    void openWorkbook(const QString& path);  // Button19's steps after the dialog; throws
+    void openWorkbookShowingErrors(const QString& path);  // the same, a failure in a message box
+    void Button22Click();                                 // "更新": the sheet list again
+    void ListBox1Click();                                 // a sheet chosen in the list
     void followChartLayout();   // the division count of the current sheet's chart, if it is one
     void Button14Click();       // "－" beside the start date
     void Button15Click();       // "＋" beside the start date

@@ -17,6 +17,10 @@ void Tkoutei::Button19Click() {
         ui::askOpenFileName(this, QStringLiteral("エクセルファイルを開く"),
                             QStringLiteral("Excel ブック (*.xlsx);;すべてのファイル (*)"));
     if (path.isEmpty()) return;
+    openWorkbook(path);
+}
+
+void Tkoutei::openWorkbook(const QString& path) {
     FileName = path;
     // Every open starts its own instance; one from before stays as it is.
     Excel = automation::CreateObject("Excel.Application");
@@ -37,6 +41,16 @@ void Tkoutei::Button19Click() {
     Button22->show();
     ui::check(RadioButton4);
     followChartLayout();
+}
+
+void Tkoutei::openWorkbookShowingErrors(const QString& path) {
+    try {
+        openWorkbook(path);
+    } catch (const std::exception& e) {
+        // The error's own text, which names the file and the reason; what was reached
+        // before it stays.
+        showError(QString::fromUtf8(e.what()));
+    }
 }
 
 void Tkoutei::Button22Click() {

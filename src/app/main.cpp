@@ -1,5 +1,5 @@
-// Program start: the main window first, then the three side windows (hidden), then the
-// message loop until the last window closes.
+// Program start: the main window first, then the three side windows (hidden), the files
+// named on the command line, then the message loop until the last window closes.
 #include <QApplication>
 
 #include "app/koutei.h"
@@ -31,5 +31,10 @@ int main(int argc, char* argv[]) {
     colo.callerSwatches = {koutei.Panel28, koutei.Panel29};
 
     koutei.show();
+    // Files opened from a workbook window, and those named on the command line (a file
+    // manager's "open with"), open as the main window's "エクセルファイルを開く" opens them.
+    sheetview::setFileOpener([&koutei](const QString& path) { koutei.openWorkbook(path); });
+    const QStringList files = application.arguments().mid(1);
+    for (const QString& file : files) koutei.openWorkbookShowingErrors(file);
     return application.exec();
 }

@@ -11,6 +11,7 @@
 #include "core/atomic_file.h"
 #include "sheetprint/print_pdf.h"
 #include "sheetview/sheet_view.h"
+#include "sheetview/workbook_windows.h"
 #include "ui/dialogs.h"
 
 namespace sheetview {
@@ -65,6 +66,7 @@ SheetView* WorkbookWindow::sheetView(int index) const {
 
 void WorkbookWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    file->addAction(QStringLiteral("開く(&O)..."), QKeySequence::Open, this, [this] { open(); });
     file->addAction(QStringLiteral("上書き保存(&S)"), QKeySequence::Save, this, [this] { save(); });
     file->addAction(QStringLiteral("名前を付けて保存(&A)..."), QKeySequence::SaveAs, this,
                     [this] { saveAs(); });
@@ -111,6 +113,20 @@ void WorkbookWindow::showFailure(const QString& what, const std::exception& e) {
     ui::UserAttention attention;
     QMessageBox::critical(this, QStringLiteral("Tarvelo"),
                           what + QStringLiteral("\n") + QString::fromUtf8(e.what()));
+}
+
+bool WorkbookWindow::open() {
+    const QString path =
+        ui::askOpenFileName(this, QStringLiteral("開く"),
+                            QStringLiteral("Excel ブック (*.xlsx);;すべてのファイル (*)"));
+    if (path.isEmpty()) return false;
+    try {
+        openFile(path);
+    } catch (const std::exception& e) {
+        showFailure(QStringLiteral("ブックを開けませんでした。"), e);
+        return false;
+    }
+    return true;
 }
 
 bool WorkbookWindow::save() {

@@ -1,5 +1,5 @@
 // The workbook window: one visible workbook of the built-in engine, a tab per sheet,
-// Save / Save As (.xlsx), Export PDF, undo and redo, and a question before an unsaved
+// Open, Save / Save As (.xlsx), Export PDF, undo and redo, and a question before an unsaved
 // workbook closes.
 #pragma once
 
@@ -33,6 +33,8 @@ public:
     SheetView* sheetView(int index) const;  // 0-based
     QUndoStack* undoStack() { return &undo_; }
 
+    // ファイル > 開く: false when cancelled or the file could not be opened (shown).
+    bool open();
     // Each returns false when nothing was written (cancelled or failed; a failure is shown).
     bool save();
     bool saveAs();

@@ -1,11 +1,14 @@
 // The link between the built-in engine's instances and the windows.
 #include "sheetview/workbook_windows.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <map>
 
 #include "automation/builtin/builtin_engine.h"
+#include "core/atomic_file.h"
 #include "engine/workbook.h"
+#include "engine/xlsx/reader.h"
 #include "sheetprint/sheet_painter.h"
 #include "sheetview/workbook_window.h"
 
@@ -48,6 +51,41 @@ void installWorkbookWindows() {
 WorkbookWindow* windowFor(const engine::Workbook* book) {
     auto it = windows().find(book);
     return it == windows().end() ? nullptr : it->second.data();
+}
+
+WorkbookWindow* openInNewWindow(const QString& path) {
+    auto app = std::make_shared<engine::Application>();
+    auto book = engine::xlsx::openWorkbook(path.toStdString());
+    app->addOpenedWorkbook(book);
+    app->setVisible(true);
+    show(book, app);
+    return windowFor(book.get());
+}
+
+namespace {
+std::function<void(const QString&)>& opener() {
+    static std::function<void(const QString&)> open;
+    return open;
+}
+}  // namespace
+
+void setFileOpener(std::function<void(const QString& path)> open) { opener() = std::move(open); }
+
+void openFile(const QString& path) {
+    // Two windows saving one file would overwrite each other's work.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<WorkbookWindow*>(top);
+        if (window && window->isVisible() && !window->workbook()->path().empty() &&
+            core::sameFile(window->workbook()->path(), path.toStdString())) {
+            window->raise();
+            window->activateWindow();
+            return;
+        }
+    }
+    if (opener())
+        opener()(path);
+    else
+        openInNewWindow(path);
 }
 
 }  // namespace sheetview

@@ -2,6 +2,9 @@
 // each of its workbooks (and each one added later) appears in a window of its own.
 #pragma once
 
+#include <QString>
+#include <functional>
+
 namespace engine {
 class Workbook;
 }
@@ -15,5 +18,15 @@ void installWorkbookWindows();
 
 // The open window of a workbook, or nullptr.
 WorkbookWindow* windowFor(const engine::Workbook* book);
+
+// A workbook file in a new instance and a window of its own. Throws std::exception naming
+// the file and the reason when it cannot be read.
+WorkbookWindow* openInNewWindow(const QString& path);
+
+// What ファイル > 開く does with the chosen file: the program makes it open as the main
+// window's own open button does; until then (and in tests) openInNewWindow. A file that
+// is open in a window already is brought forward instead. Throws as openInNewWindow.
+void setFileOpener(std::function<void(const QString& path)> open);
+void openFile(const QString& path);
 
 }  // namespace sheetview

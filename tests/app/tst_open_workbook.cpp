@@ -141,6 +141,19 @@ private slots:
         QCOMPARE(driver.texts.size(), 1);  // the open dialog, and no message
     }
 
+    // ファイル > 開く in a workbook window opens as the main window's button does.
+    void windowsOpenThroughTheMainWindow() {
+        const QString copy = dir.filePath("copy.xlsx");
+        QVERIFY(QFile::copy(chartPath, copy));
+        sheetview::setFileOpener([this](const QString& path) { koutei->openWorkbook(path); });
+        sheetview::openFile(copy);
+        sheetview::setFileOpener(nullptr);
+        QCOMPARE(koutei->youto, 1);
+        QCOMPARE(koutei->FileName, copy);
+        QCOMPARE(koutei->ComboBox96->currentText(), QString("7"));
+        QVERIFY(koutei->ListBox1->isVisible());
+    }
+
     void unreadableFileNamesFileAndReason() {
         const QString path = dir.filePath("notes.xlsx");
         QFile f(path);

@@ -306,6 +306,58 @@ private slots:
         w->close();
     }
 
+    // ファイル > 開く: a file in a window of its own; the same file again brings its window
+    // forward instead of a second one that would overwrite it; a bad file is shown.
+    void openFromTheWindow() {
+        Chart c = makeChart();
+        const QString path = dir.filePath("opened.xlsx");
+        c.book->saveAs(path.toStdString());
+        auto* w = new WorkbookWindow(c.book, nullptr);
+        w->show();
+        ModalDriver driver;
+        driver.onDialog = [&](QDialog* d) {
+            static_cast<QFileDialog*>(d)->selectFile(path);
+            d->accept();
+        };
+        const auto visibleWindows = [] {
+            int n = 0;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                n += qobject_cast<WorkbookWindow*>(t) && t->isVisible();
+            return n;
+        };
+        const int before = visibleWindows();
+        QVERIFY(w->open());
+        QCOMPARE(visibleWindows(), before);  // the same file's window, brought forward
+        const QString other = dir.filePath("other.xlsx");
+        QVERIFY(QFile::copy(path, other));
+        sheetview::openFile(other);
+        WorkbookWindow* opened = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* ww = qobject_cast<WorkbookWindow*>(t);
+                ww && ww->isVisible() && ww->workbook()->name() == "other.xlsx")
+                opened = ww;
+        QVERIFY(opened);
+        QCOMPARE(opened->tabs()->tabText(0), QString("全体工程表"));
+        QVERIFY(!opened->isWindowModified());
+
+        const QString bad = dir.filePath("bad.xlsx");
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a workbook");
+        f.close();
+        driver.onDialog = [&](QDialog* d) {
+            static_cast<QFileDialog*>(d)->selectFile(bad);
+            d->accept();
+        };
+        QVERIFY(!w->open());
+        QVERIFY2(driver.texts.last().contains("ブックを開けませんでした"),
+                 qPrintable(driver.texts.join("|")));
+        QVERIFY2(driver.texts.last().contains("「bad.xlsx」を開けません"),
+                 qPrintable(driver.texts.last()));
+        opened->close();
+        w->close();
+    }
+
     // The window saves and prints by the same rules as the command line: a read-only file
     // or the workbook's own file is refused with the reason, and left as it was.
     void savesRefusedWithReason() {

@@ -1,0 +1,25 @@
+# Installs the build into a scratch prefix and checks what a file manager needs: both
+# programs, the desktop entry (valid, opening .xlsx files) and its icon.
+#   cmake -DBUILD=<build dir> -DPREFIX=<scratch prefix> -P check_install.cmake
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${rc}")
+endif()
+foreach(f bin/tarvelo bin/tarvelo-cli share/applications/tarvelo.desktop
+          share/icons/hicolor/scalable/apps/tarvelo.svg)
+  if(NOT EXISTS ${PREFIX}/${f})
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+execute_process(COMMAND desktop-file-validate ${PREFIX}/share/applications/tarvelo.desktop
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0 OR out MATCHES "error")
+  message(FATAL_ERROR "desktop entry: ${out}")
+endif()
+file(READ ${PREFIX}/share/applications/tarvelo.desktop entry)
+if(NOT entry MATCHES "MimeType=application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;"
+   OR NOT entry MATCHES "Exec=tarvelo %F")
+  message(FATAL_ERROR "the desktop entry does not open .xlsx files with tarvelo")
+endif()
