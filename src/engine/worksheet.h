@@ -169,6 +169,8 @@ public:
     // A reader's way in: a cell, a merge and a column width in pixels as the file holds
     // them, without the checks and computing of typed values.
     void loadCell(int row, int col, Cell cell) { at(row, col) = std::move(cell); }
+    // Room for a row's cells up to `lastCol`, made once before they are loaded.
+    void reserveRow(int row, int lastCol) { at(row, lastCol); }
     void loadMerge(const CellRect& r) { merges_.push_back(r); }
     void loadColumnPixels(int firstCol, int lastCol, int px);
     int customHeightRows() const { return static_cast<int>(rowHeights_.size()); }

@@ -3,6 +3,7 @@
 // pageMargins, pageSetup, rowBreaks, drawing. A sheet read from a file is written back
 // as read, with the elements the model covers written anew from the model.
 #include <algorithm>
+#include <charconv>
 #include <set>
 #include <tuple>
 
@@ -69,103 +70,173 @@ struct Kept {
     std::set<long long> liveMasters;  // shared formulas whose first cell is still as read
 };
 
-// A kept cell as read, unless it follows a shared formula whose first cell has changed:
-// that one is written from the model, which holds its formula moved into place.
-bool writeKeptCell(pugi::xml_node row, const Cell& cell, int r, int c, const Kept& kept) {
-    if (!cell.kept || !kept.source) return false;
-    const auto it = kept.source->cells.find(SheetSource::cellKey(r, c));
-    if (it == kept.source->cells.end()) return false;
-    const auto f = it->second.child("f");
-    if (std::string_view(f.attribute("t").value()) == "shared" && !f.attribute("ref") &&
-        !kept.liveMasters.count(f.attribute("si").as_llong(-1)))
-        return false;
-    auto x = row.append_copy(it->second);
-    (x.attribute("r") ? x.attribute("r") : x.prepend_attribute("r")) = cellName(r, c).c_str();
-    x.remove_attribute("s");
-    if (cell.style != 0) x.insert_attribute_after("s", x.attribute("r")) = cell.style;
-    return true;
-}
+// The rows of sheetData, the bulk of a sheet, are written as text straight into the part
+// rather than through the document (a tenth of the time for a large sheet).
+class RowsWriter {
+public:
+    RowsWriter(std::string& out, SharedStrings& sst, const Kept& kept)
+        : out_(out), sst_(sst), kept_(kept) {}
 
-void writeCell(pugi::xml_node row, const Cell& cell, int r, int c, SharedStrings& sst,
-               const Kept& kept) {
-    if (writeKeptCell(row, cell, r, c, kept)) return;
-    auto x = row.append_child("c");
-    x.append_attribute("r") = cellName(r, c).c_str();
-    if (cell.style != 0) x.append_attribute("s") = cell.style;
-    if (cell.hasFormula) {
-        if (cell.kind == ValueKind::Text) x.append_attribute("t") = "str";
-        if (cell.kind == ValueKind::Boolean) x.append_attribute("t") = "b";
-        x.append_child("f").text() = xstring(cell.formula).c_str();
-        if (cell.kind == ValueKind::Text)
-            x.append_child("v").text() = xstring(cell.text).c_str();
-        else if (cell.kind != ValueKind::Empty)
-            x.append_child("v").text() = number(cell.number).c_str();
-        return;
-    }
-    switch (cell.kind) {
-        case ValueKind::Empty: break;
-        case ValueKind::Number: x.append_child("v").text() = number(cell.number).c_str(); break;
-        case ValueKind::Boolean:
-            x.append_attribute("t") = "b";
-            x.append_child("v").text() = cell.number != 0 ? "1" : "0";
-            break;
-        case ValueKind::Text:
-            x.append_attribute("t") = "s";
-            x.append_child("v").text() = sst.index(cell.text);
-            break;
-    }
-}
-
-void writeRowAttributes(pugi::xml_node row, const Worksheet& sheet, int r, const Kept& kept) {
-    pugi::xml_node asRead;
-    if (kept.source)
-        if (auto it = kept.source->rows.find(r); it != kept.source->rows.end()) asRead = it->second;
-    double heightAsRead = -1;
-    if (asRead)
-        if (auto it = kept.source->rowHeights.find(r); it != kept.source->rowHeights.end())
-            heightAsRead = it->second;
-    const bool custom = sheet.hasCustomHeight(r);
-    const double height = sheet.setRowHeightPoints(r);
-    for (auto a : asRead.attributes()) {
-        const std::string_view n = a.name();
-        if (n == "r" || n == "spans" || n == "hidden") continue;
-        // The height as read stays as written, with or without customHeight.
-        if ((n == "ht" || n == "customHeight") && !(custom && heightAsRead == height)) continue;
-        row.append_copy(a);
-    }
-    if (custom && !(asRead && heightAsRead == height)) {
-        row.append_attribute("ht") = number(height).c_str();
-        row.append_attribute("customHeight") = 1;
-    }
-    if (sheet.isRowHidden(r)) row.append_attribute("hidden") = 1;
-}
-
-void writeSheetData(pugi::xml_node ws, const Worksheet& sheet, SharedStrings& sst,
-                    const Kept& kept = {}) {
-    auto data = ws.child("sheetData") ? ws.child("sheetData") : ws.append_child("sheetData");
-    int lastRow = std::max(sheet.lastRow(), sheet.customHeightRows());
-    if (!sheet.hiddenRows().empty()) lastRow = std::max(lastRow, *sheet.hiddenRows().rbegin());
-    if (kept.source)
-        for (const auto& [r, node] : kept.source->rows) lastRow = std::max(lastRow, r);
-    for (int r = 1; r <= lastRow; ++r) {
-        const bool custom = sheet.hasCustomHeight(r) || sheet.isRowHidden(r) ||
-                            (kept.source && kept.source->rows.count(r));
-        const int lastCol = sheet.lastColumnInRow(r);
-        bool any = false;
-        for (int c = 1; c <= lastCol && !any; ++c) {
-            const Cell* cell = sheet.find(r, c);
-            any = cell->style != 0 || !cell->isBlank();
-        }
-        if (!any && !custom) continue;
-        auto row = data.append_child("row");
-        row.append_attribute("r") = r;
-        writeRowAttributes(row, sheet, r, kept);
-        for (int c = 1; c <= lastCol; ++c) {
-            const Cell* cell = sheet.find(r, c);
-            if (cell->style == 0 && cell->isBlank() && !cell->kept) continue;
-            writeCell(row, *cell, r, c, sst, kept);
+    void write(const Worksheet& sheet) {
+        int lastRow = std::max(sheet.lastRow(), sheet.customHeightRows());
+        if (!sheet.hiddenRows().empty()) lastRow = std::max(lastRow, *sheet.hiddenRows().rbegin());
+        if (kept_.source)
+            for (const auto& [r, node] : kept_.source->rows) lastRow = std::max(lastRow, r);
+        for (int r = 1; r <= lastRow; ++r) {
+            const bool custom = sheet.hasCustomHeight(r) || sheet.isRowHidden(r) ||
+                                (kept_.source && kept_.source->rows.count(r));
+            const int lastCol = sheet.lastColumnInRow(r);
+            bool any = false;
+            for (int c = 1; c <= lastCol && !any; ++c) {
+                const Cell* cell = sheet.find(r, c);
+                any = cell->style != 0 || !cell->isBlank() || cell->kept;
+            }
+            if (!any && !custom) continue;
+            out_ += "<row r=\"";
+            appendInt(r);
+            out_ += '"';
+            writeRowAttributes(sheet, r);
+            out_ += '>';
+            for (int c = 1; c <= lastCol; ++c) {
+                const Cell* cell = sheet.find(r, c);
+                if (cell->style == 0 && cell->isBlank() && !cell->kept) continue;
+                if (!writeKeptCell(*cell, r, c)) writeCell(*cell, r, c);
+            }
+            out_ += "</row>";
         }
     }
+
+private:
+    void appendInt(long long v) {
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        out_.append(buf, end);
+    }
+
+    // XML text or attribute content of a string already in the file format's form.
+    void appendEscaped(std::string_view s) {
+        for (char ch : s) {
+            switch (ch) {
+                case '&': out_ += "&amp;"; break;
+                case '<': out_ += "&lt;"; break;
+                case '>': out_ += "&gt;"; break;
+                case '"': out_ += "&quot;"; break;
+                default: out_ += ch;
+            }
+        }
+    }
+
+    void attribute(const char* name, std::string_view value) {
+        out_ += ' ';
+        out_ += name;
+        out_ += "=\"";
+        appendEscaped(value);
+        out_ += '"';
+    }
+
+    void writeRowAttributes(const Worksheet& sheet, int r) {
+        pugi::xml_node asRead;
+        if (kept_.source)
+            if (auto it = kept_.source->rows.find(r); it != kept_.source->rows.end())
+                asRead = it->second;
+        double heightAsRead = -1;
+        if (asRead)
+            if (auto it = kept_.source->rowHeights.find(r); it != kept_.source->rowHeights.end())
+                heightAsRead = it->second;
+        const bool custom = sheet.hasCustomHeight(r);
+        const double height = sheet.setRowHeightPoints(r);
+        for (auto a : asRead.attributes()) {
+            const std::string_view n = a.name();
+            if (n == "r" || n == "spans" || n == "hidden") continue;
+            // The height as read stays as written, with or without customHeight.
+            if ((n == "ht" || n == "customHeight") && !(custom && heightAsRead == height))
+                continue;
+            attribute(a.name(), a.value());
+        }
+        if (custom && !(asRead && heightAsRead == height)) {
+            attribute("ht", number(height));
+            out_ += " customHeight=\"1\"";
+        }
+        if (sheet.isRowHidden(r)) out_ += " hidden=\"1\"";
+    }
+
+    // A kept cell as read, unless it follows a shared formula whose first cell has
+    // changed: that one is written from the model, which holds its formula moved into place.
+    bool writeKeptCell(const Cell& cell, int r, int c) {
+        if (!cell.kept || !kept_.source) return false;
+        const auto it = kept_.source->cells.find(SheetSource::cellKey(r, c));
+        if (it == kept_.source->cells.end()) return false;
+        const auto f = it->second.child("f");
+        if (std::string_view(f.attribute("t").value()) == "shared" && !f.attribute("ref") &&
+            !kept_.liveMasters.count(f.attribute("si").as_llong(-1)))
+            return false;
+        pugi::xml_document scratch;
+        auto x = scratch.append_copy(it->second);
+        (x.attribute("r") ? x.attribute("r") : x.prepend_attribute("r")) = cellName(r, c).c_str();
+        x.remove_attribute("s");
+        if (cell.style != 0) x.insert_attribute_after("s", x.attribute("r")) = cell.style;
+        struct Append : pugi::xml_writer {
+            std::string& out;
+            explicit Append(std::string& o) : out(o) {}
+            void write(const void* data, std::size_t size) override {
+                out.append(static_cast<const char*>(data), size);
+            }
+        } append(out_);
+        x.print(append, "", pugi::format_raw, pugi::encoding_utf8);
+        return true;
+    }
+
+    void writeCell(const Cell& cell, int r, int c) {
+        out_ += "<c r=\"";
+        out_ += cellName(r, c);
+        out_ += '"';
+        if (cell.style != 0) {
+            out_ += " s=\"";
+            appendInt(cell.style);
+            out_ += '"';
+        }
+        if (cell.hasFormula) {
+            if (cell.kind == ValueKind::Text) out_ += " t=\"str\"";
+            if (cell.kind == ValueKind::Boolean) out_ += " t=\"b\"";
+            out_ += "><f>";
+            appendEscaped(xstring(cell.formula));
+            out_ += "</f>";
+            if (cell.kind == ValueKind::Text) {
+                out_ += "<v>";
+                appendEscaped(xstring(cell.text));
+                out_ += "</v>";
+            } else if (cell.kind != ValueKind::Empty) {
+                out_ += "<v>" + number(cell.number) + "</v>";
+            }
+            out_ += "</c>";
+            return;
+        }
+        switch (cell.kind) {
+            case ValueKind::Empty: out_ += "/>"; return;
+            case ValueKind::Number: out_ += "><v>" + number(cell.number) + "</v></c>"; return;
+            case ValueKind::Boolean:
+                out_ += cell.number != 0 ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>";
+                return;
+            case ValueKind::Text:
+                out_ += " t=\"s\"><v>";
+                appendInt(sst_.index(cell.text));
+                out_ += "</v></c>";
+                return;
+        }
+    }
+
+    std::string& out_;
+    SharedStrings& sst_;
+    const Kept& kept_;
+};
+
+// The part with its (empty) sheetData filled with `rows`.
+std::string withRows(const pugi::xml_document& doc, const std::string& rows) {
+    std::string part = serialize(doc);
+    if (rows.empty()) return part;
+    const auto at = part.find("<sheetData/>");
+    part.replace(at, 12, "<sheetData>" + rows + "</sheetData>");
+    return part;
 }
 
 void writeMergeCells(pugi::xml_node ws, const Worksheet& sheet) {
@@ -236,14 +307,16 @@ std::string worksheetPart(const Worksheet& sheet, bool selected, SharedStrings& 
     writeSheetViews(ws, selected);
     writeSheetFormatPr(ws);
     writeCols(ws, sheet);
-    writeSheetData(ws, sheet, sst);
+    ws.append_child("sheetData");
+    std::string rows;
+    RowsWriter(rows, sst, {}).write(sheet);
     writeMergeCells(ws, sheet);
     writePrintOptions(ws, sheet.pageSetup());
     writePageMargins(ws, sheet.pageSetup());
     writePageSetup(ws, sheet.pageSetup());
     writeRowBreaks(ws, sheet);
     writeDrawing(ws, drawingRelId);
-    return serialize(doc);
+    return withRows(doc, rows);
 }
 
 }  // namespace engine::xlsx
@@ -428,9 +501,9 @@ std::string worksheetPart(const SheetSource& src, const Worksheet& sheet, bool s
             if (selected) view.prepend_attribute("tabSelected") = 1;
         }
     rewrite(ws, "cols", [&] { writeColsAsRead(ws, sheet, src); });
-    auto data = childInOrder(ws, "sheetData");
-    data.remove_children();
-    writeSheetData(ws, sheet, sst, kept);
+    childInOrder(ws, "sheetData").remove_children();
+    std::string rows;
+    RowsWriter(rows, sst, kept).write(sheet);
     rewrite(ws, "mergeCells", [&] { writeMergeCells(ws, sheet); });
     patchPage(ws, sheet.pageSetup(), src.page);
     if (sheet.rowBreaks() != src.rowBreaks)
@@ -440,7 +513,7 @@ std::string worksheetPart(const SheetSource& src, const Worksheet& sheet, bool s
         writeDrawing(ws, drawingRelId);
         placeInOrder(ws, ws.last_child());
     }
-    return serialize(doc);
+    return withRows(doc, rows);
 }
 
 }  // namespace engine::xlsx

@@ -86,10 +86,23 @@ private:
             const int r = static_cast<int>(intAttribute(row, "r", lastRow + 1, 1, kMaxRows, part_));
             lastRow = r;
             readRow(row, r);
+            reserveCells(row, r);
             int lastCol = 0;
             for (auto c : row.children("c")) lastCol = readCell(c, r, lastCol);
         }
         data.remove_children();  // the model holds them now; kept ones are in source.kept
+    }
+
+    // The row's last cell is usually its widest: room for all of them at once.
+    void reserveCells(pugi::xml_node row, int r) {
+        const auto last = row.last_child();
+        if (std::string_view(last.name()) != "c" || !last.attribute("r")) return;
+        const CellRect at = rangeOf(last.attribute("r").value());
+        if (!at.isSingleCell() || at.top != r) return;
+        const int before = sheet_.lastColumnInRow(r);
+        if (at.left > before && (slots_ += at.left - before) > kMaxCellSlots)
+            bad(" セルが多すぎるか離れすぎています (too many cells for the model)");
+        sheet_.reserveRow(r, at.left);
     }
 
     void readRow(pugi::xml_node row, int r) {

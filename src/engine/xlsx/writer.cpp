@@ -76,7 +76,7 @@ public:
 
     std::string bytes() {
         std::vector<SheetEntry> entries;
-        bool anySheet = false, anyCells = false, anyNew = false;
+        bool anyCells = false, anyNew = false;
         // While the active sheet is the one read, the tabs stay as read (the active tab may
         // be a chart sheet, which the model does not hold).
         const bool activeMoved = wb_.activeSheet() != src_.activeSheet;
@@ -88,7 +88,6 @@ public:
                 entries.push_back({s->sheetElement, sheet.name(), {}});
                 continue;
             }
-            anySheet = true;
             anyCells = anyCells || !s || sheet.cellRevision() != s->cellRevision || rewriteAll_;
             if (s) {
                 writeSheetAsRead(sheet, *s, selected);

@@ -22,10 +22,11 @@ pugi::xml_document newDocument() { return pugi::xml_document(); }
 
 std::string serialize(const pugi::xml_document& doc) {
     StringWriter w;
+    // The declaration is written here, as the spreadsheet writes it, with its line break.
+    w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     w.out.reserve(4096);
     doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    // The declaration is written here, as the spreadsheet writes it, with its line break.
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + w.out;
+    return std::move(w.out);
 }
 
 std::string number(double v) { return core::shortestNumberText(v); }
