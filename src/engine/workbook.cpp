@@ -76,6 +76,7 @@ int Workbook::indexOf(const Worksheet& s) const {
 std::shared_ptr<Worksheet> Workbook::addSheetBeforeActive() {
     auto s = std::make_shared<Worksheet>(nextSheetName(), styles_);
     s->setChangeSink(this);
+    s->setDate1904(date1904_);
     sheets_.insert(sheets_.begin() + (active_ - 1), s);
     // active_ now names the new sheet's position.
     notify(nullptr, ChangeKind::Sheets, {});
@@ -119,8 +120,14 @@ void Workbook::setFile(const std::string& path) {
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+void Workbook::setDate1904(bool on) {
+    date1904_ = on;
+    for (auto& s : sheets_) s->setDate1904(on);
+}
+
 void Workbook::appendLoadedSheet(std::shared_ptr<Worksheet> sheet) {
     sheet->setChangeSink(this);
+    sheet->setDate1904(date1904_);
     sheets_.push_back(std::move(sheet));
 }
 

@@ -77,6 +77,8 @@ public:
     void appendLoadedSheet(std::shared_ptr<Worksheet> sheet);
     void setActiveLoaded(int index) { active_ = index; }
     void setFile(const std::string& path);
+    // The 1904 date system (a file may use it); every sheet follows.
+    void setDate1904(bool on);
 
 private:
     std::string nextSheetName();
@@ -89,6 +91,7 @@ private:
     int sheetCounter_ = 0;
     std::vector<KeptPart> keptParts_;
     std::shared_ptr<const xlsx::BookSource> source_;
+    bool date1904_ = false;
     bool modified_ = false;
     int nextListener_ = 0;
     std::vector<std::pair<int, ChangeListener>> listeners_;

@@ -169,7 +169,7 @@ void Worksheet::setNumber(const CellRect& r, double v) {
 }
 
 void Worksheet::setDate(const CellRect& r, double serial) {
-    setNumber(r, serial);
+    setNumber(r, date1904_ ? serial - kDate1904Offset : serial);
     // A date written into a General cell takes the short date format, as typed dates do.
     const std::uint16_t shortDate = styles_->numberFormatId(std::string(kShortDateFormat));
     applyStyleQuietly(r, [&](CellStyle& s) {
@@ -199,6 +199,7 @@ CellValue Worksheet::value(int row, int col) const {
     CellValue v{c->kind, c->number, c->text, false};
     if (c->kind == ValueKind::Number)
         v.isDate = styles_->isDateFormat(styles_->at(c->style).numberFormat);
+    if (v.isDate && date1904_) v.number += kDate1904Offset;
     return v;
 }
 
@@ -214,9 +215,12 @@ std::string Worksheet::displayText(int row, int col) const {
         case ValueKind::Empty: return {};
         case ValueKind::Text: return c->text;
         case ValueKind::Boolean: return c->number != 0 ? "TRUE" : "FALSE";
-        case ValueKind::Number:
-            return formatNumber(c->number,
-                                styles_->numberFormat(styles_->at(c->style).numberFormat));
+        case ValueKind::Number: {
+            const std::uint16_t format = styles_->at(c->style).numberFormat;
+            const bool shifted = date1904_ && styles_->isDateFormat(format);
+            return formatNumber(shifted ? c->number + kDate1904Offset : c->number,
+                                styles_->numberFormat(format));
+        }
     }
     return {};
 }

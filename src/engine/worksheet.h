@@ -63,6 +63,9 @@ public:
     virtual void sheetChanged(const Worksheet& sheet, ChangeKind kind, const CellRect& area) = 0;
 };
 
+// Days from the 1900 date system's serial of a day to the 1904 system's.
+inline constexpr double kDate1904Offset = 1462;
+
 // Largest range that cell-by-cell operations accept; whole columns or rows are refused
 // rather than filled with a million cells.
 inline constexpr long long kMaxCellsPerOperation = 1'000'000;
@@ -82,6 +85,11 @@ public:
     // What the file this sheet was read from holds beyond the model (null for a new sheet).
     const std::shared_ptr<const xlsx::SheetSource>& source() const { return source_; }
     void setSource(std::shared_ptr<const xlsx::SheetSource> source) { source_ = std::move(source); }
+
+    // A workbook in the 1904 date system stores dates 1462 days lower; values and dates
+    // go in and out as the 1900 system's serials all the same.
+    void setDate1904(bool on) { date1904_ = on; }
+    bool date1904() const { return date1904_; }
 
     // Values. Text is taken as typed: "=..." a formula, a number or date text becomes a
     // number or date, "'..." stays text, "" empties the cell.
@@ -194,6 +202,7 @@ private:
     std::string name_;
     ChangeSink* sink_ = nullptr;
     std::uint64_t revision_ = 0;
+    bool date1904_ = false;
     std::uint64_t cellRevision_ = 0;
     std::shared_ptr<const xlsx::SheetSource> source_;
     std::set<int> hiddenRows_;

@@ -139,7 +139,7 @@ void compareModels(const Workbook& a, const Workbook& b) {
         QCOMPARE(y.shapes().size(), x.shapes().size());
         for (std::size_t k = 0; k < x.shapes().size(); ++k) {
             LineShape sx = x.shapes()[k], sy = y.shapes()[k];
-            sy.origin = 0;
+            sx.origin = sy.origin = 0;
             QCOMPARE(sy.id, sx.id);
             for (auto [p, q] :
                  {std::pair{sx.x1, sy.x1}, {sx.y1, sy.y1}, {sx.x2, sy.x2}, {sx.y2, sy.y2}})
@@ -271,6 +271,53 @@ private slots:
         s->setText({2, 3, 2, 3}, "ok");
         QVERIFY(partsOf(xlsx::packageBytes(*wb)).at("xl/worksheets/sheet1.xml").find("#N/A") ==
                 std::string::npos);
+    }
+
+    // A workbook in the 1904 date system: dates read and written as the 1900 system's
+    // serials, stored as the file keeps them.
+    void dates1904() {
+        Workbook base("Book1", 1);
+        base.sheet(1)->setDate({1, 1, 1, 1}, 45383);  // 2024/4/1, with the short date format
+        const std::string bytes = xlsx::packageBytes(base);
+        const auto book = partsOf(bytes).at("xl/workbook.xml");
+        const std::string in1904 = withParts(
+            bytes,
+            {{"xl/workbook.xml", replaced(book, "<workbookPr/>", "<workbookPr date1904=\"1\"/>")}});
+        auto wb = xlsx::readWorkbook(in1904, "1904.xlsx");
+        auto s = wb->sheet(1);
+        QCOMPARE(s->displayText(1, 1), std::string("2028/4/2"));  // the same number, 1462 days on
+        QCOMPARE(s->value(1, 1).number, 45383.0 + kDate1904Offset);
+        s->setDate({2, 1, 2, 1}, 45383);
+        QCOMPARE(s->displayText(2, 1), std::string("2024/4/1"));
+        const auto sheetXml = partsOf(xlsx::packageBytes(*wb)).at("xl/worksheets/sheet1.xml");
+        QVERIFY(sheetXml.find("<v>43921</v>") != std::string::npos);
+        QVERIFY(partsOf(xlsx::packageBytes(*wb)).at("xl/workbook.xml").find("date1904=\"1\"") !=
+                std::string::npos);
+    }
+
+    // Parts whose SpreadsheetML elements carry a prefix, as some libraries write them.
+    void prefixedSpreadsheetML() {
+        const std::string bytes = xlsx::packageBytes(*featureBook());
+        auto parts = partsOf(bytes);
+        std::map<std::string, std::optional<std::string>> changes;
+        for (const char* name : {"xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/styles.xml",
+                                 "xl/sharedStrings.xml"}) {
+            std::string xml = parts.at(name);
+            std::string out;
+            // Every element of the main namespace gets "x:"; the declaration moves to x.
+            for (std::size_t i = 0; i < xml.size(); ++i) {
+                out += xml[i];
+                if (xml[i] == '<' && i + 1 < xml.size() && xml[i + 1] != '?' && xml[i + 1] != '/')
+                    out += "x:";
+                else if (xml[i] == '<' && i + 1 < xml.size() && xml[i + 1] == '/')
+                    out += "/x:", ++i;
+            }
+            changes[name] = replaced(out, "xmlns=", "xmlns:x=");
+        }
+        const auto read = xlsx::readWorkbook(withParts(bytes, changes), "prefixed.xlsx");
+        compareModels(*featureBook(), *read);
+        read->sheet(1)->setText({30, 1, 30, 1}, "more");
+        compareModels(*read, *xlsx::readWorkbook(xlsx::packageBytes(*read, true), "again.xlsx"));
     }
 
     void refused_data() {

@@ -62,6 +62,10 @@ public:
 // Parses one part. Refuses XML that is not well formed and any document type declaration
 // (the file format has none; entity tricks live there).
 pugi::xml_document parsePart(std::string_view bytes, const std::string& partName);
+// A part whose SpreadsheetML elements carry a prefix (<x:worksheet xmlns:x="...main">,
+// as some libraries write) is turned into the usual form with the main namespace as the
+// default, so that readers and writers find the elements by their names.
+void useDefaultMainNamespace(pugi::xml_document& doc);
 // An attribute as a whole number in [min, max]; `fallback` when absent. Throws Malformed.
 long long intAttribute(pugi::xml_node node, const char* name, long long fallback, long long min,
                        long long max, const std::string& partName);

@@ -34,6 +34,8 @@ public:
         for (const auto& w : worksheets_) src_->sheetNames.push_back(w.name);
         src_->activeSheet = activeWorksheet_;
         auto wb = std::make_shared<Workbook>(fileName, 0);
+        wb->setDate1904(boolAttribute(src_->workbook.document_element().child("workbookPr"),
+                                      "date1904", false));
         readStylesAndStrings(*wb);
         for (std::size_t i = 0; i < worksheets_.size(); ++i) readSheet(*wb, worksheets_[i]);
         wb->setActiveLoaded(activeWorksheet_);
@@ -92,11 +94,10 @@ private:
     void readSheetList() {
         const std::string& wbName = src_->workbookName;
         src_->workbook = parsePart(*find(wbName), wbName);
+        useDefaultMainNamespace(src_->workbook);
         const auto book = src_->workbook.document_element();
         if (std::string_view(book.name()) != "workbook")
-            throw Malformed(
-                "「" + wbName +
-                "」はブックではありません (no <workbook>; a prefixed namespace is not supported)");
+            throw Malformed("「" + wbName + "」はブックではありません (no <workbook>)");
         src_->workbookRelsName = relationshipsNameFor(wbName);
         if (find(src_->workbookRelsName)) {
             src_->workbookRelsName = exactName(src_->workbookRelsName);
@@ -140,10 +141,12 @@ private:
             if (kind == "styles" && find(rel.target)) {
                 src_->stylesName = exactName(rel.target);
                 src_->styles = parsePart(*find(rel.target), src_->stylesName);
+                useDefaultMainNamespace(src_->styles);
                 readStyles(src_->styles, src_->stylesName, *wb.styles());
             } else if (kind == "sharedStrings" && find(rel.target)) {
                 src_->sharedStringsName = exactName(rel.target);
                 src_->sharedStringsDom = parsePart(*find(rel.target), src_->sharedStringsName);
+                useDefaultMainNamespace(src_->sharedStringsDom);
                 src_->sharedStrings = readSharedStrings(src_->sharedStringsDom);
             }
         }
@@ -156,6 +159,7 @@ private:
         source->partName = ref.part;
         source->sheetElement = ref.element;
         auto doc = parsePart(*find(ref.part), ref.part);
+        useDefaultMainNamespace(doc);
         const std::string drawingId = relationshipIdOf(doc.document_element().child("drawing"));
         readWorksheet(std::move(doc), {&src_->sharedStrings, src_->styleCount, ""}, *sheet,
                       *source);

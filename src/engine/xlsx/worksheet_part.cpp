@@ -149,8 +149,7 @@ private:
             const std::string_view n = a.name();
             if (n == "r" || n == "spans" || n == "hidden") continue;
             // The height as read stays as written, with or without customHeight.
-            if ((n == "ht" || n == "customHeight") && !(custom && heightAsRead == height))
-                continue;
+            if ((n == "ht" || n == "customHeight") && !(custom && heightAsRead == height)) continue;
             attribute(a.name(), a.value());
         }
         if (custom && !(asRead && heightAsRead == height)) {

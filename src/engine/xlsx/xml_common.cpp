@@ -159,6 +159,33 @@ pugi::xml_document parsePart(std::string_view bytes, const std::string& partName
     return doc;
 }
 
+void useDefaultMainNamespace(pugi::xml_document& doc) {
+    auto root = doc.document_element();
+    const std::string_view name = root.name();
+    const auto colon = name.find(':');
+    if (colon == std::string_view::npos) return;
+    const std::string prefix(name.substr(0, colon + 1));
+    if (std::string_view(root.attribute(("xmlns:" + prefix.substr(0, colon)).c_str()).value()) !=
+            ns::kMain ||
+        root.attribute("xmlns"))
+        return;
+    // Without a default namespace every element of SpreadsheetML carries the prefix; an
+    // element without one would be in no namespace and is left so.
+    pugi::xml_node n = root;
+    while (n) {
+        if (n.type() == pugi::node_element && std::string_view(n.name()).starts_with(prefix))
+            n.set_name(std::string(n.name() + prefix.size()).c_str());  // never from itself
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != root && !n.next_sibling()) n = n.parent();
+        if (!n || n == root) break;
+        n = n.next_sibling();
+    }
+    root.prepend_attribute("xmlns") = ns::kMain;
+}
+
 long long intAttribute(pugi::xml_node node, const char* name, long long fallback, long long min,
                        long long max, const std::string& partName) {
     const auto a = node.attribute(name);
