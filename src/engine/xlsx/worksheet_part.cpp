@@ -113,6 +113,14 @@ private:
         out_.append(buf, end);
     }
 
+    void appendColumnName(int col) {
+        char letters[4];
+        int n = 0;
+        for (; col > 0 && n < 4; col = (col - 1) / 26)
+            letters[n++] = static_cast<char>('A' + (col - 1) % 26);
+        while (n > 0) out_ += letters[--n];
+    }
+
     // XML text or attribute content of a string already in the file format's form.
     void appendEscaped(std::string_view s) {
         for (char ch : s) {
@@ -187,7 +195,8 @@ private:
 
     void writeCell(const Cell& cell, int r, int c) {
         out_ += "<c r=\"";
-        out_ += cellName(r, c);
+        appendColumnName(c);
+        appendInt(r);
         out_ += '"';
         if (cell.style != 0) {
             out_ += " s=\"";

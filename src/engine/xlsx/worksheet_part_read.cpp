@@ -90,7 +90,6 @@ private:
             int lastCol = 0;
             for (auto c : row.children("c")) lastCol = readCell(c, r, lastCol);
         }
-        data.remove_children();  // the model holds them now; kept ones are in source.kept
     }
 
     // The row's last cell is usually its widest: room for all of them at once.
@@ -283,6 +282,23 @@ void readWorksheet(pugi::xml_document doc, const SheetContext& ctx, Worksheet& s
                    SheetSource& source) {
     source.dom = std::move(doc);
     SheetReader(ctx, sheet, source).read();
+    // The model holds the rows now (kept cells are in source.kept): the sheet is kept
+    // without them, copied rather than emptied node by node.
+    pugi::xml_document rest;
+    for (auto node : source.dom.children()) {
+        if (node != source.dom.document_element()) {
+            rest.append_copy(node);
+            continue;
+        }
+        auto root = rest.append_child(node.name());
+        for (auto a : node.attributes()) root.append_copy(a);
+        for (auto child : node.children())
+            if (std::string_view(child.name()) == "sheetData")
+                root.append_child("sheetData");
+            else
+                root.append_copy(child);
+    }
+    source.dom = std::move(rest);
 }
 
 }  // namespace engine::xlsx
