@@ -1,0 +1,177 @@
+// The writers follow the bar panel's rules call by call: the day cells are read afresh on
+// every write, since the user may have edited the sheet in between.
+#include "bars/bar_writer.h"
+
+#include <cmath>
+#include <optional>
+
+#include "chart/block_layout.h"
+#include "core/column_name.h"
+#include "core/date_text.h"
+#include "core/xl_constants.h"
+
+namespace bars {
+
+namespace {
+constexpr int kLastRow = 1048576;
+
+double serialOf(const std::string& text, const char* field) {
+    const auto d = core::tryParseDateText(text);
+    if (!d)
+        throw BarError(std::string(field) + "「" + text + "」は日付ではありません (not a date)");
+    return static_cast<double>(core::toDaySerial(*d));
+}
+
+// A day cell as a date: a date value, or text that reads as one; nullopt otherwise.
+std::optional<double> dayOf(const automation::Variant& v) {
+    if (v.isDate()) return v.toNumber();
+    if (v.isText())
+        if (const auto d = core::tryParseDateText(v.toText()))
+            return static_cast<double>(core::toDaySerial(*d));
+    return std::nullopt;
+}
+
+void checkRows(const BarRequest& r) {
+    for (int row : {r.startRow, r.endRow})
+        if (row < 1 || row >= kLastRow)
+            throw BarError("行「" + std::to_string(row) + "」は使えません (row out of the sheet)");
+}
+
+std::string cell(int col, int row) { return core::columnName(col) + std::to_string(row); }
+
+int horizontalForSide(LabelSide side) {
+    switch (side) {
+        case LabelSide::Left: return xl::kHAlignRight;  // the text runs left of the middle
+        case LabelSide::Centre: return xl::kHAlignCenter;
+        case LabelSide::Right: return xl::kHAlignLeft;
+    }
+    return xl::kHAlignCenter;
+}
+
+int verticalForHeight(LabelHeight h) {
+    switch (h) {
+        case LabelHeight::Top: return xl::kVAlignTop;
+        case LabelHeight::Centre: return xl::kVAlignCenter;
+        case LabelHeight::Bottom: return xl::kVAlignBottom;
+    }
+    return xl::kVAlignTop;
+}
+
+void drawLine(const automation::Worksheet& ws, const BarRequest& r, const std::string& from,
+              const std::string& to) {
+    const double bx = ws.Range(from).Left, by = ws.Range(from).Top;
+    const double ex = ws.Range(to).Left, ey = ws.Range(to).Top;
+    auto shape = ws.Shapes().AddLine(bx, by, ex, ey);
+    auto line = shape.Line();
+    line.ForeColor().RGB = static_cast<double>(r.lineRgb);
+    line.Weight = lineWeight(r.thickness);
+    line.BeginArrowheadStyle = r.startHead;
+    line.EndArrowheadStyle = r.endHead;
+}
+
+// The label column's place: the whole number nearest to the bar's middle (the sum never
+// ends in .5), at least the first column.
+int labelIndex(int first, int last) {
+    const int m = static_cast<int>(std::lround(first + (last + 1 - first) / 2.0 - 1 + 0.1));
+    return std::max(m, first);
+}
+}  // namespace
+
+double lineWeight(int thickness) { return thickness == 1 ? 1.6 : thickness; }
+
+int continuationOffset(int divisions, int block, int row, int lastOffset) {
+    if (divisions == 3) {
+        // Rows of the first block and the second block's header move 16, the rest of the
+        // second block 17; below that the offset used before stays.
+        if (row <= 21) return 16;
+        if (row <= 38) return 17;
+        return lastOffset;
+    }
+    const auto blocks = chart::blocksFor(divisions);
+    if (block < 1 || block >= static_cast<int>(blocks.size())) return lastOffset;
+    return blocks[static_cast<std::size_t>(block)].monthRow -
+           blocks[static_cast<std::size_t>(block - 1)].monthRow;
+}
+
+BarResult writeBarByDates(const automation::Worksheet& ws, const BarRequest& r) {
+    const auto blocks = chart::blocksFor(r.divisions);
+    if (blocks.empty())
+        throw BarError("縦割数「" + std::to_string(r.divisions) +
+                       "」は 1 から 7 までです (division count 1..7)");
+    checkRows(r);
+    const double start = serialOf(r.startDate, "開始日");
+    const double end = serialOf(r.endDate, "終了日");
+
+    BarResult result;
+    int y1 = 0, y2 = 0, k = 0, offset = 0;
+    int row1 = r.startRow, row2 = r.endRow;
+    for (int j = 1; j <= static_cast<int>(blocks.size()); ++j) {
+        int p1 = 1, p2 = chart::kDaysPerBlock;
+        const int dayRow = blocks[static_cast<std::size_t>(j - 1)].monthRow + 1;
+        for (int i = 1; i <= chart::kDaysPerBlock; ++i) {
+            const auto day = dayOf(ws.Cells(dayRow, i + 2).Value);
+            if (j == 1 && i == 1 && day) result.firstDay = *day;
+            if (j == static_cast<int>(blocks.size()) && i == chart::kDaysPerBlock && day)
+                result.lastDay = *day;
+            if (day && *day == start) p1 = i, y1 = j;
+            if (day && *day == end) p2 = i, y2 = j;
+        }
+        if (y1 == 0) k = 0;
+        if (k == 0 && y1 != 0 && y2 != 0) k = 1;
+        if (y1 != 0 && y2 == 0) k = 1;
+        if (k != 1) continue;
+
+        if (r.style == BarStyle::Fill) --p2;
+        const int startCol = p1 + 2, endCol = p2 + 3;
+        if (r.style == BarStyle::Line)
+            drawLine(ws, r, cell(startCol, row1 + 1), cell(endCol, row2 + 1));
+        else
+            ws.Range(cell(startCol, row1), cell(endCol, row2)).Interior().ColorIndex = r.fillIndex;
+        ++result.segments;
+
+        const int labelCol = labelIndex(p1, p2) + 2;
+        auto label = ws.Range(cell(labelCol, row1));
+        label.HorizontalAlignment = horizontalForSide(r.side);
+        if (labelCol == chart::kLastDayColumn - 1) label.HorizontalAlignment = xl::kHAlignCenter;
+        if (labelCol == chart::kLastDayColumn) label.HorizontalAlignment = xl::kHAlignRight;
+        label.VerticalAlignment = verticalForHeight(r.height);
+        if ((p2 - p1) % 2 != 0) label.HorizontalAlignment = xl::kHAlignLeft;
+        label.Value = r.label;
+
+        if (y1 != 0 && y2 == 0 && row1 == row2) {
+            offset = continuationOffset(r.divisions, j, row1, offset);
+            row1 = row2 = row1 + offset;
+        }
+        if (y1 != 0 && y2 != 0) k = 2;
+    }
+    result.startFound = y1 != 0;
+    return result;
+}
+
+BarResult writeBarByColumns(const automation::Worksheet& ws, const BarRequest& r) {
+    checkRows(r);
+    for (const auto* name : {&r.startColumnName, &r.endColumnName}) {
+        const auto n = core::columnNumber(*name);
+        if (!n || *n > 16384)
+            throw BarError("列名「" + *name + "」は列の名前ではありません (not a column name)");
+    }
+    const std::string afterEnd = core::columnName(r.endColumn + 1);
+    const std::string a = r.startColumnName + std::to_string(r.startRow + 1);
+    const std::string b = afterEnd + std::to_string(r.endRow + 1);
+    const std::string c = r.startColumnName + std::to_string(r.startRow);
+    const std::string d = r.endColumnName + std::to_string(r.endRow);
+    if (r.style == BarStyle::Line)
+        drawLine(ws, r, a, b);
+    else
+        ws.Range(c, d).Interior().ColorIndex = r.fillIndex;
+    auto label = ws.Range(cell(labelIndex(r.startColumn, r.endColumn), r.startRow));
+    label.HorizontalAlignment = horizontalForSide(r.side);
+    label.VerticalAlignment = verticalForHeight(r.height);
+    label.Value = r.label;
+    BarResult result;
+    result.startFound = true;
+    result.segments = 1;
+    return result;
+}
+
+}  // namespace bars

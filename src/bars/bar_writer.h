@@ -1,0 +1,68 @@
+// The two bar writers, "書込" in date mode and in column mode: one bar drawn through the
+// automation interface, segment by segment across the chart's blocks, with its label.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "automation/excel.h"
+
+namespace bars {
+
+enum class BarStyle { Line, Fill };
+enum class LabelSide { Left, Centre, Right };
+enum class LabelHeight { Top, Centre, Bottom };
+
+// One bar as the bar panel holds it.
+struct BarRequest {
+    // Date mode: the bar's first and last day as date text ("2021/4/5", "2021/04/05").
+    std::string startDate, endDate;
+    // Column mode: the column names shown, and the column numbers kept beside them.
+    std::string startColumnName = "C", endColumnName = "C";
+    int startColumn = 3, endColumn = 3;
+    int startRow = 7, endRow = 7;  // sheet rows; the line runs along their bottom edges
+    BarStyle style = BarStyle::Line;
+    std::uint32_t lineRgb = 0x0000FF;  // red in the low byte
+    int fillIndex = 20;                // palette index 1..56
+    int thickness = 1;                 // 1..5; 1 draws 1.6 points
+    int startHead = 6, endHead = 6;    // arrowhead styles 1..6
+    std::string label;
+    LabelSide side = LabelSide::Centre;
+    LabelHeight height = LabelHeight::Top;
+    int divisions = 1;  // blocks of the chart, 1..7 (date mode)
+};
+
+// What a write did.
+struct BarResult {
+    bool startFound = false;  // date mode: the start date is on a day row of the chart
+    int segments = 0;         // line shapes or filled ranges drawn
+    double firstDay = 0;      // date mode: the first and last day the chart shows (serials),
+    double lastDay = 0;       // 0 when a day row holds no date there
+};
+
+// A request the writer cannot draw: a date or a column name that is not one, a row out
+// of the sheet. The message says which field and why, in Japanese.
+class BarError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The line weight for a thickness: 1 draws 1.6 points, the others their own number.
+double lineWeight(int thickness);
+
+// Date mode on `sheet`. Reads the 66 day cells of each block's day row, draws one segment
+// per block the bar crosses, writes each segment's label. A start date on no day row
+// draws nothing (startFound false). Throws BarError or automation::Error; what was drawn
+// before a failure stays (the caller takes it back).
+BarResult writeBarByDates(const automation::Worksheet& sheet, const BarRequest& request);
+
+// Column mode on `sheet`: one segment from the start column to the end column.
+BarResult writeBarByColumns(const automation::Worksheet& sheet, const BarRequest& request);
+
+// The row a bar continues on in the next block, for a chart of `divisions` blocks after
+// block `block` (1-based); `lastOffset` is the offset used before in this write (the
+// three-block rule falls back on it below row 38).
+int continuationOffset(int divisions, int block, int row, int lastOffset);
+
+}  // namespace bars
