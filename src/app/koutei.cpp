@@ -4,6 +4,8 @@
 // koutei_settings.cpp); the controls are built in koutei_layout.cpp.
 #include "app/koutei.h"
 
+#include "core/column_name.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -88,6 +90,34 @@ void Tkoutei::connectHandlers() {
         }
     });
     connect(ListBox1, &QListWidget::itemClicked, this, &Tkoutei::ListBox1Click);
+    connect(Button2, &QPushButton::clicked, this, &Tkoutei::Button2Click);
+    connect(Button23, &QPushButton::clicked, this, &Tkoutei::Button23Click);
+    connect(Button13, &QPushButton::clicked, this, &Tkoutei::Button13Click);
+    connect(Edit5, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit5Click);
+    connect(Edit6, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit6Click);
+    // A name typed into a name box moves its column number along, so that the label
+    // column follows the names the user sees; a text that is no name waits for the write.
+    connect(Edit5, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (const auto n = bars::typedColumn(text.trimmed().toStdString()))
+            Label16->setText(QString::number(*n));
+    });
+    connect(Edit6, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (const auto n = bars::typedColumn(text.trimmed().toStdString())) {
+            Label17->setText(QString::number(*n));
+            Label18->setText(QString::fromStdString(core::columnName(*n + 1)));
+        }
+    });
+    ui::onMouseRelease(StringGrid2->viewport(), [this](QPoint at) {
+        const QModelIndex cell = StringGrid2->indexAt(at);
+        StringGrid2MouseUp(cell.isValid() ? cell.column() : -1, cell.isValid() ? cell.row() : -1);
+    });
+    for (QRadioButton* dates : {RadioButton3, RadioButton1})
+        ui::onMouseRelease(dates, [this](QPoint) {
+            ui::UserAttention attention;
+            QMessageBox::information(
+                this, QStringLiteral("Tarvelo"),
+                QStringLiteral("本ソフトで作成した工程表でのみ利用可能な機能です。"));
+        });
     connect(Button14, &QPushButton::clicked, this, &Tkoutei::Button14Click);
     connect(Button15, &QPushButton::clicked, this, &Tkoutei::Button15Click);
     connect(Button16, &QPushButton::clicked, this, &Tkoutei::Button16Click);

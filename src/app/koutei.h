@@ -12,7 +12,9 @@
 
 #include "automation/excel.h"
 #include "bars/bar_panel.h"
+#include "bars/bar_writer.h"
 #include "bars/column_picker.h"
+#include "bars/column_steps.h"
 #include "bars/date_steps.h"
 #include "ui/controls.h"
 #include "worklists/work_item_editor.h"
@@ -126,14 +128,22 @@ public:
     void openWorkbookShowingErrors(const QString& path);  // the same, a failure in a message box
     void Button22Click();                                 // "更新": the sheet list again
     void ListBox1Click();                                 // a sheet chosen in the list
-    void followChartLayout();   // the division count of the current sheet's chart, if it is one
-    void Button14Click();       // "－" beside the start date
-    void Button15Click();       // "＋" beside the start date
-    void Button16Click();       // "－" beside the end date
-    void Button17Click();       // "＋" beside the end date
-    void Button4Click();        // list tab 1 ("ボタン1")
-    void Button29Click();       // list tab 2 ("ボタン2")
-    void Button30Click();       // list tab 3 ("ボタン3")
+    void followChartLayout();  // the division count of the current sheet's chart, if it is one
+    void Button2Click();       // "書込" in date mode
+    void Button23Click();      // "書込" in column mode
+    void Button13Click();      // "NEXT" (hidden): the next bar's dates or columns
+    void Edit5Click();         // the column picker for the start column
+    void Edit6Click();         // the column picker for the end column
+    void StringGrid2MouseUp(int column, int row);  // a name picked in the column letter table
+    bool columnMode() const;                       // the bar panel draws by column names
+    bars::BarRequest barRequest() const;           // the bar panel's request; throws bars::BarError
+    void Button14Click();                          // "－" beside the start date
+    void Button15Click();                          // "＋" beside the start date
+    void Button16Click();                          // "－" beside the end date
+    void Button17Click();                          // "＋" beside the end date
+    void Button4Click();                           // list tab 1 ("ボタン1")
+    void Button29Click();                          // list tab 2 ("ボタン2")
+    void Button30Click();                          // list tab 3 ("ボタン3")
     void Button24Click();       // "作業項目の編集": the editor in edit mode
     void Button5Click();        // "呼出": the editor in select mode
     void Button27Click();       // "閉じる" of the editor; throws when str.ssi cannot be saved
@@ -170,6 +180,11 @@ private:
     StoredSettings currentSettings() const;
     void showError(const QString& text);
     void stepDates(bars::BarDates (*step)(const bars::BarDates&));
+    void stepColumns(bars::ColumnState (*step)(bars::ColumnState));
+    bars::ColumnState columnState() const;
+    void showColumnState(bars::ColumnState s);
+    void writeBar(bool byColumns);
+    bool pickingStart_ = true;  // which end the column picker was opened for
     QSize screenSize() const;
     void placeAtStartPosition();
     void placeAgainOnceFramed();

@@ -3,9 +3,19 @@
 #include "app/koutei.h"
 
 #include <QMessageBox>
+#include <optional>
 
+#include "automation/builtin/builtin_engine.h"
 #include "automation/registry.h"
+#include "chart/block_layout.h"
 #include "chart/chart_layout.h"
+#include "core/column_name.h"
+#include "core/date_text.h"
+#include "core/whole_number.h"
+#include "engine/workbook.h"
+#include "sheetview/edit_commands.h"
+#include "sheetview/workbook_window.h"
+#include "sheetview/workbook_windows.h"
 #include "ui/dialogs.h"
 
 namespace app {
@@ -98,10 +108,181 @@ void Tkoutei::stepDates(bars::BarDates (*step)(const bars::BarDates&)) {
     }
 }
 
-void Tkoutei::Button14Click() { stepDates(bars::startBack); }
-void Tkoutei::Button15Click() { stepDates(bars::startForward); }
-void Tkoutei::Button16Click() { stepDates(bars::endBack); }
-void Tkoutei::Button17Click() { stepDates(bars::endForward); }
+void Tkoutei::Button14Click() {
+    columnMode() ? stepColumns(bars::columnStartBack) : stepDates(bars::startBack);
+}
+void Tkoutei::Button15Click() {
+    columnMode() ? stepColumns(bars::columnStartForward) : stepDates(bars::startForward);
+}
+void Tkoutei::Button16Click() {
+    columnMode() ? stepColumns(bars::columnEndBack) : stepDates(bars::endBack);
+}
+void Tkoutei::Button17Click() {
+    columnMode() ? stepColumns(bars::columnEndForward) : stepDates(bars::endForward);
+}
+
+// --- column mode ------------------------------------------------------------------------
+
+bool Tkoutei::columnMode() const { return RadioButton4->isChecked(); }
+
+bars::ColumnState Tkoutei::columnState() const {
+    return {Label16->text().toInt(), Label17->text().toInt()};
+}
+
+void Tkoutei::showColumnState(bars::ColumnState s) {
+    Label16->setText(QString::number(s.start));
+    Label17->setText(QString::number(s.end));
+    Edit5->setText(QString::fromStdString(core::columnName(s.start)));
+    Edit6->setText(QString::fromStdString(core::columnName(s.end)));
+    Label18->setText(QString::fromStdString(core::columnName(s.end + 1)));
+}
+
+void Tkoutei::stepColumns(bars::ColumnState (*step)(bars::ColumnState)) {
+    showColumnState(step(columnState()));
+}
+
+void Tkoutei::Edit5Click() {
+    pickingStart_ = true;
+    Panel23->show();
+    Panel24->show();
+    Panel24->raise();
+    enlargeWithSavedPosition();
+}
+
+void Tkoutei::Edit6Click() {
+    pickingStart_ = false;
+    Edit5Click();
+    pickingStart_ = false;
+}
+
+void Tkoutei::StringGrid2MouseUp(int column, int row) {
+    if (column < 0 || row < 0) return;  // the margin beyond the table
+    StringGrid2->setCurrentCell(row, column);
+    const int n = bars::letterTableColumn(column, row);
+    showColumnState(pickingStart_ ? bars::pickStartColumn(columnState(), n)
+                                  : bars::pickEndColumn(columnState(), n));
+    Panel24->hide();
+    Panel23->hide();
+    returnToNormalSize();
+}
+
+// --- writing a bar ----------------------------------------------------------------------
+
+bars::BarRequest Tkoutei::barRequest() const {
+    bars::BarRequest r;
+    const auto row = [](const QPushButton* caption, const char* what) {
+        const std::string text = caption->text().toStdString();
+        if (!core::isWholeNumberText(text) || caption->text().toLongLong() < 1)
+            throw bars::BarError(std::string(what) + "「" + text +
+                                 "」は行番号ではありません (not a row number)");
+        return caption->text().toInt();
+    };
+    r.startRow = row(Button10, "開始行");
+    r.endRow = row(Button11, "終了行");
+    r.startDate = Edit2->text().toStdString();
+    r.endDate = Edit3->text().toStdString();
+    r.startColumnName = Edit5->text().trimmed().toUpper().toStdString();
+    r.endColumnName = Edit6->text().trimmed().toUpper().toStdString();
+    r.startColumn = columnState().start;
+    r.endColumn = columnState().end;
+    r.style = RadioButton16->isChecked() ? bars::BarStyle::Fill : bars::BarStyle::Line;
+    const QColor c = Panel6->palette().color(QPalette::Window);
+    r.lineRgb = static_cast<std::uint32_t>(c.red() | c.green() << 8 | c.blue() << 16);
+    r.fillIndex = co;
+    r.thickness = Button12->text().toInt();
+    r.startHead = sy1;
+    r.endHead = sy2;
+    r.label = Edit4->text().toStdString();
+    r.side = Edit4->x() == bars::kLabelLeft[0]   ? bars::LabelSide::Left
+             : Edit4->x() == bars::kLabelLeft[2] ? bars::LabelSide::Right
+                                                 : bars::LabelSide::Centre;
+    r.height = RadioButton10->isChecked()   ? bars::LabelHeight::Centre
+               : RadioButton11->isChecked() ? bars::LabelHeight::Bottom
+                                            : bars::LabelHeight::Top;
+    r.divisions = bn;
+    return r;
+}
+
+namespace {
+QString dayText(double serial) {
+    return QString::fromStdString(
+        core::formatDateLong(core::fromDaySerial(static_cast<long>(serial))));
+}
+
+// The cells a write may touch: the chart's columns down to where seven blocks of
+// continuation can reach, or the columns named in column mode.
+engine::CellRect writeArea(const bars::BarRequest& r, bool byColumns) {
+    const int lowest = std::max(r.startRow, r.endRow) + 1;
+    if (!byColumns)
+        return {1, 1, std::min(lowest + 6 * 25, engine::kMaxRows), chart::kFrameColumn + 1};
+    int right = std::max(r.startColumn, r.endColumn) + 1;
+    for (const auto& name : {r.startColumnName, r.endColumnName})
+        if (const auto n = bars::typedColumn(name)) right = std::max(right, *n + 1);
+    return {std::min(r.startRow, r.endRow), 1, std::min(lowest, engine::kMaxRows),
+            std::min(right, engine::kMaxColumns)};
+}
+}  // namespace
+
+void Tkoutei::writeBar(bool byColumns) {
+    std::shared_ptr<engine::Worksheet> model;
+    std::optional<sheetview::SheetState> before;
+    bars::BarRequest request;
+    try {
+        if (!byColumns && youto == 0) {
+            WorkSheet = WorkBook.Worksheets("全体工程表");
+            WorkSheet.Select();
+        }
+        if (WorkSheet.empty())
+            throw bars::BarError(
+                "描く先のシートがありません。「エクセル変換」で工程表を作るか、"
+                "「エクセルファイルを開く」でブックを開いてください (no current sheet)");
+        if (!byColumns) {
+            if (ComboBox96->currentText().trimmed().isEmpty()) ComboBox96->setCurrentText("1");
+            const std::string divisions = ComboBox96->currentText().toStdString();
+            if (!core::isWholeNumberText(divisions))
+                throw bars::BarError("縦割数「" + divisions +
+                                     "」は整数ではありません (not a whole number)");
+            bn = ComboBox96->currentText().toInt();
+        }
+        request = barRequest();
+        model = automation::builtinModel(WorkSheet);
+        if (model) before = sheetview::captureState(*model, writeArea(request, byColumns));
+        const bars::BarResult result = byColumns ? bars::writeBarByColumns(WorkSheet, request)
+                                                 : bars::writeBarByDates(WorkSheet, request);
+        if (!result.startFound) {
+            showError(
+                result.firstDay == 0
+                    ? QStringLiteral(
+                          "開始日 %1 が見つかりません: このシートには工程表の日付がありません。")
+                          .arg(Edit2->text())
+                    : QStringLiteral(
+                          "開始日 %1 は工程表にありません。表の期間は %2 から %3 までです。")
+                          .arg(Edit2->text(), dayText(result.firstDay), dayText(result.lastDay)));
+            return;
+        }
+    } catch (const std::exception& e) {
+        // Nothing of a failed bar stays: the sheet goes back to what it was.
+        if (model && before) sheetview::restoreState(*model, *before);
+        showError(QStringLiteral("工程バーを書けませんでした。\n") + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (model && before)
+        if (auto* window = sheetview::windowFor(automation::builtinModel(WorkBook).get()))
+            window->undoStack()->push(new sheetview::RecordedEditCommand(
+                model, std::move(*before), sheetview::captureState(*model, before->area),
+                QStringLiteral("工程バー")));
+    Button13Click();
+}
+
+void Tkoutei::Button2Click() { writeBar(false); }
+void Tkoutei::Button23Click() { writeBar(true); }
+
+void Tkoutei::Button13Click() {
+    if (columnMode())
+        stepColumns(bars::columnNext);
+    else
+        stepDates(bars::next);
+}
 
 // --- bar panel looks that the settings file restores ---------------------------------
 

@@ -32,6 +32,8 @@ public:
     // `value` is the assigned value for Put and empty otherwise. Throws Error when refused.
     virtual Variant invoke(CallKind kind, std::string_view member, std::span<const Variant> args,
                            const Variant& value) = 0;
+    // The object a wrapper (a call recorder, a fault injector) stands for; itself otherwise.
+    virtual const Object* wrapped() const { return this; }
 };
 
 // A shared reference to an automation object. Copies share the object; emptying a

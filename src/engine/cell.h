@@ -32,6 +32,7 @@ struct Cell {
     std::string formula;  // without the leading '='
 
     bool isBlank() const { return kind == ValueKind::Empty && !hasFormula; }
+    friend bool operator==(const Cell&, const Cell&) = default;
 };
 
 }  // namespace engine

@@ -51,4 +51,49 @@ DeleteShapeCommand::DeleteShapeCommand(std::shared_ptr<engine::Worksheet> sheet,
 void DeleteShapeCommand::redo() { sheet_->removeShape(shape_.id); }
 void DeleteShapeCommand::undo() { sheet_->insertShape(index_, shape_); }
 
+SheetState captureState(const engine::Worksheet& sheet, const engine::CellRect& area) {
+    SheetState s{area, {}, sheet.shapes()};
+    s.cells.reserve(static_cast<std::size_t>(area.cellCount()));
+    for (int r = area.top; r <= area.bottom; ++r)
+        for (int c = area.left; c <= area.right; ++c) s.cells.push_back(sheet.cellAt(r, c));
+    return s;
+}
+
+void restoreState(engine::Worksheet& sheet, const SheetState& state) {
+    std::size_t i = 0;
+    for (int r = state.area.top; r <= state.area.bottom; ++r)
+        for (int c = state.area.left; c <= state.area.right; ++c, ++i)
+            if (!(sheet.cellAt(r, c) == state.cells[i])) sheet.restoreCell(r, c, state.cells[i]);
+    const auto has = [](const std::vector<engine::LineShape>& list, int id) {
+        return std::any_of(list.begin(), list.end(), [id](const auto& s) { return s.id == id; });
+    };
+    std::vector<int> gone;
+    for (const auto& s : sheet.shapes())
+        if (!has(state.shapes, s.id)) gone.push_back(s.id);
+    for (int id : gone) sheet.removeShape(id);
+    for (std::size_t k = 0; k < state.shapes.size(); ++k) {
+        const auto& want = state.shapes[k];
+        if (!has(sheet.shapes(), want.id))
+            sheet.insertShape(k, want);
+        else if (!(*sheet.findShape(want.id) == want))
+            sheet.updateShape(want.id, [&](engine::LineShape& s) { s = want; });
+    }
+}
+
+RecordedEditCommand::RecordedEditCommand(std::shared_ptr<engine::Worksheet> sheet,
+                                         SheetState before, SheetState after, const QString& text)
+    : sheet_(std::move(sheet)), before_(std::move(before)), after_(std::move(after)) {
+    setText(text);
+}
+
+void RecordedEditCommand::redo() {
+    if (done_) {
+        done_ = false;
+        return;
+    }
+    restoreState(*sheet_, after_);
+}
+
+void RecordedEditCommand::undo() { restoreState(*sheet_, before_); }
+
 }  // namespace sheetview

@@ -1,5 +1,6 @@
 // Undoable edits made in the workbook window: a cell's text, clearing cells, deleting a
-// line shape. Each keeps what it replaced and puts it back on undo.
+// line shape; and an edit made elsewhere (a bar written through automation), recorded as
+// the state of its area before and after. Each keeps what it replaced and puts it back.
 #pragma once
 
 #include <QUndoCommand>
@@ -45,6 +46,31 @@ private:
     std::shared_ptr<engine::Worksheet> sheet_;
     engine::LineShape shape_;
     std::size_t index_ = 0;
+};
+
+// The cells of an area of a sheet and the sheet's line shapes, as they are at one moment.
+struct SheetState {
+    engine::CellRect area;
+    std::vector<engine::Cell> cells;
+    std::vector<engine::LineShape> shapes;
+};
+SheetState captureState(const engine::Worksheet& sheet, const engine::CellRect& area);
+// Puts the area's cells and the shapes back as `state` holds them, touching only what
+// differs (a failed bar write is taken back this way).
+void restoreState(engine::Worksheet& sheet, const SheetState& state);
+
+// An edit already made, from `before` to `after`: undo restores `before`, redo `after`.
+class RecordedEditCommand : public QUndoCommand {
+public:
+    RecordedEditCommand(std::shared_ptr<engine::Worksheet> sheet, SheetState before,
+                        SheetState after, const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    std::shared_ptr<engine::Worksheet> sheet_;
+    SheetState before_, after_;
+    bool done_ = true;  // pushed after the edit: the first redo has nothing to do
 };
 
 }  // namespace sheetview

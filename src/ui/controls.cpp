@@ -110,4 +110,33 @@ QPixmap chartPicture() {
     return pm;
 }
 
+namespace {
+class ReleaseWatcher : public QObject {
+public:
+    ReleaseWatcher(QWidget* w, std::function<void(QPoint)> action)
+        : QObject(w), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton) {
+                const QPoint at = m->position().toPoint();
+                // After the widget has handled the release (a radio button checks itself).
+                QMetaObject::invokeMethod(
+                    this, [this, at] { action_(at); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QPoint)> action_;
+};
+}  // namespace
+
+void onMouseRelease(QWidget* w, std::function<void(QPoint)> action) {
+    w->installEventFilter(new ReleaseWatcher(w, std::move(action)));
+}
+
 }  // namespace ui

@@ -2,6 +2,8 @@
 // a name, a place and size in client pixels, a caption, a colour. Shared by every window.
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
@@ -74,5 +76,9 @@ void exclusive(QWidget* parent, std::initializer_list<QRadioButton*> buttons);
 
 // Checks `button` (its action runs only if it was not checked before).
 inline void check(QRadioButton* button) { button->setChecked(true); }
+
+// Runs `action` with the pointer's place whenever the left button is released over `w`
+// (after the widget's own handling of the release).
+void onMouseRelease(QWidget* w, std::function<void(QPoint)> action);
 
 }  // namespace ui

@@ -23,6 +23,7 @@ public:
         : inner_(std::move(inner)), path_(std::move(path)), hook_(std::move(hook)) {}
 
     std::string_view typeName() const override { return inner_->typeName(); }
+    const Object* wrapped() const override { return inner_->wrapped(); }
     const std::string& path() const { return path_; }
 
     Variant invoke(CallKind kind, std::string_view member, std::span<const Variant> args,

@@ -33,15 +33,15 @@ void onBuiltinApplicationCreated(
 }
 
 std::shared_ptr<engine::Application> builtinModel(const Application& app) {
-    return builtin::applicationOf(app.object().get());
+    return app.empty() ? nullptr : builtin::applicationOf(app.object()->wrapped());
 }
 
 std::shared_ptr<engine::Workbook> builtinModel(const Workbook& wb) {
-    return builtin::workbookOf(wb.object().get());
+    return wb.empty() ? nullptr : builtin::workbookOf(wb.object()->wrapped());
 }
 
 std::shared_ptr<engine::Worksheet> builtinModel(const Worksheet& ws) {
-    return builtin::worksheetOf(ws.object().get());
+    return ws.empty() ? nullptr : builtin::worksheetOf(ws.object()->wrapped());
 }
 
 }  // namespace automation

@@ -1,0 +1,189 @@
+// "書込" on the main window: a bar drawn on a generated chart shows in its window and
+// one "元に戻す" takes it back; a start date off the chart or a failed write leaves the
+// sheet and the dates as they were, with the reason; column mode with its steps, typed
+// names and the column picker; the notice of the date-mode radio buttons.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/koutei.h"
+#include "automation/builtin/builtin_engine.h"
+#include "core/clock.h"
+#include "engine/workbook.h"
+#include "sheetview/workbook_window.h"
+#include "sheetview/workbook_windows.h"
+#include "support/modal_driver.h"
+#include "support/proxy_engine.h"
+
+using app::Tkoutei;
+
+class TestBarButton : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<Tkoutei> koutei;
+
+    // A two-block chart from 2021/4/1, made with "エクセル変換".
+    Tkoutei& chartMade() {
+        koutei = std::make_unique<Tkoutei>(dir.path());
+        koutei->show();
+        QTest::mouseClick(koutei->Button20, Qt::LeftButton);
+        koutei->Edit214->setText("2021/4/1");
+        koutei->ComboBox96->setCurrentText("2");
+        QTest::mouseClick(koutei->Button1, Qt::LeftButton);
+        return *koutei;
+    }
+
+    std::shared_ptr<engine::Worksheet> sheet() {
+        return automation::builtinModel(koutei->WorkSheet);
+    }
+    sheetview::WorkbookWindow* window() {
+        return sheetview::windowFor(automation::builtinModel(koutei->WorkBook).get());
+    }
+
+private slots:
+    void initTestCase() {
+        core::setTodayForTesting(core::CivilDate{2021, 4, 1});
+        sheetview::installWorkbookWindows();
+    }
+    void cleanup() { koutei.reset(); }
+
+    void drawAdvanceUndoRedo() {
+        Tkoutei& k = chartMade();
+        k.Edit2->setText("2021/5/30");
+        k.Edit3->setText("2021/6/10");
+        k.Edit4->setText("配線工事");
+        ModalDriver driver;
+        QTest::mouseClick(k.Button2, Qt::LeftButton);
+        QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
+        QCOMPARE(sheet()->shapes().size(), std::size_t(2));  // two blocks
+        QCOMPARE(QString::fromStdString(sheet()->displayText(32, 5)), QString("配線工事"));
+        // The next bar starts the day after.
+        QCOMPARE(k.Edit2->text(), QString("2021/06/11"));
+        QCOMPARE(k.Edit3->text(), QString("2021/06/11"));
+        QCOMPARE(k.Button10->text(), QString("7"));  // the row captions as they were
+        auto* w = window();
+        QVERIFY(w);
+        QCOMPARE(w->undoStack()->count(), 1);
+        w->undoStack()->undo();
+        QVERIFY(sheet()->shapes().empty());
+        QCOMPARE(QString::fromStdString(sheet()->displayText(32, 5)), QString());
+        w->undoStack()->redo();
+        QCOMPARE(sheet()->shapes().size(), std::size_t(2));
+        QCOMPARE(QString::fromStdString(sheet()->displayText(32, 5)), QString("配線工事"));
+    }
+
+    void startOffTheChart() {
+        Tkoutei& k = chartMade();
+        k.Edit2->setText("2020/1/1");
+        k.Edit3->setText("2021/4/5");
+        ModalDriver driver;
+        QTest::mouseClick(k.Button2, Qt::LeftButton);
+        QCOMPARE(driver.texts.size(), 1);
+        QVERIFY2(driver.texts[0].contains("2020/1/1") && driver.texts[0].contains("2021/04/01") &&
+                     driver.texts[0].contains("2021/08/10"),
+                 qPrintable(driver.texts[0]));
+        QVERIFY(sheet()->shapes().empty());
+        QCOMPARE(k.Edit2->text(), QString("2020/1/1"));  // not advanced
+        QCOMPARE(window()->undoStack()->count(), 0);
+    }
+
+    void failedWriteLeavesNothing_data() {
+        QTest::addColumn<QString>("refuse");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("an engine error after the line was added") << "EndArrowheadStyle"
+                                                                  << "EndArrowheadStyle";
+        QTest::newRow("a row caption that is no row") << ""
+                                                      << "開始行「x」";
+    }
+
+    void failedWriteLeavesNothing() {
+        QFETCH(QString, refuse);
+        QFETCH(QString, reason);
+        automation::FaultPlan plan;
+        plan.refuseMember = refuse.toStdString();
+        automation::ScopedEngine use(
+            automation::faultInjectingEngine(automation::builtinEngine(), plan));
+        Tkoutei& k = chartMade();
+        k.Edit2->setText("2021/5/30");
+        k.Edit3->setText("2021/6/10");
+        k.Edit4->setText("配線工事");
+        if (refuse.isEmpty()) k.Button10->setText("x");
+        const std::string before = sheet()->displayText(7, 64);
+        ModalDriver driver;
+        QTest::mouseClick(k.Button2, Qt::LeftButton);
+        QCOMPARE(driver.texts.size(), 1);
+        QVERIFY2(driver.texts[0].contains(reason), qPrintable(driver.texts[0]));
+        QVERIFY(sheet()->shapes().empty());
+        QCOMPARE(sheet()->displayText(7, 64), before);
+        QCOMPARE(k.Edit2->text(), QString("2021/5/30"));
+        QCOMPARE(k.Button11->text(), QString("7"));
+    }
+
+    void columnMode() {
+        Tkoutei& k = chartMade();
+        ModalDriver driver;
+        QTest::mouseClick(k.RadioButton4, Qt::LeftButton);
+        QVERIFY(k.Button23->isVisible() && !k.Button2->isVisible());
+        // A typed name moves its number along.
+        k.Edit6->setText("");
+        QTest::keyClicks(k.Edit6, "e");
+        QCOMPARE(k.Label17->text(), QString("5"));
+        QCOMPARE(k.Label18->text(), QString("F"));
+        k.Edit4->setText("盤取付");
+        QTest::mouseClick(k.Button23, Qt::LeftButton);
+        QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
+        QCOMPARE(sheet()->shapes().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(sheet()->displayText(7, 4)), QString("盤取付"));
+        // NEXT: both columns after the end.
+        QCOMPARE(k.Edit5->text(), QString("F"));
+        QCOMPARE(k.Edit6->text(), QString("F"));
+        QCOMPARE(k.Label18->text(), QString("G"));
+        QTest::mouseClick(k.Button17, Qt::LeftButton);
+        QCOMPARE(k.Edit6->text(), QString("G"));
+        QTest::mouseClick(k.Button14, Qt::LeftButton);
+        QCOMPARE(k.Edit5->text(), QString("E"));
+        // A name that is no column is refused when writing.
+        k.Edit5->setText("あ");
+        QTest::mouseClick(k.Button23, Qt::LeftButton);
+        QCOMPARE(driver.texts.size(), 1);
+        QVERIFY(driver.texts[0].contains("列名「あ」"));
+        QCOMPARE(sheet()->shapes().size(), std::size_t(1));
+    }
+
+    void columnPicker() {
+        Tkoutei& k = chartMade();
+        QTest::mouseClick(k.RadioButton4, Qt::LeftButton);
+        const QSize normal = k.size();
+        QTest::mouseClick(k.Edit5, Qt::LeftButton);
+        QVERIFY(k.Panel24->isVisible());
+        QVERIFY(k.width() > normal.width());
+        // Row 1, column 2 of the letter table: AC, column 29; the end follows.
+        const QRect cell = k.StringGrid2->visualRect(k.StringGrid2->model()->index(1, 2));
+        QTest::mouseClick(k.StringGrid2->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(!k.Panel24->isVisible());
+        QCOMPARE(k.Edit5->text(), QString("AC"));
+        QCOMPARE(k.Label16->text(), QString("29"));
+        QCOMPARE(k.Edit6->text(), QString("AC"));
+        QCOMPARE(k.Label18->text(), QString("AD"));
+        QCOMPARE(k.size(), normal);
+        // Picking an end left of the start: the end is the start.
+        QTest::mouseClick(k.Edit6, Qt::LeftButton);
+        const QRect a = k.StringGrid2->visualRect(k.StringGrid2->model()->index(0, 0));
+        QTest::mouseClick(k.StringGrid2->viewport(), Qt::LeftButton, {}, a.center());
+        QTRY_VERIFY(!k.Panel24->isVisible());
+        QCOMPARE(k.Edit6->text(), QString("AC"));
+    }
+
+    void dateModeNotice() {
+        Tkoutei& k = chartMade();
+        ModalDriver driver;
+        QTest::mouseClick(k.RadioButton4, Qt::LeftButton);
+        QTest::mouseClick(k.RadioButton3, Qt::LeftButton);
+        QTRY_COMPARE(driver.texts.size(), 1);
+        QCOMPARE(driver.texts[0], QString("本ソフトで作成した工程表でのみ利用可能な機能です。"));
+        QVERIFY(k.Button2->isVisible());
+    }
+};
+
+QTEST_MAIN(TestBarButton)
+#include "tst_bar_button.moc"
