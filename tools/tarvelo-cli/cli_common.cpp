@@ -15,6 +15,9 @@ const char* const kHelp = R"(使い方 / Usage:
   tarvelo-cli info FILE.xlsx
   tarvelo-cli pdf FILE.xlsx --output OUT.pdf [--sheet NAME]
   tarvelo-cli resave FILE.xlsx --output OUT.xlsx
+  tarvelo-cli bar FILE.xlsx --output OUT.xlsx (--from DATE --to DATE | --from-column NAME
+      --to-column NAME) --row N [bar options] [--sheet NAME] [--divisions N]
+  tarvelo-cli bars FILE.xlsx --plan PLAN.csv --output OUT.xlsx [--sheet NAME] [--divisions N]
 
 工程表を作り、.xlsx ファイルに保存します。文字はメイン画面の入力欄と同じに扱います。
 Builds a process chart and saves it as an .xlsx file. Texts are taken exactly as the
@@ -38,10 +41,28 @@ pdf     既存のブックのシート (既定は最初のシート) をその�
         Prints a sheet of an existing workbook (the first by default) with its page set-up.
 resave  ブックを開いてそのまま保存し直します (読み書きの確認用)。
         Opens the workbook and saves it again unchanged (a round trip, for checks).
+bar     工程バーを 1 本描いて保存します。バー画面の「書込」と同じ描き方です。
+        Draws one bar as the bar panel's 「書込」 does, and saves the workbook.
+          --row N / --end-row N      開始行・終了行 (終了行の既定は開始行) / rows
+          --style line|fill          線か塗りつぶし (既定 line) / line or fill
+          --colour RRGGBB            線の色 (既定 FF0000) / line colour
+          --fill-index 1..56         塗りの色番号 (既定 20) / fill palette index
+          --thickness 1..5           太さ (既定 1 = 1.6 pt) / thickness
+          --start-head 1..6 / --end-head 1..6   矢じり (既定 6) / arrowheads
+          --label TEXT               文字 / label
+          --side left|centre|right   文字の位置 (既定 centre) / label side
+          --height top|centre|bottom 文字の高さ (既定 top) / label height
+        日付で描くには工程表のシートが要ります (縦割数はシートから読むか --divisions)。
+        Date-mode bars need a chart sheet (its division count is read, or --divisions).
+bars    計画 (CSV) の 1 行ごとに 1 本描きます。1 行目は列名 (上のオプション名からダッシュを
+        除いたもの: from,to,row,label,...)。空欄は既定値。UTF-8 または CP932。
+        One bar per line of the plan; its header names the columns after the options above
+        without dashes; an empty field takes the default; UTF-8 or CP932.
 
 終了コード / exit status: 0 保存した / saved; 1 作成に失敗 (理由を標準エラーへ) / the chart
-failed (reason on standard error); 2 使い方の誤り / usage error. info, pdf, resave: 1 はブックを読めないか書けない /
-1 the workbook could not be read or written. 失敗したときは既存の
+failed (reason on standard error); 2 使い方の誤り / usage error. info, pdf, resave, bar, bars: 1 はブックを読めない、書けない、
+またはバーを描けない (理由を標準エラーへ) / 1 the workbook could not be read or written or a bar
+not drawn (reason on standard error). 失敗したときは既存の
 ファイルを一切変更しません / a failed run changes no existing file.
 )";
 

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 
 #include "automation/builtin/builtin_engine.h"
+#include "bar_commands.h"
 #include "chart/chart_generator.h"
 #include "cli_common.h"
 #include "core/atomic_file.h"
@@ -52,6 +53,8 @@ int main(int argc, char* argv[]) {
     if (!args.empty() && args[0] == "info") return cli::infoCommand(rest);
     if (!args.empty() && args[0] == "pdf") return cli::pdfCommand(rest, argv[0]);
     if (!args.empty() && args[0] == "resave") return cli::resaveCommand(rest);
+    if (!args.empty() && args[0] == "bar") return cli::barCommand(rest);
+    if (!args.empty() && args[0] == "bars") return cli::barsCommand(rest);
     if (args.empty() || args[0] != "chart")
         return usage(
             "コマンドは chart, info, pdf, resave のどれかです (the command is one of chart, info, "

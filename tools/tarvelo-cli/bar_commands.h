@@ -1,0 +1,15 @@
+// tarvelo-cli's bar commands: one bar from options (`bar`), or a plan of bars from a CSV
+// file (`bars`), drawn on a workbook with the main window's writers and saved.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Exit status: 0 every bar drawn and saved, 1 a bar or the workbook failed (reason on
+// standard error, no file written), 2 usage error.
+int barCommand(const std::vector<std::string>& args);
+int barsCommand(const std::vector<std::string>& args);
+
+}  // namespace cli

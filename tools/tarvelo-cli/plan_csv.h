@@ -1,0 +1,24 @@
+// A bar plan for `tarvelo-cli bars`: CSV text (UTF-8 with or without a byte-order mark, or
+// CP932 as the spreadsheet saves CSV on Japanese systems) split into records.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+struct CsvRecord {
+    int line = 0;  // where the record starts in the file, from 1
+    std::vector<std::string> fields;
+};
+
+// The file's bytes as UTF-8: a byte-order mark dropped, text that is not UTF-8 read as CP932.
+std::string planText(std::string_view bytes);
+
+// Records of RFC 4180 CSV: fields in double quotes may hold commas, line ends and doubled
+// quotes; lines end with CR LF or LF; empty lines are skipped. Throws std::runtime_error
+// naming the line of an unclosed quote.
+std::vector<CsvRecord> parseCsv(std::string_view text);
+
+}  // namespace cli
