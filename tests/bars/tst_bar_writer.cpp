@@ -221,8 +221,10 @@ private slots:
         r.style = BarStyle::Fill;
         r.fillIndex = 6;
         r.label = "";
-        QCOMPARE(bars::writeBarByDates(refs.WorkSheet, r).segments, 2);
         auto sheet = automation::builtinModel(refs.WorkSheet);
+        sheet->setText({8, 66, 8, 66}, "古い");  // the label cell: an empty label clears it
+        QCOMPARE(bars::writeBarByDates(refs.WorkSheet, r).segments, 2);
+        QCOMPARE(sheet->displayText(8, 66), std::string());
         // Block 1: BN..BP (the end day is the block's last), rows 8..9; block 2 on the same
         // rows (they differ, so they do not move), C..E.
         for (int row : {8, 9}) {
