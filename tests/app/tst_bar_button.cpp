@@ -72,6 +72,30 @@ private slots:
         QCOMPARE(QString::fromStdString(sheet()->displayText(32, 5)), QString("配線工事"));
     }
 
+    // On an opened chart: the division count comes from the sheet, date mode draws on the
+    // current sheet, and the bar is one undo step in the opened workbook's window.
+    void openedChart() {
+        chartMade();
+        const QString path = dir.filePath("saved.xlsx");
+        koutei->WorkBook.SaveAs(path.toStdString());
+        koutei = std::make_unique<Tkoutei>(dir.path());
+        koutei->show();
+        koutei->openWorkbook(path);
+        Tkoutei& k = *koutei;
+        QCOMPARE(k.ComboBox96->currentText(), QString("2"));
+        ModalDriver driver;
+        QTest::mouseClick(k.RadioButton3, Qt::LeftButton);
+        QTRY_COMPARE(driver.texts.size(), 1);  // the notice
+        k.Edit2->setText("2021/6/1");
+        k.Edit3->setText("2021/6/8");
+        QTest::mouseClick(k.Button2, Qt::LeftButton);
+        QCOMPARE(driver.texts.size(), 1);
+        QCOMPARE(sheet()->shapes().size(), std::size_t(2));
+        QCOMPARE(k.Edit2->text(), QString("2021/06/09"));
+        window()->undoStack()->undo();
+        QVERIFY(sheet()->shapes().empty());
+    }
+
     void startOffTheChart() {
         Tkoutei& k = chartMade();
         k.Edit2->setText("2020/1/1");
