@@ -91,6 +91,22 @@ void Tkoutei::connectHandlers() {
     });
     connect(ListBox1, &QListWidget::itemClicked, this, &Tkoutei::ListBox1Click);
     connect(Button2, &QPushButton::clicked, this, &Tkoutei::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &Tkoutei::Button3Click);
+    connect(Button7, &QPushButton::clicked, this, &Tkoutei::Button7Click);
+    connect(Button6, &QPushButton::clicked, this, &Tkoutei::Button6Click);
+    connect(Button18, &QPushButton::clicked, this, &Tkoutei::Button18Click);
+    connect(Button10, &QPushButton::clicked, this, &Tkoutei::Button10Click);
+    connect(Button11, &QPushButton::clicked, this, &Tkoutei::Button11Click);
+    connect(Button12, &QPushButton::clicked, this, &Tkoutei::Button12Click);
+    connect(Button37, &QPushButton::clicked, this, &Tkoutei::Button37Click);
+    for (auto* image : startArrowheads)
+        connect(image, &ui::ClickableImage::clicked, this, &Tkoutei::startArrowheadClick);
+    for (auto* image : endArrowheads)
+        connect(image, &ui::ClickableImage::clicked, this, &Tkoutei::endArrowheadClick);
+    connect(Edit4, &ui::ClickableEdit::doubleClicked, Edit4, &QLineEdit::clear);
+    connect(Button34, &QPushButton::clicked, this, [this] { labelSide(0); });
+    connect(Button35, &QPushButton::clicked, this, [this] { labelSide(1); });
+    connect(Button36, &QPushButton::clicked, this, [this] { labelSide(2); });
     connect(Button23, &QPushButton::clicked, this, &Tkoutei::Button23Click);
     connect(Button13, &QPushButton::clicked, this, &Tkoutei::Button13Click);
     connect(Edit5, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit5Click);

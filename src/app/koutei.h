@@ -16,6 +16,7 @@
 #include "bars/column_picker.h"
 #include "bars/column_steps.h"
 #include "bars/date_steps.h"
+#include "bars/row_steps.h"
 #include "ui/controls.h"
 #include "worklists/work_item_editor.h"
 
@@ -137,21 +138,32 @@ public:
     void StringGrid2MouseUp(int column, int row);  // a name picked in the column letter table
     bool columnMode() const;                       // the bar panel draws by column names
     bars::BarRequest barRequest() const;           // the bar panel's request; throws bars::BarError
-    void Button14Click();                          // "－" beside the start date
-    void Button15Click();                          // "＋" beside the start date
-    void Button16Click();                          // "－" beside the end date
-    void Button17Click();                          // "＋" beside the end date
-    void Button4Click();                           // list tab 1 ("ボタン1")
-    void Button29Click();                          // list tab 2 ("ボタン2")
-    void Button30Click();                          // list tab 3 ("ボタン3")
-    void Button24Click();       // "作業項目の編集": the editor in edit mode
-    void Button5Click();        // "呼出": the editor in select mode
-    void Button27Click();       // "閉じる" of the editor; throws when str.ssi cannot be saved
-    void RadioButton5Click();   // "通常" (select mode)
-    void RadioButton6Click();   // "編集" (edit mode)
-    void RadioButton15Click();  // "罫線スタイル" (line style)
-    void RadioButton16Click();  // "ｾﾙ塗り潰し" (fill style)
-    void switchToDateMode();    // "日付" / "日付と行数で線を引く"
+    void Button3Click();                           // start row ▲
+    void Button7Click();                           // start row ▼
+    void Button6Click();                           // end row ▲
+    void Button18Click();                          // end row ▼
+    void Button10Click();                          // start row through the calculator
+    void Button11Click();                          // end row through the calculator
+    void Button12Click();        // thickness 1 -> 2 -> ... -> 5 -> 1, with the preview line
+    void startArrowheadClick();  // the next arrowhead style at the start (6 -> 1)
+    void endArrowheadClick();    // the next arrowhead style at the end
+    void Button37Click();        // "線色": the colour dialog (line) or the colour picker (fill)
+    void labelSide(int side);    // Button34..Button36: the label box left, centre, right
+    void Button14Click();        // "－" beside the start date
+    void Button15Click();        // "＋" beside the start date
+    void Button16Click();        // "－" beside the end date
+    void Button17Click();        // "＋" beside the end date
+    void Button4Click();         // list tab 1 ("ボタン1")
+    void Button29Click();        // list tab 2 ("ボタン2")
+    void Button30Click();        // list tab 3 ("ボタン3")
+    void Button24Click();        // "作業項目の編集": the editor in edit mode
+    void Button5Click();         // "呼出": the editor in select mode
+    void Button27Click();        // "閉じる" of the editor; throws when str.ssi cannot be saved
+    void RadioButton5Click();    // "通常" (select mode)
+    void RadioButton6Click();    // "編集" (edit mode)
+    void RadioButton15Click();   // "罫線スタイル" (line style)
+    void RadioButton16Click();   // "ｾﾙ塗り潰し" (fill style)
+    void switchToDateMode();     // "日付" / "日付と行数で線を引く"
     void showBarMode(bool columnMode);
     void switchToColumnMode();  // "列名" / "列名と行数で線を引く"
 
@@ -181,6 +193,11 @@ private:
     void showError(const QString& text);
     void stepDates(bars::BarDates (*step)(const bars::BarDates&));
     void stepColumns(bars::ColumnState (*step)(bars::ColumnState));
+    void stepRows(bars::BarRows (*step)(bars::BarRows));
+    bars::BarRows rows() const;  // throws bars::BarError for a caption that is no row
+    void showRows(bars::BarRows r);
+    QString resultThroughCalculator();
+    void showArrowheads();
     bars::ColumnState columnState() const;
     void showColumnState(bars::ColumnState s);
     void writeBar(bool byColumns);

@@ -2,13 +2,16 @@
 // modes of both radio pairs, and the line and fill looks.
 #include "app/koutei.h"
 
+#include <QColorDialog>
 #include <QMessageBox>
 #include <optional>
 
 #include "automation/builtin/builtin_engine.h"
 #include "automation/registry.h"
+#include "calculator/dentakukun.h"
 #include "chart/block_layout.h"
 #include "chart/chart_layout.h"
+#include "colours/colo.h"
 #include "core/column_name.h"
 #include "core/date_text.h"
 #include "core/whole_number.h"
@@ -121,6 +124,104 @@ void Tkoutei::Button17Click() {
     columnMode() ? stepColumns(bars::columnEndForward) : stepDates(bars::endForward);
 }
 
+// --- rows -------------------------------------------------------------------------------
+
+bars::BarRows Tkoutei::rows() const {
+    const auto row = [](const QPushButton* caption, const char* what) {
+        const std::string text = caption->text().toStdString();
+        if (!core::isWholeNumberText(text) || caption->text().toLongLong() < 1)
+            throw bars::BarError(std::string(what) + "「" + text +
+                                 "」は行番号ではありません (not a row number)");
+        return caption->text().toInt();
+    };
+    return {row(Button10, "開始行"), row(Button11, "終了行")};
+}
+
+void Tkoutei::showRows(bars::BarRows r) {
+    Button10->setText(QString::number(r.start));
+    Button11->setText(QString::number(r.end));
+}
+
+void Tkoutei::stepRows(bars::BarRows (*step)(bars::BarRows)) {
+    try {
+        showRows(step(rows()));
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void Tkoutei::Button3Click() { stepRows(bars::startRowUp); }
+void Tkoutei::Button7Click() { stepRows(bars::startRowDown); }
+void Tkoutei::Button6Click() { stepRows(bars::endRowUp); }
+void Tkoutei::Button18Click() { stepRows(bars::endRowDown); }
+
+QString Tkoutei::resultThroughCalculator() {
+    hide();
+    dentakukun->exec();
+    show();
+    return dentakukun->Label1->text();
+}
+
+void Tkoutei::Button10Click() {
+    const QString result = resultThroughCalculator();
+    try {
+        // The end row follows; a caption that is no row does not stop a good result.
+        showRows(bars::startRowFromCalculator({0, 0}, result));
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));  // the caption keeps its row
+    }
+}
+
+void Tkoutei::Button11Click() {
+    const QString result = resultThroughCalculator();
+    try {
+        Button11->setText(QString::number(bars::endRowFromCalculator({0, 0}, result).end));
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+// --- the bar's look ---------------------------------------------------------------------
+
+void Tkoutei::Button12Click() {
+    const int next = Button12->text().toInt() % 5 + 1;
+    Button12->setText(QString::number(next));
+    const auto& line = bars::kThicknessPreview[static_cast<std::size_t>(next - 1)];
+    Panel6->setGeometry(Panel6->x(), line.top, Panel6->width(), line.height);
+}
+
+void Tkoutei::showArrowheads() {
+    for (std::size_t i = 0; i < startArrowheads.size(); ++i) {
+        startArrowheads[i]->setVisible(static_cast<int>(i) == sy1 - 1);
+        endArrowheads[i]->setVisible(static_cast<int>(i) == sy2 - 1);
+    }
+}
+
+void Tkoutei::startArrowheadClick() {
+    sy1 = sy1 % 6 + 1;
+    showArrowheads();
+}
+
+void Tkoutei::endArrowheadClick() {
+    sy2 = sy2 % 6 + 1;
+    showArrowheads();
+}
+
+void Tkoutei::Button37Click() {
+    // Dialogs come above the main window, which leaves its place on top meanwhile.
+    ui::UserAttention attention;
+    if (RadioButton16->isChecked()) {
+        colo->exec();
+        co = colo->Label2->text().toInt();
+        return;
+    }
+    const QColor chosen = QColorDialog::getColor(Panel6->palette().color(QPalette::Window), this,
+                                                 QStringLiteral("線色"));
+    if (chosen.isValid()) ui::setBackground(Panel6, chosen);
+}
+
+void Tkoutei::labelSide(int side) { Edit4->move(bars::kLabelLeft[side], Edit4->y()); }
+
 // --- column mode ------------------------------------------------------------------------
 
 bool Tkoutei::columnMode() const { return RadioButton4->isChecked(); }
@@ -170,15 +271,9 @@ void Tkoutei::StringGrid2MouseUp(int column, int row) {
 
 bars::BarRequest Tkoutei::barRequest() const {
     bars::BarRequest r;
-    const auto row = [](const QPushButton* caption, const char* what) {
-        const std::string text = caption->text().toStdString();
-        if (!core::isWholeNumberText(text) || caption->text().toLongLong() < 1)
-            throw bars::BarError(std::string(what) + "「" + text +
-                                 "」は行番号ではありません (not a row number)");
-        return caption->text().toInt();
-    };
-    r.startRow = row(Button10, "開始行");
-    r.endRow = row(Button11, "終了行");
+    const bars::BarRows barRows = rows();
+    r.startRow = barRows.start;
+    r.endRow = barRows.end;
     r.startDate = Edit2->text().toStdString();
     r.endDate = Edit3->text().toStdString();
     r.startColumnName = Edit5->text().trimmed().toUpper().toStdString();

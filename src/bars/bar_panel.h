@@ -47,6 +47,14 @@ struct BarPanel {
     void buildBarPanel(QWidget* window);
 };
 
+// The preview line Panel6 for thicknesses 1..5: its top and height in pixels.
+struct PreviewLine {
+    int top;
+    int height;
+};
+inline constexpr std::array<PreviewLine, 5> kThicknessPreview{
+    {{63, 1}, {62, 2}, {62, 3}, {61, 5}, {61, 5}}};
+
 // Label box left positions for the label side: left, centre, right.
 inline constexpr int kLabelLeft[3] = {112, 139, 165};
 

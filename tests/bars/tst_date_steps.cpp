@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(got.end, newEnd);
     }
 
-    // A field the step reads that holds no date is refused with its text; start- and
+    // A field the step reads that holds no date is refused with its name and text; start- and
     // end+ do not read the other field.
     void notADate_data() {
         QTest::addColumn<QString>("step");
@@ -125,7 +125,7 @@ private slots:
         QTest::newRow("start- bad start") << "start-"
                                           << "x"
                                           << "2021/4/5"
-                                          << "x";
+                                          << "開始日「x」";
         QTest::newRow("start- bad end unread") << "start-"
                                                << "2021/4/5"
                                                << "x"
@@ -133,19 +133,19 @@ private slots:
         QTest::newRow("start+ bad end") << "start+"
                                         << "2021/4/5"
                                         << ""
-                                        << "「」";
+                                        << "終了日「」";
         QTest::newRow("end- bad start") << "end-"
                                         << "4/5"
                                         << "2021/4/5"
-                                        << "4/5";
+                                        << "開始日「4/5」";
         QTest::newRow("end+ bad end") << "end+"
                                       << "2021/4/5"
                                       << "2021/2/30"
-                                      << "2021/2/30";
+                                      << "終了日「2021/2/30」";
         QTest::newRow("next bad end") << "next"
                                       << "2021/4/5"
                                       << "****/**/**"
-                                      << "****/**/**";
+                                      << "終了日「****/**/**」";
     }
     void notADate() {
         QFETCH(QString, step);

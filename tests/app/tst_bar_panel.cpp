@@ -1,0 +1,224 @@
+// The bar panel's controls: rows by the arrows and the calculator, dates, thickness and
+// its preview line, arrowheads, line and fill style, the colour choice with the window
+// leaving its place on top, the label box, and what each hands to "書込".
+#include <QColorDialog>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/koutei.h"
+#include "calculator/dentakukun.h"
+#include "colours/colo.h"
+#include "support/modal_driver.h"
+#include "ui/dialogs.h"
+
+using app::Tkoutei;
+
+class TestBarPanel : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<Tkoutei> koutei;
+    std::unique_ptr<calculator::Tdentakukun> calc;
+    std::unique_ptr<colours::Tcolo> colo;
+
+private slots:
+    void init() {
+        koutei = std::make_unique<Tkoutei>(dir.path());
+        calc = std::make_unique<calculator::Tdentakukun>(koutei.get());
+        colo = std::make_unique<colours::Tcolo>(koutei.get());
+        koutei->dentakukun = calc.get();
+        koutei->colo = colo.get();
+        koutei->show();
+        QTest::mouseClick(koutei->Button20, Qt::LeftButton);
+        koutei->Panel15->show();
+    }
+    void cleanup() {
+        // The side windows first: the main window is their parent.
+        calc.reset();
+        colo.reset();
+        koutei.reset();
+    }
+
+    void rowArrows_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("newStart");
+        QTest::addColumn<int>("newEnd");
+        QTest::newRow("start up, the end follows") << "Button3" << 9 << 12 << 8 << 8;
+        QTest::newRow("start up at row 6") << "Button3" << 6 << 9 << 6 << 6;
+        QTest::newRow("start down at row 52") << "Button7" << 52 << 52 << 52 << 52;
+        QTest::newRow("start down") << "Button7" << 7 << 7 << 8 << 8;
+        QTest::newRow("end up at row 6") << "Button6" << 6 << 6 << 6 << 6;
+        QTest::newRow("end down") << "Button18" << 7 << 9 << 7 << 10;
+        QTest::newRow("end down at row 52") << "Button18" << 7 << 52 << 7 << 52;
+    }
+
+    void rowArrows() {
+        QFETCH(QString, button);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(int, newStart);
+        QFETCH(int, newEnd);
+        koutei->Button10->setText(QString::number(start));
+        koutei->Button11->setText(QString::number(end));
+        QTest::mouseClick(koutei->findChild<QPushButton*>(button), Qt::LeftButton);
+        QCOMPARE(koutei->Button10->text(), QString::number(newStart));
+        QCOMPARE(koutei->Button11->text(), QString::number(newEnd));
+    }
+
+    void rowArrowOnACaptionThatIsNoRow() {
+        koutei->Button10->setText("x");
+        ModalDriver driver;
+        QTest::mouseClick(koutei->Button3, Qt::LeftButton);
+        QCOMPARE(driver.texts.size(), 1);
+        QVERIFY(driver.texts[0].contains("開始行「x」"));
+        QCOMPARE(koutei->Button10->text(), QString("x"));
+    }
+
+    void rowsThroughTheCalculator_data() {
+        QTest::addColumn<bool>("startRow");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("60 below the chart is taken") << true << "60"
+                                                     << "60"
+                                                     << "60" << false;
+        QTest::newRow("3 becomes 6") << true << "3"
+                                     << "6"
+                                     << "6" << false;
+        QTest::newRow("end row 12") << false << "12"
+                                    << "9"
+                                    << "12" << false;
+        for (const char* bad : {"", " ", "7.5", "-3", "E", "0"}) {
+            QTest::addRow("start «%s» refused", bad) << true << bad << "9"
+                                                     << "10" << true;
+            QTest::addRow("end «%s» refused", bad) << false << bad << "9"
+                                                   << "10" << true;
+        }
+    }
+
+    void rowsThroughTheCalculator() {
+        QFETCH(bool, startRow);
+        QFETCH(QString, result);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(bool, message);
+        koutei->Button10->setText("9");
+        koutei->Button11->setText("10");
+        ModalDriver driver;
+        bool mainHidden = false;
+        driver.onDialog = [&](QDialog* d) {
+            if (d != calc.get()) return;
+            mainHidden = !koutei->isVisible();
+            calc->Label1->setText(result);
+            d->accept();
+        };
+        QTest::mouseClick(startRow ? koutei->Button10 : koutei->Button11, Qt::LeftButton);
+        QVERIFY(mainHidden);
+        QVERIFY(koutei->isVisible());
+        QCOMPARE(koutei->Button10->text(), start);
+        QCOMPARE(koutei->Button11->text(), end);
+        QCOMPARE(driver.texts.size(), message ? 2 : 1);  // the calculator, then the message
+        if (message)
+            QVERIFY2(driver.texts[1].contains("1 以上の整数"), qPrintable(driver.texts[1]));
+    }
+
+    void thicknessAndItsPreview() {
+        const int tops[] = {62, 62, 61, 61, 63}, heights[] = {2, 3, 5, 5, 1};
+        for (int i = 0; i < 5; ++i) {
+            QTest::mouseClick(koutei->Button12, Qt::LeftButton);
+            QCOMPARE(koutei->Button12->text(), QString::number((i + 1) % 5 + 1));
+            QCOMPARE(koutei->Panel6->y(), tops[i]);
+            QCOMPARE(koutei->Panel6->height(), heights[i]);
+        }
+        QCOMPARE(koutei->barRequest().thickness, 1);
+    }
+
+    void arrowheadsAndStyles() {
+        QCOMPARE(koutei->sy1, 6);
+        QTest::mouseClick(koutei->startArrowheads[5], Qt::LeftButton);
+        QCOMPARE(koutei->sy1, 1);
+        QVERIFY(koutei->startArrowheads[0]->isVisible() &&
+                !koutei->startArrowheads[5]->isVisible());
+        QTest::mouseClick(koutei->endArrowheads[5], Qt::LeftButton);
+        QTest::mouseClick(koutei->endArrowheads[0], Qt::LeftButton);
+        QCOMPARE(koutei->sy2, 2);
+        QCOMPARE(koutei->barRequest().startHead, 1);
+        QCOMPARE(koutei->barRequest().endHead, 2);
+        // Fill style and back: the arrowheads chosen before, the line red again.
+        koutei->RadioButton16->click();
+        QVERIFY(!koutei->startArrowheads[0]->isVisible() && !koutei->Panel6->isVisible());
+        QCOMPARE(koutei->co, 20);
+        QCOMPARE(koutei->barRequest().style, bars::BarStyle::Fill);
+        koutei->RadioButton15->click();
+        QVERIFY(koutei->startArrowheads[0]->isVisible() && koutei->endArrowheads[1]->isVisible());
+        QCOMPARE(koutei->barRequest().lineRgb, std::uint32_t(0x0000FF));
+    }
+
+    void colourChoice() {
+        ui::keepOnTop(koutei.get());
+        ModalDriver driver;
+        bool onTopMeanwhile = true;
+        driver.onDialog = [&](QDialog* d) {
+            onTopMeanwhile = koutei->windowFlags() & Qt::WindowStaysOnTopHint;
+            if (auto* colours = qobject_cast<QColorDialog*>(d)) {
+                colours->setCurrentColor(QColor(0, 0, 255));
+                d->accept();
+            } else if (d == colo.get()) {
+                colo->Label2->setText("6");
+                d->accept();
+            }
+        };
+        QTest::mouseClick(koutei->Button37, Qt::LeftButton);
+        QVERIFY(!onTopMeanwhile);
+        QVERIFY(koutei->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(koutei->barRequest().lineRgb,
+                 std::uint32_t(0xFF0000));  // blue, red in the low byte
+        koutei->RadioButton16->click();
+        QTest::mouseClick(koutei->Button37, Qt::LeftButton);
+        QCOMPARE(koutei->co, 6);
+        QCOMPARE(koutei->barRequest().fillIndex, 6);
+    }
+
+    void labelBox() {
+        koutei->Edit4->setText("配線工事");
+        QTest::mouseDClick(koutei->Edit4, Qt::LeftButton);
+        QCOMPARE(koutei->Edit4->text(), QString());
+        const std::pair<QPushButton*, bars::LabelSide> sides[] = {
+            {koutei->Button34, bars::LabelSide::Left},
+            {koutei->Button36, bars::LabelSide::Right},
+            {koutei->Button35, bars::LabelSide::Centre}};
+        for (const auto& [button, side] : sides) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(koutei->barRequest().side, side);
+        }
+        QCOMPARE(koutei->Edit4->x(), 139);
+        QTest::mouseClick(koutei->Button34, Qt::LeftButton);
+        QCOMPARE(koutei->Edit4->x(), 112);
+        koutei->RadioButton13->click();
+        QVERIFY(koutei->RadioButton10->isChecked());
+        QCOMPARE(koutei->barRequest().height, bars::LabelHeight::Centre);
+    }
+
+    void dateStepOnAFieldThatIsNoDate() {
+        koutei->Edit2->setText("2021/4/5");
+        koutei->Edit3->setText("4月9日");
+        ModalDriver driver;
+        QTest::mouseClick(koutei->Button17, Qt::LeftButton);
+        QCOMPARE(driver.texts.size(), 1);
+        QVERIFY2(driver.texts[0].contains("終了日「4月9日」"), qPrintable(driver.texts[0]));
+        QCOMPARE(koutei->Edit2->text(), QString("2021/4/5"));
+        QCOMPARE(koutei->Edit3->text(), QString("4月9日"));
+    }
+
+    void settingsButton() {
+        QTest::mouseClick(koutei->Button9, Qt::LeftButton);
+        QVERIFY(koutei->Panel3->isVisible());
+        QVERIFY(koutei->Panel16->isVisible());
+    }
+};
+
+QTEST_MAIN(TestBarPanel)
+#include "tst_bar_panel.moc"
