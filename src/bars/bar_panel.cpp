@@ -1,6 +1,8 @@
 // Places and sizes of the bar panel's controls.
 #include "bars/bar_panel.h"
 
+#include <QFontMetrics>
+
 #include <QButtonGroup>
 
 #include "bars/arrowhead_pictures.h"
@@ -41,6 +43,14 @@ void BarPanel::buildBarPanel(QWidget* window) {
     Edit5 = ui::edit(Panel2, "Edit5", {87, 3, 38, 19});
     Edit6 = ui::edit(Panel2, "Edit6", {277, 3, 38, 19});
     for (auto* e : {Edit2, Edit3, Edit5, Edit6}) e->setAlignment(Qt::AlignCenter);
+    // A whole date ("2021/04/26") shows in the narrow date boxes.
+    for (auto* e : {Edit2, Edit3}) {
+        QFont f = e->font();
+        while (QFontMetrics(f).horizontalAdvance(QStringLiteral("0000/00/00")) > e->width() - 8 &&
+               f.pointSizeF() > 6)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        e->setFont(f);
+    }
     Edit5->hide();
     Edit6->hide();
     Button14 = ui::button(Panel2, "Button14", {51, 2, 23, 21}, QStringLiteral("－"));

@@ -6,9 +6,14 @@
 #include <QtTest>
 
 #include "app/koutei.h"
+#include "automation/builtin/builtin_engine.h"
 #include "calculator/dentakukun.h"
 #include "colours/colo.h"
+#include "engine/workbook.h"
+#include "sheetview/workbook_window.h"
+#include "sheetview/workbook_windows.h"
 #include "support/modal_driver.h"
+#include "support/screenshots.h"
 #include "ui/dialogs.h"
 
 using app::Tkoutei;
@@ -211,6 +216,63 @@ private slots:
         QVERIFY2(driver.texts[0].contains("終了日「4月9日」"), qPrintable(driver.texts[0]));
         QCOMPARE(koutei->Edit2->text(), QString("2021/4/5"));
         QCOMPARE(koutei->Edit3->text(), QString("4月9日"));
+    }
+
+    // A sitting as a user has it: a chart, then bars of each style set up with the panel's
+    // own controls; what "書込" draws is what the panel showed.
+    void aFewBarsOfEachStyle() {
+        sheetview::installWorkbookWindows();
+        koutei->Edit214->setText("2021/4/1");
+        koutei->ComboBox96->setCurrentText("3");
+        QTest::mouseClick(koutei->Button21, Qt::LeftButton);  // back to the input panel
+        QTest::mouseClick(koutei->Button20, Qt::LeftButton);
+        koutei->Edit214->setText("2021/4/1");
+        koutei->ComboBox96->setCurrentText("3");
+        QTest::mouseClick(koutei->Button1, Qt::LeftButton);
+        auto sheet = automation::builtinModel(koutei->WorkSheet);
+        ModalDriver driver;
+        // A thick line with a triangle at the start.
+        koutei->Edit2->setText("2021/4/5");
+        koutei->Edit3->setText("2021/4/20");
+        koutei->Edit4->setText("幹線工事");
+        QTest::mouseClick(koutei->Button12, Qt::LeftButton);
+        QTest::mouseClick(koutei->Button12, Qt::LeftButton);
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(koutei->startArrowheads[static_cast<std::size_t>((5 + i) % 6)],
+                              Qt::LeftButton);
+        QTest::mouseClick(koutei->Button2, Qt::LeftButton);
+        // The next bar below, from the day after, across into block 2.
+        QTest::mouseClick(koutei->Button7, Qt::LeftButton);
+        koutei->Edit3->setText("2021/6/20");
+        koutei->Edit4->setText("配線工事");
+        QTest::mouseClick(koutei->Button36, Qt::LeftButton);
+        QTest::mouseClick(koutei->Button2, Qt::LeftButton);
+        // A fill, two rows high, labelled at the bottom.
+        koutei->RadioButton16->click();
+        QTest::mouseClick(koutei->Button7, Qt::LeftButton);
+        QTest::mouseClick(koutei->Button18, Qt::LeftButton);
+        koutei->Edit2->setText("2021/4/12");
+        koutei->Edit3->setText("2021/4/25");
+        koutei->Edit4->setText("盤取付");
+        koutei->RadioButton14->click();
+        QTest::mouseClick(koutei->Button2, Qt::LeftButton);
+        QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
+
+        QCOMPARE(sheet->shapes().size(), std::size_t(3));
+        QCOMPARE(sheet->shapes()[0].weight, 3.0);
+        QCOMPARE(sheet->shapes()[0].beginArrowhead, 2);
+        QCOMPARE(sheet->shapes()[0].endArrowhead, 6);
+        QCOMPARE(QString::fromStdString(sheet->displayText(8, 45)), QString("配線工事"));
+        QCOMPARE(sheet->styleAt(9, 14).fillColor, std::int16_t(20));
+        QCOMPARE(sheet->styleAt(10, 14).fillColor, std::int16_t(20));
+        auto* window = sheetview::windowFor(automation::builtinModel(koutei->WorkBook).get());
+        QVERIFY(window);
+        shot(*koutei, "bar-panel");
+        shot(*window, "bars-in-the-window");
+        if (!qEnvironmentVariable("TARVELO_SHOTS").isEmpty())
+            window->exportPdf(qEnvironmentVariable("TARVELO_SHOTS") + "/bars.pdf");
+        window->workbook()->saveAs(dir.filePath("bars.xlsx").toStdString());
+        window->close();
     }
 
     void settingsButton() {
