@@ -91,6 +91,21 @@ void Tkoutei::connectHandlers() {
     });
     connect(ListBox1, &QListWidget::itemClicked, this, &Tkoutei::ListBox1Click);
     connect(Button2, &QPushButton::clicked, this, &Tkoutei::Button2Click);
+    for (int list = 0; list < 3; ++list) {
+        QTableWidget* grid = grids()[static_cast<std::size_t>(list)];
+        ui::onMouseButton(grid->viewport(),
+                          [this, list](QEvent::Type t, Qt::MouseButton b, QPoint at) {
+                              if (t == QEvent::MouseButtonPress) StringGridMouseDown(list, b, at);
+                              if (t == QEvent::MouseButtonRelease) StringGridMouseUp(list, b, at);
+                          });
+        connect(grid, &QTableWidget::cellDoubleClicked, this,
+                [this, list] { StringGridDblClick(list); });
+    }
+    connect(Button28, &QPushButton::clicked, this, &Tkoutei::Button28Click);
+    connect(Edit7, &QLineEdit::returnPressed, Button28, [this] { Button28->setFocus(); });
+    connect(Edit7, &ui::ClickableEdit::doubleClicked, Edit7, &QLineEdit::clear);
+    connect(N1, &QAction::triggered, this, &Tkoutei::N1Click);
+    connect(N2, &QAction::triggered, this, &Tkoutei::N2Click);
     connect(Button3, &QPushButton::clicked, this, &Tkoutei::Button3Click);
     connect(Button7, &QPushButton::clicked, this, &Tkoutei::Button7Click);
     connect(Button6, &QPushButton::clicked, this, &Tkoutei::Button6Click);

@@ -18,6 +18,7 @@
 #include "bars/date_steps.h"
 #include "bars/row_steps.h"
 #include "ui/controls.h"
+#include "worklists/list_edits.h"
 #include "worklists/work_item_editor.h"
 
 namespace calendar {
@@ -161,9 +162,18 @@ public:
     void Button27Click();        // "閉じる" of the editor; throws when str.ssi cannot be saved
     void RadioButton5Click();    // "通常" (select mode)
     void RadioButton6Click();    // "編集" (edit mode)
-    void RadioButton15Click();   // "罫線スタイル" (line style)
-    void RadioButton16Click();   // "ｾﾙ塗り潰し" (fill style)
-    void switchToDateMode();     // "日付" / "日付と行数で線を引く"
+    // A list's grid: the left button's press, any button's release (a pick in select mode,
+    // the menu or the selection's end in edit mode), a double-click (the item edit box).
+    void StringGridMouseDown(int list, Qt::MouseButton button, QPoint at);
+    void StringGridMouseUp(int list, Qt::MouseButton button, QPoint at);
+    void StringGridDblClick(int list);
+    void Button28Click();       // "書込" of the item edit box
+    void N1Click();             // "コピー"
+    void N2Click();             // "貼付"
+    int shownList() const;      // 0, 1, 2
+    void RadioButton15Click();  // "罫線スタイル" (line style)
+    void RadioButton16Click();  // "ｾﾙ塗り潰し" (fill style)
+    void switchToDateMode();    // "日付" / "日付と行数で線を引く"
     void showBarMode(bool columnMode);
     void switchToColumnMode();  // "列名" / "列名と行数で線を引く"
 
@@ -201,7 +211,8 @@ private:
     bars::ColumnState columnState() const;
     void showColumnState(bars::ColumnState s);
     void writeBar(bool byColumns);
-    bool pickingStart_ = true;  // which end the column picker was opened for
+    bool pickingStart_ = true;                    // which end the column picker was opened for
+    std::array<worklists::KeptCells, 3> kept_{};  // the mouse's cells, per list
     QSize screenSize() const;
     void placeAtStartPosition();
     void placeAgainOnceFramed();

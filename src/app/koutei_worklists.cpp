@@ -2,6 +2,9 @@
 // mode switch and closing.
 #include "app/koutei.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace app {
 
 // --- work item editor: opening, tabs, modes, closing ----------------------------------
@@ -65,6 +68,87 @@ void Tkoutei::RadioButton6Click() {
     Label26->setStyleSheet(QStringLiteral("color:yellow;background:#000080;"));
     Label26->setText(QStringLiteral("▼ ダブルクリックして項目を編集できます"));
     Panel26->hide();
+}
+
+// --- the lists' cells ------------------------------------------------------------------
+
+namespace {
+// The grid cell under a point of its viewport; -1 for the margin beyond the last column
+// or row.
+worklists::GridCell cellUnder(const QTableWidget* grid, QPoint at) {
+    return {grid->columnAt(at.x()), grid->rowAt(at.y())};
+}
+
+bool inside(const QTableWidget* grid, worklists::GridCell c) {
+    return c.col >= 0 && c.row >= 0 && c.col < grid->columnCount() && c.row < grid->rowCount();
+}
+}  // namespace
+
+int Tkoutei::shownList() const {
+    const auto g = grids();
+    for (int i = 0; i < 3; ++i)
+        if (g[static_cast<std::size_t>(i)]->isVisibleTo(Panel23)) return i;
+    return 0;
+}
+
+void Tkoutei::StringGridMouseDown(int list, Qt::MouseButton button, QPoint at) {
+    if (button != Qt::LeftButton) return;
+    kept_[static_cast<std::size_t>(list)].press =
+        cellUnder(grids()[static_cast<std::size_t>(list)], at);
+}
+
+void Tkoutei::StringGridMouseUp(int list, Qt::MouseButton button, QPoint at) {
+    QTableWidget* grid = grids()[static_cast<std::size_t>(list)];
+    worklists::KeptCells& kept = kept_[static_cast<std::size_t>(list)];
+    kept.release = cellUnder(grid, at);
+    if (RadioButton5->isChecked()) {
+        // A cell in the margin picks nothing; the editor stays open for another click.
+        if (!inside(grid, kept.release)) return;
+        Edit4->setText(
+            worklists::pickedLabel(worklists::cellText(grid, kept.release.row, kept.release.col),
+                                   ComboBox1->currentText(), RadioButton7->isChecked()));
+        closeEditor();
+        return;
+    }
+    if (button == Qt::RightButton) {
+        const QPoint client = geometry().topLeft();
+        PopupMenu1->popup({client.x() + at.x() + Panel23->x() + grid->x() + 20,
+                           client.y() + at.y() + Panel23->y() + grid->y() + 40});
+    } else {
+        kept.selectionEndRow = kept.release.row;
+    }
+}
+
+void Tkoutei::StringGridDblClick(int list) {
+    const QTableWidget* grid = grids()[static_cast<std::size_t>(list)];
+    const worklists::GridCell cell = kept_[static_cast<std::size_t>(list)].release;
+    if (!inside(grid, cell)) return;  // the margin: no cell to edit
+    Edit7->setText(worklists::itemAt(grid, cell));
+    Panel25->show();
+}
+
+void Tkoutei::Button28Click() {
+    const int list = shownList();
+    QTableWidget* grid = grids()[static_cast<std::size_t>(list)];
+    const worklists::GridCell cell = kept_[static_cast<std::size_t>(list)].release;
+    if (!inside(grid, cell)) return;  // the margin: no cell to write
+    worklists::setCellText(grid, cell.row, cell.col, Edit7->text());
+    Panel25->hide();
+}
+
+void Tkoutei::N1Click() {
+    const int list = shownList();
+    const QString block = worklists::copyBlock(grids()[static_cast<std::size_t>(list)],
+                                               kept_[static_cast<std::size_t>(list)]);
+    if (block.isEmpty()) return;  // a block reaching into the margin: nothing is copied
+    QGuiApplication::clipboard()->setText(block);
+}
+
+void Tkoutei::N2Click() {
+    const int list = shownList();
+    worklists::pasteText(grids()[static_cast<std::size_t>(list)],
+                         kept_[static_cast<std::size_t>(list)],
+                         QGuiApplication::clipboard()->text());
 }
 
 }  // namespace app

@@ -135,6 +135,33 @@ private:
 };
 }  // namespace
 
+namespace {
+class ButtonWatcher : public QObject {
+public:
+    ButtonWatcher(QWidget* w, std::function<void(QEvent::Type, Qt::MouseButton, QPoint)> action)
+        : QObject(w), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        const auto t = e->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+            t == QEvent::MouseButtonDblClick) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            action_(t, m->button(), m->position().toPoint());
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QEvent::Type, Qt::MouseButton, QPoint)> action_;
+};
+
+}  // namespace
+
+void onMouseButton(QWidget* w, std::function<void(QEvent::Type, Qt::MouseButton, QPoint)> action) {
+    w->installEventFilter(new ButtonWatcher(w, std::move(action)));
+}
+
 void onMouseRelease(QWidget* w, std::function<void(QPoint)> action) {
     w->installEventFilter(new ReleaseWatcher(w, std::move(action)));
 }

@@ -2,6 +2,7 @@
 // a name, a place and size in client pixels, a caption, a colour. Shared by every window.
 #pragma once
 
+#include <QEvent>
 #include <functional>
 
 #include <QColor>
@@ -80,5 +81,9 @@ inline void check(QRadioButton* button) { button->setChecked(true); }
 // Runs `action` with the pointer's place whenever the left button is released over `w`
 // (after the widget's own handling of the release).
 void onMouseRelease(QWidget* w, std::function<void(QPoint)> action);
+
+// Runs `action` for every press, release and double-click of any button over `w`, before
+// the widget handles it.
+void onMouseButton(QWidget* w, std::function<void(QEvent::Type, Qt::MouseButton, QPoint)> action);
 
 }  // namespace ui
