@@ -13,6 +13,7 @@
 #include "core/date_text.h"
 #include "core/day_serial.h"
 #include "core/excerpt.h"
+#include "core/holidays.h"
 #include "core/palette.h"
 
 using core::CivilDate;
@@ -31,6 +32,54 @@ private:
     }
 
 private slots:
+    // The days the rules make tricky: Golden Week 2019 around the new emperor's day, the
+    // Olympic moves, substitutes by the old and the wider rule, days between two holidays.
+    void holidays_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("name");  // "" for a working day
+        const std::pair<const char*, const char*> days[] = {
+            {"2019/4/29", "昭和の日"},
+            {"2019/4/30", "国民の休日"},
+            {"2019/5/1", "天皇の即位の日"},
+            {"2019/5/2", "国民の休日"},
+            {"2019/5/6", "振替休日"},
+            {"2019/12/23", ""},
+            {"2020/2/23", "天皇誕生日"},
+            {"2020/2/24", "振替休日"},
+            {"2020/7/20", ""},
+            {"2020/7/23", "海の日"},
+            {"2020/7/24", "スポーツの日"},
+            {"2020/8/10", "山の日"},
+            {"2020/8/11", ""},
+            {"2020/10/12", ""},
+            {"2021/7/22", "海の日"},
+            {"2021/8/8", "山の日"},
+            {"2021/8/9", "振替休日"},
+            {"2008/5/6", "振替休日"},
+            {"2006/5/4", "国民の休日"},
+            {"1990/4/30", "振替休日"},
+            {"1973/4/30", "振替休日"},
+            {"1973/2/12", ""},  // a Sunday holiday before the law of 1973
+            {"2026/9/22", "国民の休日"},
+            {"2026/5/6", "振替休日"},
+            {"1988/12/23", ""},
+            {"1989/12/23", "天皇誕生日"},
+            {"1978/9/23", "秋分の日"},
+            {"1973/3/21", "春分の日"},
+            {"2099/3/20", "春分の日"},
+            {"1954/1/1", ""},
+            {"2100/1/1", ""},
+        };
+        for (const auto& [date, name] : days) QTest::newRow(date) << date << name;
+    }
+
+    void holidays() {
+        QFETCH(QString, date);
+        QFETCH(QString, name);
+        const auto d = core::parseDateText(date.toStdString());
+        QCOMPARE(QString::fromUtf8(std::string(core::holidayName(d))), name);
+    }
+
     void daySerial_data() {
         QTest::addColumn<CivilDate>("date");
         QTest::addColumn<qint64>("serial");
