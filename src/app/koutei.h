@@ -203,6 +203,7 @@ private:
     void showError(const QString& text);
     void stepDates(bars::BarDates (*step)(const bars::BarDates&));
     void stepColumns(bars::ColumnState (*step)(bars::ColumnState));
+    void openColumnPicker(bool forStart);
     void stepRows(bars::BarRows (*step)(bars::BarRows));
     bars::BarRows rows() const;  // throws bars::BarError for a caption that is no row
     void showRows(bars::BarRows r);

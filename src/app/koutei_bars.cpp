@@ -242,19 +242,16 @@ void Tkoutei::stepColumns(bars::ColumnState (*step)(bars::ColumnState)) {
     showColumnState(step(columnState()));
 }
 
-void Tkoutei::Edit5Click() {
-    pickingStart_ = true;
+void Tkoutei::openColumnPicker(bool forStart) {
+    pickingStart_ = forStart;
     Panel23->show();
     Panel24->show();
     Panel24->raise();
     enlargeWithSavedPosition();
 }
 
-void Tkoutei::Edit6Click() {
-    pickingStart_ = false;
-    Edit5Click();
-    pickingStart_ = false;
-}
+void Tkoutei::Edit5Click() { openColumnPicker(true); }
+void Tkoutei::Edit6Click() { openColumnPicker(false); }
 
 void Tkoutei::StringGrid2MouseUp(int column, int row) {
     if (column < 0 || row < 0) return;  // the margin beyond the table

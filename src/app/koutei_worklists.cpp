@@ -78,10 +78,6 @@ namespace {
 worklists::GridCell cellUnder(const QTableWidget* grid, QPoint at) {
     return {grid->columnAt(at.x()), grid->rowAt(at.y())};
 }
-
-bool inside(const QTableWidget* grid, worklists::GridCell c) {
-    return c.col >= 0 && c.row >= 0 && c.col < grid->columnCount() && c.row < grid->rowCount();
-}
 }  // namespace
 
 int Tkoutei::shownList() const {
@@ -103,7 +99,7 @@ void Tkoutei::StringGridMouseUp(int list, Qt::MouseButton button, QPoint at) {
     kept.release = cellUnder(grid, at);
     if (RadioButton5->isChecked()) {
         // A cell in the margin picks nothing; the editor stays open for another click.
-        if (!inside(grid, kept.release)) return;
+        if (!worklists::isInside(grid, kept.release)) return;
         Edit4->setText(
             worklists::pickedLabel(worklists::cellText(grid, kept.release.row, kept.release.col),
                                    ComboBox1->currentText(), RadioButton7->isChecked()));
@@ -122,7 +118,7 @@ void Tkoutei::StringGridMouseUp(int list, Qt::MouseButton button, QPoint at) {
 void Tkoutei::StringGridDblClick(int list) {
     const QTableWidget* grid = grids()[static_cast<std::size_t>(list)];
     const worklists::GridCell cell = kept_[static_cast<std::size_t>(list)].release;
-    if (!inside(grid, cell)) return;  // the margin: no cell to edit
+    if (!worklists::isInside(grid, cell)) return;  // the margin: no cell to edit
     Edit7->setText(worklists::itemAt(grid, cell));
     Panel25->show();
 }
@@ -131,7 +127,7 @@ void Tkoutei::Button28Click() {
     const int list = shownList();
     QTableWidget* grid = grids()[static_cast<std::size_t>(list)];
     const worklists::GridCell cell = kept_[static_cast<std::size_t>(list)].release;
-    if (!inside(grid, cell)) return;  // the margin: no cell to write
+    if (!worklists::isInside(grid, cell)) return;  // the margin: no cell to write
     worklists::setCellText(grid, cell.row, cell.col, Edit7->text());
     Panel25->hide();
 }

@@ -8,9 +8,7 @@
 namespace worklists {
 
 namespace {
-bool inside(const QTableWidget* grid, int col, int row) {
-    return col >= 0 && row >= 0 && col < grid->columnCount() && row < grid->rowCount();
-}
+bool inside(const QTableWidget* grid, int col, int row) { return isInside(grid, {col, row}); }
 
 QString emptyIfBlank(const QString& text, bool ideographicToo) {
     if (text == QStringLiteral(" ")) return {};
@@ -18,6 +16,10 @@ QString emptyIfBlank(const QString& text, bool ideographicToo) {
     return text;
 }
 }  // namespace
+
+bool isInside(const QTableWidget* grid, GridCell c) {
+    return c.col >= 0 && c.row >= 0 && c.col < grid->columnCount() && c.row < grid->rowCount();
+}
 
 QString pickedLabel(const QString& item, const QString& floor, bool floorFirst) {
     const QString i = emptyIfBlank(item, false);

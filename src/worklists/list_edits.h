@@ -21,6 +21,9 @@ struct KeptCells {
     int selectionEndRow = 0;
 };
 
+// Whether `cell` is one of the grid's cells (not the margin beyond them).
+bool isInside(const QTableWidget* grid, GridCell cell);
+
 // The bar label of a picked item: a cell of one space and a floor of one space or one
 // ideographic space count as empty; "前付" puts the floor first, "後付" after the item in
 // brackets (written even without a floor).

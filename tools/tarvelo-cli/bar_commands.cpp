@@ -204,13 +204,7 @@ int parseCommon(const std::vector<std::string>& args, Target& t,
     const std::map<std::string, std::string*> common{
         {"--output", &t.output}, {"--sheet", &t.sheet}, {"--divisions", &t.divisions}};
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        bool inlineValue = false;
-        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            inlineValue = true;
-        }
+        auto [name, value, inlineValue] = splitArgument(args[i]);
         if (name.rfind("--", 0) != 0) {
             if (!t.input.empty())
                 return usage("不明な引数 (unknown argument): " + core::excerpt(args[i]));

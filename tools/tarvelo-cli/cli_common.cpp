@@ -66,6 +66,12 @@ not drawn (reason on standard error). 失敗したときは既存の
 ファイルを一切変更しません / a failed run changes no existing file.
 )";
 
+Argument splitArgument(const std::string& arg) {
+    const auto eq = arg.find('=');
+    if (arg.rfind("--", 0) != 0 || eq == std::string::npos) return {arg, {}, false};
+    return {arg.substr(0, eq), arg.substr(eq + 1), true};
+}
+
 int usage(const std::string& problem) {
     std::fprintf(stderr, "tarvelo-cli: %s\n\n%s", problem.c_str(), kHelp);
     return 2;

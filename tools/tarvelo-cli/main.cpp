@@ -76,14 +76,7 @@ int main(int argc, char* argv[]) {
         {"--end", &in.completion},      {"--first-day", &in.firstDay},
         {"--divisions", &in.divisions}, {"--pdf", &pdf}};
     for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::string value;
-        bool inlineValue = false;
-        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            inlineValue = true;
-        }
+        auto [name, value, inlineValue] = cli::splitArgument(args[i]);
         // Help only where an option may stand: after an option that takes a value, "-h"
         // is that value (a script's user text), never a request for help.
         if (isHelp(name) && !inlineValue) return help();

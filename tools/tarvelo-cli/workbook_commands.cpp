@@ -34,13 +34,7 @@ std::optional<Parsed> parse(const std::vector<std::string>& args, bool withOutpu
                             int& status) {
     Parsed p;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        bool inlineValue = false;
-        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            inlineValue = true;
-        }
+        auto [name, value, inlineValue] = splitArgument(args[i]);
         std::string* target = withOutput && name == "--output" ? &p.output
                               : withSheet && name == "--sheet" ? &p.sheet
                                                                : nullptr;

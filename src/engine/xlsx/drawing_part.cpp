@@ -183,22 +183,6 @@ std::optional<LineShape> lineOf(pugi::xml_node anchor) {
     return s;
 }
 
-// Every element below `top`, walked without recursion (a hostile file may nest deeply).
-template <class Fn>
-void forEachDescendant(pugi::xml_node top, Fn&& fn) {
-    pugi::xml_node n = top.first_child();
-    while (n) {
-        if (n.type() == pugi::node_element) fn(n);
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != top && !n.next_sibling()) n = n.parent();
-        if (!n || n == top) break;
-        n = n.next_sibling();
-    }
-}
-
 bool isAnchor(pugi::xml_node n) {
     const auto name = localName(n);
     return n.type() == pugi::node_element &&
@@ -211,7 +195,7 @@ void readDrawing(const SheetSource& source, Worksheet& sheet, std::vector<LineSh
     for (auto anchor : source.drawing.document_element().children()) {
         if (!isAnchor(anchor)) continue;
         ++index;
-        forEachDescendant(anchor, [&](pugi::xml_node n) {
+        forEachElement(anchor, [&](pugi::xml_node n) {
             if (localName(n) == "cNvPr") nextId = std::max(nextId, n.attribute("id").as_int(0) + 1);
         });
         if (auto line = lineOf(anchor)) {

@@ -42,6 +42,26 @@ struct Part {
 // A part's document; serialize() writes it with the standalone UTF-8 declaration.
 pugi::xml_document newDocument();
 std::string serialize(const pugi::xml_document& doc);
+// `node` as XML text appended to `out` (raw, no declaration).
+void appendXml(pugi::xml_node node, std::string& out);
+
+// `top` and every element below it, walked without recursion (a hostile file may nest
+// deeply).
+template <class Fn>
+void forEachElement(pugi::xml_node top, Fn&& fn) {
+    pugi::xml_node n = top;
+    while (n) {
+        if (n.type() == pugi::node_element) fn(n);
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != top && !n.next_sibling()) n = n.parent();
+        if (!n || n == top) break;
+        n = n.next_sibling();
+    }
+}
+
 // Shortest decimal text that reads back as the same double.
 std::string number(double v);
 // A text as the file format's strings carry it (ST_Xstring): a character XML 1.0 cannot

@@ -182,14 +182,7 @@ private:
         (x.attribute("r") ? x.attribute("r") : x.prepend_attribute("r")) = cellName(r, c).c_str();
         x.remove_attribute("s");
         if (cell.style != 0) x.insert_attribute_after("s", x.attribute("r")) = cell.style;
-        struct Append : pugi::xml_writer {
-            std::string& out;
-            explicit Append(std::string& o) : out(o) {}
-            void write(const void* data, std::size_t size) override {
-                out.append(static_cast<const char*>(data), size);
-            }
-        } append(out_);
-        x.print(append, "", pugi::format_raw, pugi::encoding_utf8);
+        appendXml(x, out_);
         return true;
     }
 

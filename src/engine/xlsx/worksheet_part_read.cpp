@@ -92,15 +92,20 @@ private:
         }
     }
 
+    // The cells the model will hold once `row` reaches column `col`, within the limit.
+    void countSlots(int row, int col) {
+        const int before = sheet_.lastColumnInRow(row);
+        if (col > before && (slots_ += col - before) > kMaxCellSlots)
+            bad(" セルが多すぎるか離れすぎています (too many cells for the model)");
+    }
+
     // The row's last cell is usually its widest: room for all of them at once.
     void reserveCells(pugi::xml_node row, int r) {
         const auto last = row.last_child();
         if (std::string_view(last.name()) != "c" || !last.attribute("r")) return;
         const CellRect at = rangeOf(last.attribute("r").value());
         if (!at.isSingleCell() || at.top != r) return;
-        const int before = sheet_.lastColumnInRow(r);
-        if (at.left > before && (slots_ += at.left - before) > kMaxCellSlots)
-            bad(" セルが多すぎるか離れすぎています (too many cells for the model)");
+        countSlots(r, at.left);
         sheet_.reserveRow(r, at.left);
     }
 
@@ -133,9 +138,7 @@ private:
             row = at.top, col = at.left;
         }
         if (col > kMaxColumns) bad(" セルが列の上限を超えています (cell beyond XFD)");
-        const int before = sheet_.lastColumnInRow(row);
-        if (col > before && (slots_ += col - before) > kMaxCellSlots)
-            bad(" セルが多すぎるか離れすぎています (too many cells for the model)");
+        countSlots(row, col);
 
         Cell cell;
         cell.style = static_cast<std::uint32_t>(

@@ -18,6 +18,13 @@ struct StringWriter : pugi::xml_writer {
 };
 }  // namespace
 
+void appendXml(pugi::xml_node node, std::string& out) {
+    StringWriter w;
+    w.out = std::move(out);
+    node.print(w, "", pugi::format_raw, pugi::encoding_utf8);
+    out = std::move(w.out);
+}
+
 pugi::xml_document newDocument() { return pugi::xml_document(); }
 
 std::string serialize(const pugi::xml_document& doc) {
@@ -171,18 +178,10 @@ void useDefaultMainNamespace(pugi::xml_document& doc) {
         return;
     // Without a default namespace every element of SpreadsheetML carries the prefix; an
     // element without one would be in no namespace and is left so.
-    pugi::xml_node n = root;
-    while (n) {
-        if (n.type() == pugi::node_element && std::string_view(n.name()).starts_with(prefix))
+    forEachElement(root, [&](pugi::xml_node n) {
+        if (std::string_view(n.name()).starts_with(prefix))
             n.set_name(std::string(n.name() + prefix.size()).c_str());  // never from itself
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != root && !n.next_sibling()) n = n.parent();
-        if (!n || n == root) break;
-        n = n.next_sibling();
-    }
+    });
     root.prepend_attribute("xmlns") = ns::kMain;
 }
 
