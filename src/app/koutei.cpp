@@ -389,6 +389,7 @@ void Tkoutei::Button1Click() {
     in.firstDay = Edit214->text().toStdString();
     in.divisions = ComboBox96->currentText().toStdString();
     in.sundayColouring = CheckBox59->isChecked();
+    in.holidayColouring = CheckBoxHolidays->isChecked();
 
     chart::ChartProgress progress;
     progress.begin = [this](int maximum) {

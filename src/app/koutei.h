@@ -95,6 +95,7 @@ public:
     ui::ClickableEdit *Edit84 = nullptr, *Edit85 = nullptr, *Edit214 = nullptr;
     QLineEdit *Edit1 = nullptr, *Edit55 = nullptr;
     QCheckBox* CheckBox59 = nullptr;
+    QCheckBox* CheckBoxHolidays = nullptr;  // 祝日も着色, kept in tarvelo.ini
     QComboBox* ComboBox96 = nullptr;
     QPushButton *Button1 = nullptr, *Button21 = nullptr;
     ui::ClickableImage* Image1 = nullptr;
@@ -105,6 +106,7 @@ public:
     QPushButton *Button25 = nullptr, *Button26 = nullptr, *Button38 = nullptr;
 
     SettingsPaths settingsPath() const;
+    SettingsPaths optionsPath() const;
 
     // Handlers.
     void FormCreate();     // start-up sequence
@@ -120,8 +122,8 @@ public:
     void Edit214Click();   // "開始日" through the calendar
     void Edit2Click();     // bar start date (both dates) through the calendar
     void Edit3Click();     // bar end date through the calendar
-    void Button25Click();  // save the settings file; throws std::runtime_error
-    void Button26Click();  // load it; a failure is reported in a message box
+    void Button25Click();  // save the settings and options files; throws std::runtime_error
+    void Button26Click();  // load them; a failure is reported in a message box
     void Button38Click();  // "日付の計算" (hidden): the division count proposal
     void Button1Click();   // "エクセル変換"
     void
@@ -217,12 +219,14 @@ private:
     QSize screenSize() const;
     void placeAtStartPosition();
     void placeAgainOnceFramed();
+    void loadOptions(QString& message);
 
     QString programFolder_;
     QString userFolder_;
     bool startPlaced_ = false;  // the start position waits for the window's frame size
     QString startUpError_;      // shown over the window once it is on the screen
     QString keepBeforeWrite_;   // a settings file read with an error, kept before it is rewritten
+    QStringList optionsOtherLines_;  // lines of tarvelo.ini this version does not know
 };
 
 // The start position of a window of `outer` size (its frame included) on a screen:

@@ -1,7 +1,8 @@
-// The main window and str.ssi: the controls read into the stored settings and applied
-// from them, the save and load buttons, where the file lives.
+// The main window and str.ssi (with tarvelo.ini beside it): the controls read into the
+// stored settings and applied from them, the save and load buttons, where the files live.
 #include "app/koutei.h"
 
+#include "app/options_file.h"
 #include "app/settings_file.h"
 
 namespace app {
@@ -32,6 +33,22 @@ void Tkoutei::Button25Click() {
         keepBeforeWrite_.clear();
     }
     writeSettingsFile(path, currentSettings());
+    writeOptionsFile(optionsPath().write, {.holidayColouring = CheckBoxHolidays->isChecked(),
+                                           .otherLines = optionsOtherLines_});
+}
+
+SettingsPaths Tkoutei::optionsPath() const {
+    return settingsPaths(programFolder_, userFolder_, QString::fromLatin1(kOptionsFileName));
+}
+
+// The options' own file: what it could not be read from is said in `message`.
+void Tkoutei::loadOptions(QString& message) {
+    const OptionsFileRead file = readOptionsFile(optionsPath().read);
+    if (file.status == ReadStatus::Missing) return;
+    CheckBoxHolidays->setChecked(file.read.options.holidayColouring);
+    optionsOtherLines_ = file.read.options.otherLines;
+    if (file.status == ReadStatus::Failed)
+        message += (message.isEmpty() ? QString() : QStringLiteral("\n\n")) + file.read.error;
 }
 
 void Tkoutei::applySettings(const StoredSettings& s) {
@@ -65,18 +82,23 @@ void Tkoutei::applySettings(const StoredSettings& s) {
 }
 
 void Tkoutei::Button26Click() {
+    QString message;
     const SettingsPaths paths = settingsPath();
     const SettingsFileRead file = readSettingsFile(paths.read);
-    if (file.status == ReadStatus::Missing) return;  // nothing stored yet: a first run
-    applySettings(file.read.settings);
-    if (file.status != ReadStatus::Failed) return;
-    QString message = file.read.error;
-    // What could not be read must not be lost to the next save, which writes only what was.
-    if (keepBeforeWrite_.isEmpty() && keepsBeforeRewrite(paths)) {
-        keepBeforeWrite_ = paths.read;
-        message += QStringLiteral("\n\n次に保存するとき、今のファイルを「%1」として残します。")
-                       .arg(settingsBackupPath(paths.read));
+    // A missing file: nothing stored yet, a first run.
+    if (file.status != ReadStatus::Missing) applySettings(file.read.settings);
+    if (file.status == ReadStatus::Failed) {
+        message = file.read.error;
+        // What could not be read must not be lost to the next save, which writes only what
+        // was.
+        if (keepBeforeWrite_.isEmpty() && keepsBeforeRewrite(paths)) {
+            keepBeforeWrite_ = paths.read;
+            message += QStringLiteral("\n\n次に保存するとき、今のファイルを「%1」として残します。")
+                           .arg(settingsBackupPath(paths.read));
+        }
     }
+    loadOptions(message);
+    if (message.isEmpty()) return;
     // During start-up the window is not on the screen yet: the message waits for it, so
     // that it opens over the window and not in a corner of the screen.
     if (isVisible())

@@ -171,10 +171,11 @@ SettingsFileRead readSettingsFile(const QString& path) {
     return out;
 }
 
-SettingsPaths settingsPaths(const QString& programFolder, const QString& userFolder) {
-    const QString beside = QDir(programFolder).filePath(QString::fromLatin1(kSettingsFileName));
+SettingsPaths settingsPaths(const QString& programFolder, const QString& userFolder,
+                            const QString& fileName) {
+    const QString beside = QDir(programFolder).filePath(fileName);
     if (core::canReplace(beside.toStdString())) return {beside, beside};
-    const QString own = QDir(userFolder).filePath(QString::fromLatin1(kSettingsFileName));
+    const QString own = QDir(userFolder).filePath(fileName);
     return {QFileInfo::exists(own) ? own : beside, own};
 }
 

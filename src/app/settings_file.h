@@ -63,7 +63,9 @@ struct SettingsPaths {
     QString read;
     QString write;
 };
-SettingsPaths settingsPaths(const QString& programFolder, const QString& userFolder);
+// `fileName` names another file kept the same way (the options file).
+SettingsPaths settingsPaths(const QString& programFolder, const QString& userFolder,
+                            const QString& fileName = QString::fromLatin1(kSettingsFileName));
 
 // A settings file that could not be read is kept beside itself before it is rewritten.
 QString settingsBackupPath(const QString& path);  // path + ".bak"

@@ -7,6 +7,7 @@
 #include "core/column_name.h"
 #include "core/date_text.h"
 #include "core/excerpt.h"
+#include "core/holidays.h"
 #include "core/whole_number.h"
 #include "core/xl_constants.h"
 
@@ -94,7 +95,8 @@ void writeItemRules(Worksheet& ws, int n) {
 }
 
 // One block: day, weekday and month cells for 66 days from `day`, then the header rules.
-core::CivilDate writeBlock(Worksheet& ws, const Block& b, core::CivilDate day) {
+// With `holidays`, a national holiday's weekday is red as a Sunday's is.
+core::CivilDate writeBlock(Worksheet& ws, const Block& b, core::CivilDate day, bool holidays) {
     const int m = b.monthRow;
     for (int i = 1; i <= kDaysPerBlock; ++i) {
         const int c = kFirstDayColumn + i - 1;
@@ -111,7 +113,8 @@ core::CivilDate writeBlock(Worksheet& ws, const Block& b, core::CivilDate day) {
         w.Value = "=TEXT(" + dayCell + ",\"aaa\")";
         const std::string weekday = w.Value.text();
         if (weekday == kSaturday) w.Font().ColorIndex = kSaturdayColour;
-        if (weekday == kSunday) w.Font().ColorIndex = kSundayColour;
+        if (weekday == kSunday || (holidays && core::isHoliday(day)))
+            w.Font().ColorIndex = kSundayColour;
 
         const std::string label = std::to_string(day.month) + "月";
         if (day.day == 1) {
@@ -141,12 +144,18 @@ void writeFrame(Worksheet& ws) {
     ws.Range("B3:B52").Borders(xl::kEdgeRight).LineStyle = xl::kLineStyle12;
 }
 
-void colourSundays(Worksheet& ws, int n) {
+// Sundays as the sheet's weekday row names them, holidays by the date of their column; a
+// day that is both is filled once.
+void colourDays(Worksheet& ws, int n, core::CivilDate firstDay, bool sundays, bool holidays) {
+    core::CivilDate day = firstDay;
     for (const Block& b : blocksFor(n)) {
         const int w = b.monthRow + 2;
-        for (int c = kFirstDayColumn; c <= kLastDayColumn; ++c)
-            if (ws.Range(cell(c, w)).Value.text() == kSunday)
+        for (int c = kFirstDayColumn; c <= kLastDayColumn; ++c, day = core::nextDay(day)) {
+            const bool fill = (sundays && ws.Range(cell(c, w)).Value.text() == kSunday) ||
+                              (holidays && core::isHoliday(day));
+            if (fill)
                 ws.Range(cell(c, w) + ":" + cell(c, b.lastRow)).Interior().ColorIndex = kSundayFill;
+        }
     }
 }
 }  // namespace
@@ -201,15 +210,17 @@ void generateChart(const ChartInputs& in, ChartRefs& refs, const ChartProgress& 
     }
     writeTitleBlock(ws, in);
 
-    core::CivilDate day = core::parseDateText(in.firstDay);  // fails for "****/**/**"
+    const core::CivilDate firstDay = core::parseDateText(in.firstDay);  // fails for "****/**/**"
+    core::CivilDate day = firstDay;
     int j = 0;
     for (const Block& b : blocksFor(refs.bn)) {
         progress.position(5 + ++j);
-        day = writeBlock(ws, b, day);
+        day = writeBlock(ws, b, day, in.holidayColouring);
         writeItemRules(ws, refs.bn);
     }
     writeFrame(ws);
-    if (in.sundayColouring) colourSundays(ws, refs.bn);
+    if (in.sundayColouring || in.holidayColouring)
+        colourDays(ws, refs.bn, firstDay, in.sundayColouring, in.holidayColouring);
 }
 
 }  // namespace chart

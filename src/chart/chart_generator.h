@@ -1,6 +1,7 @@
 // Building a new process chart through the automation interface: the workbook and its
 // sheets, page set-up, column widths, title block, the calendar blocks with their rules,
-// the outer frame and the Sunday colouring, one call per cell or range.
+// the outer frame and the Sunday (and, when asked, holiday) colouring, one call per cell or
+// range.
 #pragma once
 
 #include <functional>
@@ -20,6 +21,7 @@ struct ChartInputs {
     std::string firstDay;    // 開始日
     std::string divisions;   // 縦割数
     bool sundayColouring = true;
+    bool holidayColouring = false;  // 祝日も着色: national holidays filled and red as Sundays
 };
 
 // The references a run fills; the caller keeps them (the main window's fields).

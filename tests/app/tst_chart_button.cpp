@@ -73,6 +73,19 @@ private slots:
         window->close();
     }
 
+    // The option reaches the chart: 昭和の日 filled, the day before it not.
+    void holidayOption() {
+        Tkoutei& k = inputState();
+        k.Edit214->setText(QStringLiteral("2026/4/1"));
+        k.CheckBoxHolidays->setChecked(true);
+        QTest::mouseClick(k.Button1, Qt::LeftButton);
+        const auto sheet = automation::builtinModel(k.WorkSheet);
+        const int showa = 3 + 28;  // 2026/4/29 in the column after 28 days
+        QCOMPARE(sheet->displayText(4, showa), std::string("29"));
+        QCOMPARE(sheet->styleAt(30, showa).fillColor, std::int16_t(19));
+        QCOMPARE(sheet->styleAt(30, showa - 1).fillColor, std::int16_t(0));
+    }
+
     void secondRunReplacesTheReferences() {
         Tkoutei& k = inputState();
         QTest::mouseClick(k.Button1, Qt::LeftButton);

@@ -38,6 +38,11 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void click(QWidget* w) {
     QVERIFY2(w->isVisible(), qPrintable(w->objectName() + " is not visible"));
     QTest::mouseClick(w, Qt::LeftButton);
@@ -61,6 +66,7 @@ private slots:
     void initTestCase() { core::setTodayForTesting(core::CivilDate{2021, 1, 5}); }
     void init() {
         QFile::remove(dir.filePath("str.ssi"));
+        QFile::remove(dir.filePath("tarvelo.ini"));
         QDir(dir.filePath("user")).removeRecursively();
     }
 
@@ -153,6 +159,39 @@ private slots:
         QCOMPARE(k.StringGrid2->item(26, 25)->text(), QString("ZZ"));
         QCOMPARE(QPoint(k.kl1, k.kt1), k.pos());
         QCOMPARE(k.Edit84->text(), QString("2021/1/5"));
+    }
+
+    // 祝日も着色 is off at first, remembered in tarvelo.ini and never in str.ssi, whose
+    // bytes are the same either way; a bad value there is said at start-up.
+    void holidayOptionRemembered() {
+        QByteArray withoutOption;
+        {
+            auto p = start();
+            QVERIFY(!p->koutei.CheckBoxHolidays->isChecked());
+            QVERIFY(p->koutei.close());
+            p = start();  // a list read back holds its empty cells as one space
+            QVERIFY(p->koutei.close());
+            withoutOption = readFile(dir.filePath("str.ssi"));
+            p = start();
+            p->koutei.CheckBoxHolidays->setChecked(true);
+            QVERIFY(p->koutei.close());
+        }
+        QCOMPARE(readFile(dir.filePath("str.ssi")), withoutOption);
+        QCOMPARE(readFile(dir.filePath("tarvelo.ini")), QByteArray("holidays=1\n"));
+        {
+            auto p = start();
+            QVERIFY(p->koutei.CheckBoxHolidays->isChecked());
+            QVERIFY(p->koutei.close());
+        }
+        writeFile(dir.filePath("tarvelo.ini"), "holidays=2\nzoom=3\n");
+        ModalDriver driver;
+        auto p = start();
+        QTRY_COMPARE(driver.texts.size(), 1);
+        QVERIFY(driver.texts[0].contains(dir.filePath("tarvelo.ini")));
+        QVERIFY(!p->koutei.CheckBoxHolidays->isChecked());
+        QCOMPARE(p->koutei.StringGrid1->rowCount(), 14);  // str.ssi was read all the same
+        QVERIFY(p->koutei.close());
+        QCOMPARE(readFile(dir.filePath("tarvelo.ini")), QByteArray("holidays=0\nzoom=3\n"));
     }
 
     void statesByClicking() {

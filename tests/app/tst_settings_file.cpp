@@ -1,9 +1,10 @@
 // The settings file: comma text, the line layout, encodings and line ends, partial
-// reads, and the atomic write.
+// reads, and the atomic write; the options file beside it.
 #include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/options_file.h"
 #include "app/settings_file.h"
 #include "worklists/comma_text.h"
 
@@ -199,6 +200,67 @@ private slots:
         QVERIFY(QDir().mkdir(dir.filePath("taken")));
         try {
             writeSettingsFile(dir.filePath("taken"), designTime());
+            QFAIL("wrote over a folder");
+        } catch (const std::runtime_error& e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains(dir.filePath("taken")));
+        }
+    }
+
+    // The options file: its one option, other lines kept in their order, a value it cannot
+    // take named in the error with the option left at its default.
+    void optionsLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("holidays");
+        QTest::addColumn<QStringList>("otherLines");
+        QTest::addColumn<QString>("error");  // a part of it; empty for none
+        QTest::newRow("on") << "holidays=1\n" << true << QStringList{} << "";
+        QTest::newRow("off, CR LF") << "holidays=0\r\n" << false << QStringList{} << "";
+        QTest::newRow("spaces, byte-order mark") << "\xEF\xBB\xBFholidays = 1 \n"
+                                                 << true << QStringList{} << "";
+        QTest::newRow("a later version's lines kept")
+            << "# mine\nzoom=2\nholidays=1\nweekends=1" << true
+            << QStringList{"# mine", "zoom=2", "weekends=1"} << "";
+        QTest::newRow("a value it cannot take")
+            << "holidays=yes\nzoom=2\n"
+            << false << QStringList{"zoom=2"} << "「holidays」の値「yes」は 0 か 1 です";
+        QTest::newRow("empty file") << "" << false << QStringList{} << "";
+    }
+    void optionsLines() {
+        QFETCH(QString, text);
+        QFETCH(bool, holidays);
+        QFETCH(QStringList, otherLines);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tarvelo.ini");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text.toUtf8());
+        }
+        const OptionsFileRead r = readOptionsFile(path);
+        QCOMPARE(r.read.options.holidayColouring, holidays);
+        QCOMPARE(r.read.options.otherLines, otherLines);
+        QCOMPARE(r.status, error.isEmpty() ? ReadStatus::Read : ReadStatus::Failed);
+        QVERIFY2(r.read.error.contains(error) && r.read.error.contains(path) == !error.isEmpty(),
+                 qPrintable(r.read.error));
+
+        // Written back: the option as it is now, every other line as it was.
+        writeOptionsFile(path, {.holidayColouring = !holidays, .otherLines = otherLines});
+        const OptionsFileRead again = readOptionsFile(path);
+        QCOMPARE(again.status, ReadStatus::Read);
+        QCOMPARE(again.read.options.holidayColouring, !holidays);
+        QCOMPARE(again.read.options.otherLines, otherLines);
+    }
+
+    void optionsFileErrors() {
+        QTemporaryDir dir;
+        QCOMPARE(readOptionsFile(dir.filePath("tarvelo.ini")).status, ReadStatus::Missing);
+        QVERIFY(QDir().mkdir(dir.filePath("taken")));
+        const OptionsFileRead r = readOptionsFile(dir.filePath("taken"));
+        QCOMPARE(r.status, ReadStatus::Failed);
+        QVERIFY(r.read.error.contains(dir.filePath("taken")));
+        try {
+            writeOptionsFile(dir.filePath("taken"), {});
             QFAIL("wrote over a folder");
         } catch (const std::runtime_error& e) {
             QVERIFY(QString::fromUtf8(e.what()).contains(dir.filePath("taken")));

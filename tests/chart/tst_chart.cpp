@@ -8,7 +8,9 @@
 #include "chart/block_layout.h"
 #include "chart/chart_generator.h"
 #include "chart/division_count.h"
+#include "core/column_name.h"
 #include "core/date_text.h"
+#include "core/holidays.h"
 #include "engine/workbook.h"
 #include "support/proxy_engine.h"
 
@@ -44,6 +46,11 @@ QString text(const engine::Worksheet& s, const char* ref) {
             core::formatDateLong(core::fromDaySerial(static_cast<long long>(v.number))));
     return QString::fromStdString(v.kind == engine::ValueKind::Number ? std::to_string(v.number)
                                                                       : v.text);
+}
+
+// What a cell holds and shows, to compare two sheets cell by cell.
+QString contents(const engine::Worksheet& s, int row, int col) {
+    return QString::fromStdString(s.formula(row, col) + "|" + s.displayText(row, col));
 }
 
 const engine::CellStyle& style(const engine::Worksheet& s, int row, int col) {
@@ -277,6 +284,79 @@ private slots:
         const auto s = generate(inputs("2021/4/4", 1, false));
         for (int c = 3; c <= 68; ++c) QCOMPARE(style(*s, 20, c).fillColor, std::int16_t(0));
         QCOMPARE(style(*s, 5, 3).fontColor, std::int16_t(3));  // weekday names still coloured
+    }
+
+    // Holidays filled and red as Sundays are, in every block, whether Sundays are coloured
+    // or not; with the option off the chart stays as it was.
+    void holidayColouring_data() {
+        QTest::addColumn<QString>("firstDay");
+        QTest::addColumn<int>("divisions");
+        QTest::addColumn<bool>("sundays");
+        QTest::addColumn<QStringList>("holidays");  // the chart's holidays, in order
+        const QStringList goldenWeek{"2026/04/29", "2026/05/03", "2026/05/04", "2026/05/05",
+                                     "2026/05/06"};
+        QTest::newRow("Golden Week 2026") << "2026/4/1" << 1 << true << goldenWeek;
+        QTest::newRow("Golden Week, Sundays not coloured")
+            << "2026/4/1" << 1 << false << goldenWeek;
+        QTest::newRow("September 2026 into block 2")
+            << "2026/9/1" << 2 << true
+            << QStringList{"2026/09/21", "2026/09/22", "2026/09/23", "2026/10/12",
+                           "2026/11/03", "2026/11/23", "2027/01/01"};
+        QTest::newRow("seven blocks from New Year 2021")
+            << "2021/1/1" << 7 << true
+            << QStringList{"2021/01/01", "2021/01/11", "2021/02/11", "2021/02/23", "2021/03/20",
+                           "2021/04/29", "2021/05/03", "2021/05/04", "2021/05/05", "2021/07/22",
+                           "2021/07/23", "2021/08/08", "2021/08/09", "2021/09/20", "2021/09/23",
+                           "2021/11/03", "2021/11/23", "2022/01/01", "2022/01/10", "2022/02/11",
+                           "2022/02/23", "2022/03/21"};
+    }
+    void holidayColouring() {
+        QFETCH(QString, firstDay);
+        QFETCH(int, divisions);
+        QFETCH(bool, sundays);
+        QFETCH(QStringList, holidays);
+        ChartInputs in = inputs(firstDay.toStdString(), divisions, sundays);
+        const auto plain = generate(in);
+        in.holidayColouring = true;
+        const auto coloured = generate(in);
+
+        QStringList found;
+        int changedCells = 0;
+        for (const Block& b : blocksFor(divisions)) {
+            for (int c = kFirstDayColumn; c <= kLastDayColumn; ++c) {
+                const std::string column = core::columnName(c);
+                const QString day =
+                    text(*coloured, (column + std::to_string(b.monthRow + 1)).c_str());
+                const bool holiday = core::isHoliday(core::parseDateText(day.toStdString()));
+                if (holiday) found << day;
+                const bool sunday =
+                    text(*coloured, (column + std::to_string(b.monthRow + 2)).c_str()) == "日";
+                for (int r = b.monthRow; r <= b.lastRow; ++r) {
+                    const engine::CellStyle& on = style(*coloured, r, c);
+                    const engine::CellStyle& off = style(*plain, r, c);
+                    QCOMPARE(contents(*coloured, r, c), contents(*plain, r, c));
+                    if (!holiday || r <= b.monthRow + 1) {
+                        QCOMPARE(on, off);
+                        continue;
+                    }
+                    QCOMPARE(on.fillColor, std::int16_t(19));
+                    if (r == b.monthRow + 2) QCOMPARE(on.fontColor, std::int16_t(3));
+                    engine::CellStyle expected = on;
+                    if (!(sunday && sundays)) expected.fillColor = off.fillColor;
+                    if (r == b.monthRow + 2 && !sunday) expected.fontColor = off.fontColor;
+                    QCOMPARE(off, expected);  // nothing else changed
+                    if (!(on == off)) ++changedCells;
+                }
+            }
+        }
+        QCOMPARE(found, holidays);
+        QVERIFY(changedCells > 0);
+        // Outside the day columns, cell for cell the same.
+        for (int r = 1; r <= 60; ++r)
+            for (int c : {1, 2, kFrameColumn, kFrameColumn + 1}) {
+                QCOMPARE(contents(*coloured, r, c), contents(*plain, r, c));
+                QCOMPARE(style(*coloured, r, c), style(*plain, r, c));
+            }
     }
 
     void titlesWithEmptyInputs() {

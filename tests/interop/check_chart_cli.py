@@ -51,7 +51,7 @@ class CommandLine(unittest.TestCase):
     def test_help_in_both_languages(self):
         done = run("--help")
         self.assertEqual(done.returncode, 0)
-        for word in ("--first-day", "--no-sunday", "開始日", "division count"):
+        for word in ("--first-day", "--no-sunday", "--holidays", "開始日", "division count"):
             self.assertIn(word, done.stdout)
 
     def test_failures_leave_no_file(self):
@@ -85,6 +85,26 @@ class CommandLine(unittest.TestCase):
                    os.path.join(WORK, "quiet.pdf"), env=env)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stderr, "")
+
+    def test_holidays(self):
+        plain, coloured = (os.path.join(WORK, name) for name in ("gw.xlsx", "gw-holidays.xlsx"))
+        for out, extra in ((plain, []), (coloured, ["--holidays"])):
+            done = run("chart", "--first-day", "2026/4/1", *extra, "--output", out)
+            self.assertEqual(done.returncode, 0, done.stderr)
+        a, b = (openpyxl.load_workbook(p).worksheets[0] for p in (plain, coloured))
+        # 昭和の日, 憲法記念日 (a Sunday), みどりの日, こどもの日, 振替休日: April 29 is column 31.
+        # The file's colour indexes are the palette's plus 7 (pale yellow 19, red 3).
+        holidays = {31, 35, 36, 37, 38}
+        for col in range(3, 69):
+            for row in (5, 30, 52):
+                fill = b.cell(row, col).fill.fgColor.indexed if b.cell(row, col).fill.fill_type else None
+                if col in holidays:
+                    self.assertEqual(fill, 26, (row, col))
+                else:
+                    self.assertEqual(fill, a.cell(row, col).fill.fgColor.indexed
+                                     if a.cell(row, col).fill.fill_type else None, (row, col))
+            red = b.cell(5, col).font.color is not None and b.cell(5, col).font.color.indexed == 10
+            self.assertEqual(red, col in holidays or (col - 3) % 7 == 4, col)  # Sundays from April 5
 
     def test_usage_errors(self):
         self.assertEqual(run("chart").returncode, 2)

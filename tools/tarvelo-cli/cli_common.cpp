@@ -31,6 +31,7 @@ main window's input fields would hold them.
   --first-day TEXT     開始日: 表の最初の日 / first day shown (default: today, y/M/d)
   --divisions TEXT     縦割数 1..7 / division count 1..7 (default "1")
   --no-sunday          日曜日を着色しない / do not colour Sundays
+  --holidays           祝日も日曜日と同じに着色する / colour national holidays as Sundays
   --pdf FILE.pdf       A3 の PDF も書く / also print the chart to a PDF file
   --help               この説明 / this text
 

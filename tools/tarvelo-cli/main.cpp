@@ -84,6 +84,10 @@ int main(int argc, char* argv[]) {
             in.sundayColouring = false;
             continue;
         }
+        if (name == "--holidays" && !inlineValue) {
+            in.holidayColouring = true;
+            continue;
+        }
         auto it = texts.find(name);
         if (it == texts.end())
             return usage("不明なオプション (unknown option): " + core::excerpt(args[i]));

@@ -1,0 +1,39 @@
+// tarvelo.ini: options that str.ssi has no line for (its layout is read by other
+// programs and stays as it is), kept beside it as "name=value" lines.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "app/settings_file.h"
+
+namespace app {
+
+inline constexpr const char* kOptionsFileName = "tarvelo.ini";
+
+struct StoredOptions {
+    bool holidayColouring = false;  // 祝日も着色
+    // Lines this version does not know (a later version's options, comments), written
+    // back as they were so that nothing is lost.
+    QStringList otherLines;
+};
+
+QStringList optionsLines(const StoredOptions& o);
+// Every line read; `error` names the first value this version cannot take (the option
+// keeps its default).
+struct OptionsRead {
+    StoredOptions options;
+    QString error;
+};
+OptionsRead parseOptionsLines(const QStringList& lines);
+
+struct OptionsFileRead {
+    ReadStatus status = ReadStatus::Read;  // Missing: a first run, the defaults hold
+    OptionsRead read;                      // error names the file when status is Failed
+};
+// UTF-8; a regular file of at most kMaxSettingsFileBytes.
+OptionsFileRead readOptionsFile(const QString& path);
+// Atomic; throws std::runtime_error with a message naming the file and the reason.
+void writeOptionsFile(const QString& path, const StoredOptions& o);
+
+}  // namespace app
