@@ -1,5 +1,6 @@
 // A seven-block chart generated through the automation interface on the built-in
-// engine and saved as .xlsx: the whole of "エクセル変換" without the window.
+// engine and saved as .xlsx: the whole of "エクセル変換" without the window; with holidays
+// coloured, and the holiday test alone over a chart's 462 days.
 #include <benchmark/benchmark.h>
 
 #include "automation/builtin/builtin_engine.h"
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "chart/chart_generator.h"
+#include "core/holidays.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ void BM_SevenBlockChart(benchmark::State& state) {
     in.company = "〇〇〇〇株式会社";
     in.start = in.firstDay = "2021/4/1";
     in.divisions = "7";
+    in.holidayColouring = state.range(1) != 0;
     for (auto _ : state) {
         chart::ChartRefs refs;
         chart::generateChart(in, refs, {});
@@ -33,10 +36,28 @@ void BM_SevenBlockChart(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_SevenBlockChart)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("save")
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->ArgNames({"save", "holidays"})
     ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+// What the generator asks of the holiday rules for a seven-block chart: each of its days
+// twice (the weekday colour and the fill).
+void BM_HolidayTestOfAChart(benchmark::State& state) {
+    constexpr int kDays = 7 * 66;
+    for (auto _ : state) {
+        core::CivilDate d{2021, 4, 1};
+        int found = 0;
+        for (int i = 0; i < kDays; ++i, d = core::nextDay(d))
+            found += core::isHoliday(d) + core::isHoliday(d);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_HolidayTestOfAChart)
+    ->Unit(benchmark::kMicrosecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 

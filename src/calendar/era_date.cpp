@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/date_text.h"
+#include "core/holidays.h"
 
 namespace calendar {
 
@@ -65,6 +66,13 @@ QString eraDateText(const core::CivilDate& d, const QString& gengou) {
     }
     return name + year + QStringLiteral("年") + QString::number(d.month) + QStringLiteral("月") +
            QString::number(d.day) + QStringLiteral("日");
+}
+
+QString eraLabelText(const core::CivilDate& d, const QString& gengou) {
+    const std::string_view holiday = core::holidayName(d);
+    if (holiday.empty()) return eraDateText(d, gengou);
+    return eraDateText(d, gengou) + QChar(0x3000) +
+           QString::fromUtf8(holiday.data(), static_cast<qsizetype>(holiday.size()));
 }
 
 QString pickedDateText(const core::CivilDate& d) {

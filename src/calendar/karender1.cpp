@@ -12,6 +12,7 @@
 
 #include "calendar/era_date.h"
 #include "core/clock.h"
+#include "core/holidays.h"
 #include "ui/controls.h"
 
 namespace calendar {
@@ -62,7 +63,9 @@ Tkarender1::Tkarender1(QWidget* parent) : QDialog(parent) {
     QTextCharFormat saturday;
     saturday.setForeground(Qt::blue);
     Calendar1->setWeekdayTextFormat(Qt::Saturday, saturday);
+    connect(Calendar1, &QCalendarWidget::currentPageChanged, this, &Tkarender1::colourHolidays);
     Calendar1->setSelectedDate(qdate(core::today()));
+    colourHolidays(Calendar1->yearShown(), Calendar1->monthShown());
     auto* view = Calendar1->findChild<QTableView*>();
     view->setCursor(Qt::PointingHandCursor);
     view->installEventFilter(this);
@@ -86,7 +89,19 @@ int Tkarender1::pickFlag() const { return Calendar1->property("tag").toInt(); }
 void Tkarender1::setPickFlag(int flag) { Calendar1->setProperty("tag", flag); }
 
 void Tkarender1::showSelected() {
-    Label80->setText(eraDateText(civil(Calendar1->selectedDate()), gengou));
+    Label80->setText(eraLabelText(civil(Calendar1->selectedDate()), gengou));
+}
+
+// Red as a Sunday: the holidays of the page shown and of the days of the months beside it
+// that the page shows.
+void Tkarender1::colourHolidays(int year, int month) {
+    Calendar1->setDateTextFormat(QDate(), QTextCharFormat());  // the last page's go
+    QTextCharFormat red;
+    red.setForeground(Qt::red);
+    const QDate first = QDate(year, month, 1).addDays(-7);
+    const QDate last = QDate(year, month, 1).addMonths(1).addDays(14);
+    for (QDate d = first; d < last; d = d.addDays(1))
+        if (core::isHoliday(civil(d))) Calendar1->setDateTextFormat(d, red);
 }
 
 void Tkarender1::showEvent(QShowEvent* e) {

@@ -1,6 +1,7 @@
-// The date picker window Tkarender1 ("カレンダー"): one month, weeks from Monday, the
-// selected day as an era date. A click on a day (or an arrow key to another day) picks
-// it and closes; callers show the window modally and read the date text from Label1.
+// The date picker window Tkarender1 ("カレンダー"): one month, weeks from Monday, Sundays
+// and national holidays in red, the selected day as an era date with its holiday. A click
+// on a day (or an arrow key to another day) picks it and closes; callers show the window
+// modally and read the date text from Label1.
 #pragma once
 
 #include <QCalendarWidget>
@@ -42,6 +43,7 @@ protected:
 private:
     void setPickFlag(int flag);
     void showSelected();
+    void colourHolidays(int year, int month);
     void stepMonth(int months);
 };
 

@@ -1,9 +1,12 @@
 // The rules as tables: fixed days and Monday holidays with the years they held, the equinox
 // days by the astronomical formula, the one-off days; then the two rules that follow from
-// the others (a Sunday holiday's substitute, a day between two holidays).
+// the others (a Sunday holiday's substitute, a day between two holidays). A year's holidays
+// are worked out once, the first time a day of it is asked about.
 #include "core/holidays.h"
 
+#include <array>
 #include <cmath>
+#include <mutex>
 
 namespace core {
 
@@ -72,48 +75,106 @@ int equinoxDay(int year, bool spring) {
     return static_cast<int>(std::floor(base + 0.242194 * (year - 1980) - leapShift));
 }
 
-int weekdayOf(const CivilDate& d) { return weekday(toDaySerial(d)); }
+// The holidays of one year, found by the rules when the year is first asked about.
+struct Holiday {
+    CivilDate date;
+    std::string_view name;
+};
+constexpr std::size_t kMaxPerYear = 32;  // 16 to 24 in the years of the rules
+struct HolidayList {
+    std::array<Holiday, 3 * kMaxPerYear> days{};
+    std::size_t count = 0;
 
-// A holiday of its own (not a substitute, not a day between two holidays).
-std::string_view namedHoliday(const CivilDate& d) {
-    for (const auto& o : kOneDays)
-        if (o.date == d) return o.name;
+    const Holiday* find(const CivilDate& d) const {
+        for (std::size_t i = 0; i < count; ++i)
+            if (days[i].date == d) return &days[i];
+        return nullptr;
+    }
+    // A day two rules name takes the later rule's name.
+    void set(const CivilDate& d, std::string_view name) {
+        if (Holiday* h = const_cast<Holiday*>(find(d)))
+            h->name = name;
+        else
+            days[count++] = {d, name};
+    }
+};
+
+// The holidays of their own (not substitutes, not days between two holidays); where two
+// rules name one day the later one here wins: a one-off day over a fixed day.
+void addNamedHolidays(int year, HolidayList& list) {
+    for (const auto& m : kMondays) {
+        if (year < m.from || year > m.to) continue;
+        const int firstWeekday = weekday(toDaySerial({year, m.month, 1}));
+        const int firstMonday = 1 + (8 - firstWeekday) % 7;
+        list.set({year, m.month, firstMonday + 7 * (m.week - 1)}, m.name);
+    }
+    list.set({year, 3, equinoxDay(year, true)}, "春分の日");
+    list.set({year, 9, equinoxDay(year, false)}, "秋分の日");
     for (const auto& f : kFixedDays)
-        if (f.month == d.month && f.day == d.day && d.year >= f.from && d.year <= f.to)
-            return f.name;
-    if (d.month == 3 && d.day == equinoxDay(d.year, true)) return "春分の日";
-    if (d.month == 9 && d.day == equinoxDay(d.year, false)) return "秋分の日";
-    if (weekdayOf(d) == 1)
-        for (const auto& m : kMondays)
-            if (m.month == d.month && (d.day - 1) / 7 + 1 == m.week && d.year >= m.from &&
-                d.year <= m.to)
-                return m.name;
-    return {};
+        if (year >= f.from && year <= f.to) list.set({year, f.month, f.day}, f.name);
+    for (const auto& o : kOneDays)
+        if (o.date.year == year) list.set(o.date, o.name);
 }
 
-bool isSubstitute(const CivilDate& d) {
-    if (d < kSubstitutesFrom || !namedHoliday(d).empty()) return false;
-    if (d.year < kWiderSubstitutesFrom) {
-        // The Monday after a Sunday holiday.
-        const CivilDate before = previousDay(d);
-        return weekdayOf(before) == 0 && !namedHoliday(before).empty();
+int weekdayOf(const CivilDate& d) { return weekday(toDaySerial(d)); }
+
+// A year's holidays: its own, and the substitutes and days between two holidays that
+// follow from them and from the neighbouring years' (a rule looks a day back or ahead).
+struct YearHolidays {
+    std::array<Holiday, kMaxPerYear> days{};
+    std::size_t count = 0;
+};
+
+YearHolidays holidaysOf(int year) {
+    HolidayList named;
+    for (int y = year - 1; y <= year + 1; ++y) addNamedHolidays(y, named);
+    const auto isNamed = [&](const CivilDate& d) { return named.find(d) != nullptr; };
+
+    YearHolidays out;
+    const auto add = [&](const CivilDate& d, std::string_view name) {
+        out.days[out.count++] = {d, name};
+    };
+    for (std::size_t i = 0; i < named.count; ++i)
+        if (named.days[i].date.year == year) add(named.days[i].date, named.days[i].name);
+    // Both rules need a holiday of its own on the day before: only the days after one are
+    // looked at.
+    for (std::size_t i = 0; i < named.count; ++i) {
+        const CivilDate d = nextDay(named.days[i].date);
+        if (d.year != year || isNamed(d)) continue;
+        bool substitute = false;
+        if (d >= kSubstitutesFrom && d.year < kWiderSubstitutesFrom) {
+            // The Monday after a Sunday holiday.
+            substitute = weekdayOf(previousDay(d)) == 0;
+        } else if (d.year >= kWiderSubstitutesFrom) {
+            // The first day after a Sunday holiday that is not a holiday itself: walk back
+            // over the holidays before this day until a Sunday among them is found.
+            for (CivilDate back = previousDay(d); isNamed(back) && !substitute;
+                 back = previousDay(back))
+                substitute = weekdayOf(back) == 0;
+        }
+        if (substitute) {
+            add(d, "振替休日");
+        } else if (d.year >= kDaysBetweenFrom && isNamed(nextDay(d)) &&
+                   (d.year >= kWiderSubstitutesFrom || weekdayOf(d) != 0)) {
+            // A working day between two holidays; before 2007 a Sunday stayed so.
+            add(d, "国民の休日");
+        }
     }
-    // The first day after a Sunday holiday that is not a holiday itself: walk back over
-    // the holidays before this day until a Sunday among them is found.
-    for (CivilDate back = previousDay(d); !namedHoliday(back).empty(); back = previousDay(back))
-        if (weekdayOf(back) == 0) return true;
-    return false;
+    return out;
 }
 }  // namespace
 
 std::string_view holidayName(const CivilDate& d) {
     if (d.year < kFirstHolidayYear || d.year > kLastHolidayYear || !isValidDate(d)) return {};
-    if (const auto name = namedHoliday(d); !name.empty()) return name;
-    if (isSubstitute(d)) return "振替休日";
-    // A working day between two holidays; before 2007 a Sunday or a substitute stayed so.
-    if (d.year >= kDaysBetweenFrom && !namedHoliday(previousDay(d)).empty() &&
-        !namedHoliday(nextDay(d)).empty() && (d.year >= kWiderSubstitutesFrom || weekdayOf(d) != 0))
-        return "国民の休日";
+    // Each year is worked out once, when first asked about, by whichever thread asks.
+    constexpr std::size_t kYears = kLastHolidayYear - kFirstHolidayYear + 1;
+    static std::array<std::once_flag, kYears> once;
+    static std::array<YearHolidays, kYears> years;
+    const auto i = static_cast<std::size_t>(d.year - kFirstHolidayYear);
+    std::call_once(once[i], [&] { years[i] = holidaysOf(d.year); });
+    const YearHolidays& y = years[i];
+    for (std::size_t k = 0; k < y.count; ++k)
+        if (y.days[k].date == d) return y.days[k].name;
     return {};
 }
 

@@ -1,5 +1,6 @@
-// The date picker: era date texts, picking by mouse and arrow key, the month steps,
-// "今日", "閉じる", clicks that pick nothing new, and a caller field receiving the text.
+// The date picker: era date texts and holiday names, holidays in red, picking by mouse and arrow
+// key, the month steps, "今日", "閉じる", clicks that pick nothing new, and a caller field
+// receiving the text.
 #include <QTableView>
 #include <QtTest>
 
@@ -65,9 +66,46 @@ private slots:
         QCOMPARE(calendar::eraDateText(date, QStringLiteral("令和")), text);
     }
 
+    // The label names the holiday of the day shown.
+    void eraLabel_data() {
+        QTest::addColumn<CivilDate>("date");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("文化の日") << CivilDate{2021, 11, 3} << "令和3年11月3日　文化の日";
+        QTest::newRow("first Reiwa day")
+            << CivilDate{2019, 5, 1} << "令和元年5月1日　天皇の即位の日";
+        QTest::newRow("振替休日") << CivilDate{2026, 5, 6} << "令和8年5月6日　振替休日";
+        QTest::newRow("国民の休日") << CivilDate{2026, 9, 22} << "令和8年9月22日　国民の休日";
+        QTest::newRow("a working day") << CivilDate{2020, 12, 25} << "令和2年12月25日";
+        QTest::newRow("a Sunday") << CivilDate{2021, 11, 7} << "令和3年11月7日";
+    }
+    void eraLabel() {
+        QFETCH(CivilDate, date);
+        QFETCH(QString, text);
+        QCOMPARE(calendar::eraLabelText(date, QStringLiteral("令和")), text);
+    }
+
+    // Holidays are red on the page shown and on the neighbouring days it shows; a page
+    // turned away leaves none of its colours behind.
+    void holidaysInRed() {
+        auto k = open({2020, 5, 3});
+        const auto red = [&](QDate d) {
+            return k->Calendar1->dateTextFormat(d).foreground().color() == QColor(Qt::red);
+        };
+        for (int day : {3, 4, 5, 6})
+            QVERIFY2(red(QDate(2020, 5, day)), qPrintable(QString::number(day)));
+        QVERIFY(red(QDate(2020, 4, 29)));  // April's last days on May's page
+        QVERIFY(!red(QDate(2020, 5, 7)) && !red(QDate(2020, 5, 10)));  // Sundays by the weekday
+        shot(*k, "calendar-holidays");
+        QTest::mouseClick(k->Button67, Qt::LeftButton);  // June 2020: no holiday
+        QVERIFY(!red(QDate(2020, 5, 6)));
+        QTest::mouseClick(k->Button67, Qt::LeftButton);
+        QVERIFY(red(QDate(2020, 7, 23)) && red(QDate(2020, 7, 24)));  // the Olympic moves
+        QCOMPARE(k->Label80->text(), QString("令和2年7月3日"));
+    }
+
     void showingShowsTheSelectedDay() {
         auto k = open({2020, 5, 3});
-        QCOMPARE(k->Label80->text(), QString("令和2年5月3日"));
+        QCOMPARE(k->Label80->text(), QString("令和2年5月3日　憲法記念日"));
         QCOMPARE(k->Label1->text(), QString("2020/5/3"));
         QCOMPARE(k->pickFlag(), 1);
         QCOMPARE(k->Calendar1->firstDayOfWeek(), Qt::Monday);
@@ -143,7 +181,7 @@ private slots:
         QTest::mouseClick(k->Button65, Qt::LeftButton);
         QVERIFY(k->isVisible());
         QCOMPARE(k->Calendar1->selectedDate(), QDate(2020, 5, 3));
-        QCOMPARE(k->Label80->text(), QString("令和2年5月3日"));
+        QCOMPARE(k->Label80->text(), QString("令和2年5月3日　憲法記念日"));
         QCOMPARE(k->Label1->text(), QString("2020/5/3"));
     }
 
