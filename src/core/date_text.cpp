@@ -17,32 +17,39 @@ bool readNumber(std::string_view part, int maxDigits, int& out) {
     return true;
 }
 
-[[noreturn]] void fail(std::string_view text, const char* why) {
-    throw DateTextError("「" + excerpt(text) + "」は日付ではありません (" + why + ")");
-}
-}  // namespace
+// The date, or why the text is none (the reason for the error message).
+struct Parsed {
+    CivilDate date;
+    const char* why = nullptr;
+};
 
-std::optional<CivilDate> tryParseDateText(std::string_view text) {
-    try {
-        return parseDateText(text);
-    } catch (const DateTextError&) {
-        return std::nullopt;  // "not a date" is the answer asked for
-    }
-}
-
-CivilDate parseDateText(std::string_view text) {
+Parsed parse(std::string_view text) {
     const auto first = text.find('/');
     const auto second = first == std::string_view::npos ? first : text.find('/', first + 1);
     if (second == std::string_view::npos || text.find('/', second + 1) != std::string_view::npos)
-        fail(text, "expected year/month/day");
+        return {{}, "expected year/month/day"};
     CivilDate d;
     if (!readNumber(text.substr(0, first), 4, d.year) ||
         !readNumber(text.substr(first + 1, second - first - 1), 2, d.month) ||
         !readNumber(text.substr(second + 1), 2, d.day))
-        fail(text, "expected digits: yyyy/m/d");
+        return {{}, "expected digits: yyyy/m/d"};
     if (first <= 2) d.year += d.year < 30 ? 2000 : 1900;
-    if (d.year < 1 || !isValidDate(d)) fail(text, "no such day");
-    return d;
+    if (d.year < 1 || !isValidDate(d)) return {{}, "no such day"};
+    return {d};
+}
+}  // namespace
+
+// Without an exception: every text written to a cell is asked whether it is a date.
+std::optional<CivilDate> tryParseDateText(std::string_view text) {
+    const Parsed p = parse(text);
+    if (p.why) return std::nullopt;
+    return p.date;
+}
+
+CivilDate parseDateText(std::string_view text) {
+    const Parsed p = parse(text);
+    if (p.why) throw DateTextError("「" + excerpt(text) + "」は日付ではありません (" + p.why + ")");
+    return p.date;
 }
 
 std::string formatDateLong(const CivilDate& d) {

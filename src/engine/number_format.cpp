@@ -46,7 +46,7 @@ std::string_view builtinNumberFormat(int id) {
         {10, "0.00%"},
         {11, "0.00E+00"},
         {12, "# ?/?"},
-        {13, "# ??/??"},
+        {13, "# ?\?/??"},  // written so that "??/" is no trigraph
         {14, "yyyy/m/d"},
         {15, "d-mmm-yy"},
         {16, "d-mmm"},

@@ -87,6 +87,8 @@ private slots:
         Application app = CreateObject("Excel.Application");
         Workbook wb = app.Workbooks().Add();
         Worksheet ws = wb.Worksheets(1);
+        const QTemporaryDir dir;
+        const QString missing = dir.filePath("none.xlsx");
         auto attempt = [&] {
             switch (which) {
                 case 0: ws.Range(""); break;
@@ -100,7 +102,7 @@ private slots:
                 case 8: ws.Shapes().AddLine(0, 0, 1, 1).Line().EndArrowheadStyle = 7; break;
                 case 9: ws.Range("A1").RowHeight = Variant("abc").toNumber(); break;
                 case 10: wb.Worksheets("Nope"); break;
-                case 11: app.Workbooks().Open("/tmp/x.xlsx"); break;
+                case 11: app.Workbooks().Open(missing.toStdString()); break;
                 case 12: ws.Range("A1").put("Left", 3); break;
             }
         };

@@ -1,12 +1,7 @@
-// The help text and the printing set-up of tarvelo-cli.
+// The help text of tarvelo-cli and its usage errors.
 #include "cli_common.h"
 
 #include <cstdio>
-#include <memory>
-
-#include <QGuiApplication>
-
-#include "sheetprint/sheet_painter.h"
 
 namespace cli {
 
@@ -76,24 +71,6 @@ Argument splitArgument(const std::string& arg) {
 int usage(const std::string& problem) {
     std::fprintf(stderr, "tarvelo-cli: %s\n\n%s", problem.c_str(), kHelp);
     return 2;
-}
-
-namespace {
-// Qt's own chatter (a missing runtime folder, font look-ups) is not this program's output.
-void quietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
-}
-}  // namespace
-
-std::unique_ptr<QGuiApplication> startPrinting(char* argv0) {
-    qInstallMessageHandler(quietQt);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt keeps references to both for the application's life.
-    static int argc = 1;
-    static char* argv[] = {argv0, nullptr};
-    auto gui = std::make_unique<QGuiApplication>(argc, argv);
-    sheetprint::installFontSubstitutes();
-    return gui;
 }
 
 }  // namespace cli

@@ -1,11 +1,7 @@
-// What every tarvelo-cli command shares: the help text, usage errors, and the printing
-// set-up that only the PDF paths need.
+// What every tarvelo-cli command shares: the help text and usage errors.
 #pragma once
 
-#include <memory>
 #include <string>
-
-class QGuiApplication;
 
 namespace cli {
 
@@ -22,8 +18,5 @@ Argument splitArgument(const std::string& arg);
 
 // Prints the problem and the help text to standard error; returns 2.
 int usage(const std::string& problem);
-
-// Qt's fonts and painter for printing, never a screen; the caller keeps it while printing.
-std::unique_ptr<QGuiApplication> startPrinting(char* argv0);
 
 }  // namespace cli

@@ -1,6 +1,8 @@
 // tarvelo-cli: makes process charts from a script, with the same generator as the main
 // window's "エクセル変換", and saves each as an .xlsx file; reports, prints and saves again
 // existing workbooks (workbook_commands.cpp).
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -8,8 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QGuiApplication>
 
 #include "automation/builtin/builtin_engine.h"
 #include "bar_commands.h"
@@ -21,8 +21,7 @@
 #include "core/excerpt.h"
 #include "engine/cell_ref.h"
 #include "engine/xlsx/writer.h"
-#include "sheetprint/print_pdf.h"
-#include "sheetprint/sheet_painter.h"
+#include "printer.h"
 #include "workbook_commands.h"
 
 namespace {
@@ -44,6 +43,10 @@ int help() {
 using cli::usage;
 
 int main(int argc, char* argv[]) {
+    // A run builds one workbook and ends: memory freed on the way is kept for reuse rather
+    // than given back and faulted in again (a third of a chart's time went to page faults).
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     automation::registerBuiltinEngine();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && isHelp(args[0])) return help();
@@ -113,20 +116,18 @@ int main(int argc, char* argv[]) {
         return failed(e.what());
     }
 
-    const auto gui = pdf.empty() ? nullptr : cli::startPrinting(argv[0]);
-
     chart::ChartRefs refs;
     try {
+        const auto printer = pdf.empty() ? nullptr : std::make_unique<cli::Printer>(argv[0]);
         chart::generateChart(in, refs, {});
         // Both files are made in memory and put in place together, or neither is.
         const std::string book =
             engine::xlsx::packageBytes(*automation::builtinModel(refs.WorkBook));
-        QByteArray printed;
+        std::string printed;
         std::vector<core::FileOutput> outputs{{output, book}};
-        if (!pdf.empty()) {
-            printed = sheetprint::printPdf(*automation::builtinModel(refs.WorkSheet));
-            outputs.push_back(
-                {pdf, {printed.constData(), static_cast<std::size_t>(printed.size())}});
+        if (printer) {
+            printed = printer->pdf(*automation::builtinModel(refs.WorkSheet));
+            outputs.push_back({pdf, printed});
         }
         core::writeFilesAtomically(outputs);
     } catch (const std::exception& e) {

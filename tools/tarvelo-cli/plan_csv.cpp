@@ -1,20 +1,40 @@
 // CSV as the spreadsheet and text editors write it.
 #include "plan_csv.h"
 
-#include <QStringDecoder>
+#include <iconv.h>
+
+#include <optional>
+
 #include <stdexcept>
 
 namespace cli {
 
+namespace {
+// The bytes converted to UTF-8 by glibc's iconv (its "CP932" is the Windows table: ①, ～,
+// ㈱ and half-width kana included); nothing when they are not text of that encoding.
+std::optional<std::string> toUtf8(std::string_view bytes, const char* encoding) {
+    const iconv_t cd = ::iconv_open("UTF-8", encoding);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out(bytes.size() * 3 + 4, '\0');  // CP932 to UTF-8 at most triples
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* at = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t done = ::iconv(cd, &in, &inLeft, &at, &outLeft);
+    ::iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+}  // namespace
+
 std::string planText(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    const QString asUtf8 = utf8.decode(view);
-    if (!utf8.hasError()) return std::string(bytes);
-    QStringDecoder cp932("CP932", QStringConverter::Flag::Stateless);
-    const QString text = cp932.decode(view);
-    return text.toStdString();
+    if (toUtf8(bytes, "UTF-8")) return std::string(bytes);
+    if (auto text = toUtf8(bytes, "CP932")) return *std::move(text);
+    throw std::runtime_error(
+        "計画表の文字が UTF-8 でも CP932 でもありません (the plan is neither UTF-8 nor CP932 "
+        "text)");
 }
 
 std::vector<CsvRecord> parseCsv(std::string_view text) {

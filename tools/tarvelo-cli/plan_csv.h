@@ -13,7 +13,8 @@ struct CsvRecord {
     std::vector<std::string> fields;
 };
 
-// The file's bytes as UTF-8: a byte-order mark dropped, text that is not UTF-8 read as CP932.
+// The file's bytes as UTF-8: a byte-order mark dropped, text that is not UTF-8 read as
+// CP932. Throws std::runtime_error for bytes that are neither.
 std::string planText(std::string_view bytes);
 
 // Records of RFC 4180 CSV: fields in double quotes may hold commas, line ends and doubled

@@ -6,8 +6,6 @@
 #include <memory>
 #include <optional>
 
-#include <QGuiApplication>
-
 #include "automation/builtin/builtin_engine.h"
 #include "automation/excel.h"
 #include "chart/chart_layout.h"
@@ -17,8 +15,7 @@
 #include "core/day_serial.h"
 #include "core/excerpt.h"
 #include "engine/xlsx/writer.h"
-#include "sheetprint/print_pdf.h"
-#include "sheetprint/sheet_painter.h"
+#include "printer.h"
 
 namespace cli {
 
@@ -130,10 +127,8 @@ int pdfCommand(const std::vector<std::string>& args, char* argv0) {
         core::checkReplaceable(p->output);
         const auto book = openBook(p->input);
         const auto sheet = p->sheet.empty() ? book.Worksheets(1) : book.Worksheets(p->sheet);
-        const auto gui = startPrinting(argv0);
-        const QByteArray printed = sheetprint::printPdf(*automation::builtinModel(sheet));
-        core::writeFileAtomically(p->output,
-                                  {printed.constData(), static_cast<std::size_t>(printed.size())});
+        const Printer printer(argv0);
+        core::writeFileAtomically(p->output, printer.pdf(*automation::builtinModel(sheet)));
     } catch (const std::exception& e) {
         return unreadable(e.what());
     }

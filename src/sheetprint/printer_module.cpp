@@ -1,0 +1,51 @@
+// The module's one entry point: the printer of print_pdf.cpp behind a table of functions,
+// with the QGuiApplication that printing needs.
+#include "sheetprint/printer_module.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <memory>
+
+#include "sheetprint/print_pdf.h"
+#include "sheetprint/sheet_painter.h"
+
+namespace {
+
+std::unique_ptr<QGuiApplication>& application() {
+    static std::unique_ptr<QGuiApplication> app;
+    return app;
+}
+
+// Qt's own chatter (a missing runtime folder, font look-ups) is not the program's output.
+void quietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+void start(const char* argv0) {
+    if (application()) return;
+    qInstallMessageHandler(quietQt);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt keeps references to both for the application's life.
+    static int argc = 1;
+    static char* argv[] = {const_cast<char*>(argv0), nullptr};
+    application() = std::make_unique<QGuiApplication>(argc, argv);
+    sheetprint::installFontSubstitutes();
+}
+
+std::string printPdf(const engine::Worksheet& sheet) {
+    const QByteArray bytes = sheetprint::printPdf(sheet);
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+void stop() { application().reset(); }
+
+constexpr sheetprint::PrinterModule kModule{sheetprint::kPrinterModuleVersion, start, printPdf,
+                                            stop};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const sheetprint::PrinterModule*
+tarvelo_printer_module() {
+    return &kModule;
+}

@@ -1,0 +1,27 @@
+// The printer as a module opened at run time: tarvelo-cli opens it only when it prints, so
+// that its xlsx commands start without Qt. No Qt here; both sides include this header.
+#pragma once
+
+#include <string>
+
+#include "engine/worksheet.h"
+
+namespace sheetprint {
+
+// The module and the program are built together from the same sources; the version
+// still guards against a module left from an older build.
+inline constexpr int kPrinterModuleVersion = 1;
+inline constexpr const char* kPrinterModuleEntry = "tarvelo_printer_module";
+
+struct PrinterModule {
+    int version;
+    // Qt for printing (offscreen platform, the fonts' substitutes); once, before printing.
+    void (*start)(const char* argv0);
+    // The PDF of a sheet, as the window's export writes it. Throws std::exception with a
+    // message for a person.
+    std::string (*printPdf)(const engine::Worksheet& sheet);
+    // Ends Qt while the program still runs (Qt must not be torn down by exit handlers).
+    void (*stop)();
+};
+
+}  // namespace sheetprint

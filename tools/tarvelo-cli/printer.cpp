@@ -1,0 +1,37 @@
+// Opening the printer module with dlopen; it stays loaded until the program ends (Qt does
+// not support being unloaded), only its QGuiApplication is ended by ~Printer.
+#include "printer.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace cli {
+
+std::string printerModulePath() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path folder = error ? std::filesystem::path(".") : self.parent_path();
+    return (folder / TARVELO_PRINTER_FROM_BIN / "tarvelo-printer.so").lexically_normal().string();
+}
+
+Printer::Printer(const char* argv0) {
+    const std::string path = printerModulePath();
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        throw std::runtime_error("印刷モジュールを読み込めません (cannot load the printer): " +
+                                 std::string(::dlerror()));
+    using Entry = const sheetprint::PrinterModule* (*)();
+    const auto entry = reinterpret_cast<Entry>(::dlsym(handle, sheetprint::kPrinterModuleEntry));
+    module_ = entry ? entry() : nullptr;
+    if (!module_ || module_->version != sheetprint::kPrinterModuleVersion)
+        throw std::runtime_error("印刷モジュール「" + path +
+                                 "」はこのプログラムのものではありません (the printer module "
+                                 "does not belong to this program)");
+    module_->start(argv0);
+}
+
+Printer::~Printer() { module_->stop(); }
+
+}  // namespace cli
