@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "core/palette.h"
 #include "engine/geometry.h"
@@ -52,10 +54,42 @@ QColor paletteColour(int index) {
     return QColor::fromRgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
 }
 
+namespace {
+// Fonts and text widths, looked up once: a sheet has few fonts and the same texts (days,
+// weekdays) over and over, and a font's look-up by name walks the font database.
+class TextCache {
+public:
+    const QFont& font(const std::string& family, double size) {
+        if (fonts_.size() > kMaxEntries) fonts_.clear();
+        auto [it, added] = fonts_.try_emplace({family, size});
+        if (added) {
+            it->second = QFont(QString::fromStdString(family));
+            it->second.setPointSizeF(size);
+        }
+        return it->second;
+    }
+    double width(const QFont& f, const QString& text) {
+        if (widths_.size() > kMaxEntries) widths_.clear();
+        auto [it, added] = widths_.try_emplace({f.key(), text});
+        if (added) it->second = QFontMetricsF(f).horizontalAdvance(text);
+        return it->second;
+    }
+
+private:
+    static constexpr std::size_t kMaxEntries = 4096;  // a window open for days stays small
+    std::map<std::pair<std::string, double>, QFont> fonts_;
+    std::map<std::pair<QString, QString>, double> widths_;
+};
+
+// Painting happens on the thread that owns the painter; each such thread has its cache.
+TextCache& textCache() {
+    thread_local TextCache cache;
+    return cache;
+}
+}  // namespace
+
 QFont cellFont(const engine::StyleBook& book, const CellStyle& style) {
-    QFont f(QString::fromStdString(book.fontNames().at(style.fontName)));
-    f.setPointSizeF(style.fontSize);
-    return f;
+    return textCache().font(book.fontNames().at(style.fontName), style.fontSize);
 }
 
 const engine::CellRect* mergeAt(const engine::Worksheet& sheet, int row, int col) {
@@ -106,8 +140,8 @@ bool mayRunOn(const engine::Worksheet& s, const CellStyle& st, int row, int col)
 
 double textWidth(const engine::Worksheet& s, int row, int col) {
     const CellStyle& st = s.styleAt(row, col);
-    return QFontMetricsF(cellFont(s.styles(), st))
-        .horizontalAdvance(QString::fromStdString(s.displayText(row, col)));
+    return textCache().width(cellFont(s.styles(), st),
+                             QString::fromStdString(s.displayText(row, col)));
 }
 }  // namespace
 
@@ -155,20 +189,27 @@ void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const 
     if (text.isEmpty()) return;
     const CellStyle& st = s.styleAt(row, col);
     QFont f = cellFont(s.styles(), st);
-    p.setFont(f);
     const QRectF inner = QRectF(rect).adjusted(2, 0, -2, 0);
-    const double width = QFontMetricsF(f).horizontalAdvance(text);
+    const double width = textCache().width(f, text);
     if (st.shrinkToFit && width > inner.width() && width > 0) {
         f.setPointSizeF(std::max(1.0, f.pointSizeF() * inner.width() / width));
-        p.setFont(f);
     }
+    p.setFont(f);
     p.setPen(st.fontColor ? paletteColour(st.fontColor) : QColor(Qt::black));
     const bool number = isNumber(s, row, col);
     QRectF area = inner;
     if (room != rect) area = QRectF(room).adjusted(2, 0, -2, 0);
+    const int flags = static_cast<int>(alignmentOf(st, number)) | Qt::TextSingleLine;
+    // A text whose line box lies inside its room needs no clip (a clip costs the page a
+    // saved state and a path for each text).
+    const QRectF box = QFontMetricsF(f).boundingRect(area, flags, text);
+    if (QRectF(room).contains(box)) {
+        p.drawText(area, flags, text);
+        return;
+    }
     p.save();
     p.setClipRect(room);
-    p.drawText(area, static_cast<int>(alignmentOf(st, number)) | Qt::TextSingleLine, text);
+    p.drawText(area, flags, text);
     p.restore();
 }
 
@@ -311,6 +352,97 @@ engine::CellRect usedArea(const engine::Worksheet& s) {
     return {1, 1, lastRow, lastCol};
 }
 
+namespace {
+// A straight run of equal edges (the cells' edges of one boundary, neighbours of the same
+// style joined), where paintEdges would draw them one cell at a time.
+struct EdgeRun {
+    BorderStyle style;
+    QPointF a, z;
+    bool vertical;
+};
+
+// Every edge paintEdges draws for the cells of `area`, joined into runs.
+std::vector<EdgeRun> edgeRuns(const engine::Worksheet& s, const SheetGeometry& g,
+                              const engine::CellRect& area) {
+    std::vector<EdgeRun> runs;
+    // Adds the edge of one cell, joining it to the run before when it continues it.
+    const auto add = [&](BorderStyle b, QPointF a, QPointF z, bool vertical) {
+        if (b == BorderStyle::None) return;
+        if (!runs.empty()) {
+            EdgeRun& last = runs.back();
+            if (last.style == b && last.vertical == vertical && last.z == a) {
+                last.z = z;
+                return;
+            }
+        }
+        runs.push_back({b, a, z, vertical});
+    };
+    const auto width = [](BorderStyle b) { return borderPen(b).widthF(); };
+    for (int r = area.top; r <= area.bottom; ++r) {
+        for (int c = area.left; c <= area.right; ++c)
+            add(stronger(edgeStyle(s, r, c, engine::kTop), edgeStyle(s, r - 1, c, engine::kBottom)),
+                QPointF(g.x(c), g.y(r)), QPointF(g.x(c + 1), g.y(r)), false);
+    }
+    for (int c = area.left; c <= area.right; ++c) {
+        const int r = area.bottom;
+        const BorderStyle b =
+            stronger(edgeStyle(s, r, c, engine::kBottom), edgeStyle(s, r + 1, c, engine::kTop));
+        const double up = width(b);
+        add(b, QPointF(g.x(c), g.y(r + 1) - up), QPointF(g.x(c + 1), g.y(r + 1) - up), false);
+    }
+    for (int c = area.left; c <= area.right; ++c) {
+        for (int r = area.top; r <= area.bottom; ++r)
+            add(stronger(edgeStyle(s, r, c, engine::kLeft), edgeStyle(s, r, c - 1, engine::kRight)),
+                QPointF(g.x(c), g.y(r)), QPointF(g.x(c), g.y(r + 1)), true);
+    }
+    for (int r = area.top; r <= area.bottom; ++r) {
+        const int c = area.right;
+        const BorderStyle b =
+            stronger(edgeStyle(s, r, c, engine::kRight), edgeStyle(s, r, c + 1, engine::kLeft));
+        const double left = width(b);
+        add(b, QPointF(g.x(c + 1) - left, g.y(r)), QPointF(g.x(c + 1) - left, g.y(r + 1)), true);
+    }
+    return runs;
+}
+
+// The runs drawn as drawEdge draws an edge, with one pen for each style and dash start:
+// every run of a group in one call. Edges are all black and opaque, so the order in which
+// they are laid on one another does not change the page.
+void paintEdgeRuns(QPainter& p, std::vector<EdgeRun> runs) {
+    const auto dashStart = [](const EdgeRun& run) {
+        const QPen pen = borderPen(run.style);
+        if (pen.style() != Qt::CustomDashLine) return 0.0;
+        return (run.vertical ? run.a.y() : run.a.x()) / pen.widthF();
+    };
+    std::stable_sort(runs.begin(), runs.end(), [&](const EdgeRun& x, const EdgeRun& y) {
+        if (x.style != y.style) return x.style < y.style;
+        return dashStart(x) < dashStart(y);
+    });
+    std::vector<QLineF> lines;
+    for (std::size_t i = 0; i < runs.size();) {
+        QPen pen = borderPen(runs[i].style);
+        const double w = pen.widthF();
+        const double start = dashStart(runs[i]);
+        if (pen.style() == Qt::CustomDashLine) pen.setDashOffset(start);
+        lines.clear();
+        std::size_t j = i;
+        for (; j < runs.size() && runs[j].style == runs[i].style && dashStart(runs[j]) == start;
+             ++j) {
+            const EdgeRun& run = runs[j];
+            const QPointF shift = run.vertical ? QPointF(w / 2, 0) : QPointF(0, w / 2);
+            lines.emplace_back(run.a + shift, run.z + shift);
+            if (run.style == BorderStyle::Double) {
+                const QPointF step = run.vertical ? QPointF(2, 0) : QPointF(0, 2);
+                lines.emplace_back(run.a + shift + step, run.z + shift + step);
+            }
+        }
+        p.setPen(pen);
+        p.drawLines(lines.data(), static_cast<int>(lines.size()));
+        i = j;
+    }
+}
+}  // namespace
+
 void paintArea(QPainter& p, const engine::Worksheet& s, const engine::CellRect& area) {
     const SheetGeometry g(s, area.bottom + 1, area.right + 1);
     for (int r = area.top; r <= area.bottom; ++r)
@@ -327,9 +459,7 @@ void paintArea(QPainter& p, const engine::Worksheet& s, const engine::CellRect& 
             const QRect rect = m ? g.areaRect(*m) : g.cellRect(r, c);
             paintText(p, s, r, c, rect, m ? rect : textRoom(s, g, r, c, area.right));
         }
-    for (int r = area.top; r <= area.bottom; ++r)
-        for (int c = area.left; c <= area.right; ++c)
-            paintEdges(p, s, g, r, c, c == area.right, r == area.bottom);
+    paintEdgeRuns(p, edgeRuns(s, g, area));
     paintShapes(p, s, QPointF(0, 0));
 }
 
