@@ -5,17 +5,14 @@
 #include <QGuiApplication>
 
 #include <cstdio>
-#include <memory>
 
 #include "sheetprint/print_pdf.h"
 #include "sheetprint/sheet_painter.h"
 
 namespace {
 
-std::unique_ptr<QGuiApplication>& application() {
-    static std::unique_ptr<QGuiApplication> app;
-    return app;
-}
+// Never destroyed: Qt stays up until the process ends (see printer_module.h).
+QGuiApplication* application = nullptr;
 
 // Qt's own chatter (a missing runtime folder, font look-ups) is not the program's output.
 void quietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -23,13 +20,13 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
 }
 
 void start(const char* argv0) {
-    if (application()) return;
+    if (application) return;
     qInstallMessageHandler(quietQt);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt keeps references to both for the application's life.
     static int argc = 1;
     static char* argv[] = {const_cast<char*>(argv0), nullptr};
-    application() = std::make_unique<QGuiApplication>(argc, argv);
+    application = new QGuiApplication(argc, argv);
     sheetprint::installFontSubstitutes();
 }
 
@@ -38,10 +35,7 @@ std::string printPdf(const engine::Worksheet& sheet) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-void stop() { application().reset(); }
-
-constexpr sheetprint::PrinterModule kModule{sheetprint::kPrinterModuleVersion, start, printPdf,
-                                            stop};
+constexpr sheetprint::PrinterModule kModule{sheetprint::kPrinterModuleVersion, start, printPdf};
 
 }  // namespace
 

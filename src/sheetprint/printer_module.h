@@ -20,8 +20,8 @@ struct PrinterModule {
     // The PDF of a sheet, as the window's export writes it. Throws std::exception with a
     // message for a person.
     std::string (*printPdf)(const engine::Worksheet& sheet);
-    // Ends Qt while the program still runs (Qt must not be torn down by exit handlers).
-    void (*stop)();
 };
+// Qt stays up until the process ends; the program ends without exit handlers (a
+// QGuiApplication destroyed by them crashes) or ends Qt itself.
 
 }  // namespace sheetprint

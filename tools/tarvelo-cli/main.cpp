@@ -42,7 +42,17 @@ int help() {
 
 using cli::usage;
 
+int run(int argc, char* argv[]);
+
 int main(int argc, char* argv[]) {
+    const int status = run(argc, argv);
+    // Qt, once started for printing, is not torn down: the files are written, and its
+    // teardown would cost more than the rest of a chart's run.
+    if (cli::printerStarted()) cli::endProcess(status);
+    return status;
+}
+
+int run(int argc, char* argv[]) {
     // A run builds one workbook and ends: memory freed on the way is kept for reuse rather
     // than given back and faulted in again (a third of a chart's time went to page faults).
     ::mallopt(M_MMAP_THRESHOLD, 64 << 20);

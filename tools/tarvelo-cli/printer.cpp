@@ -1,13 +1,19 @@
-// Opening the printer module with dlopen; it stays loaded until the program ends (Qt does
-// not support being unloaded), only its QGuiApplication is ended by ~Printer.
+// Opening the printer module with dlopen; it stays loaded, with Qt running, until the
+// process ends (Qt does not support being unloaded).
 #include "printer.h"
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 namespace cli {
+
+namespace {
+bool started = false;
+}  // namespace
 
 std::string printerModulePath() {
     std::error_code error;
@@ -18,7 +24,7 @@ std::string printerModulePath() {
 
 Printer::Printer(const char* argv0) {
     const std::string path = printerModulePath();
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle)
         throw std::runtime_error("印刷モジュールを読み込めません (cannot load the printer): " +
                                  std::string(::dlerror()));
@@ -30,8 +36,15 @@ Printer::Printer(const char* argv0) {
                                  "」はこのプログラムのものではありません (the printer module "
                                  "does not belong to this program)");
     module_->start(argv0);
+    started = true;
 }
 
-Printer::~Printer() { module_->stop(); }
+bool printerStarted() { return started; }
+
+void endProcess(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
 
 }  // namespace cli

@@ -16,12 +16,9 @@ std::string printerModulePath();
 
 class Printer {
 public:
-    // Opens the module and starts Qt; throws std::runtime_error naming the module and the
-    // reason when it cannot.
+    // Opens the module and starts Qt (once for the process); throws std::runtime_error
+    // naming the module and the reason when it cannot.
     explicit Printer(const char* argv0);
-    ~Printer();
-    Printer(const Printer&) = delete;
-    Printer& operator=(const Printer&) = delete;
 
     // The PDF of a sheet; throws what the printer throws.
     std::string pdf(const engine::Worksheet& sheet) const { return module_->printPdf(sheet); }
@@ -29,5 +26,11 @@ public:
 private:
     const sheetprint::PrinterModule* module_ = nullptr;
 };
+
+// Whether a Printer was made: Qt runs, and the process ends through endProcess.
+bool printerStarted();
+// Flushes standard output and error and ends the process without running destructors or
+// exit handlers (Qt's teardown), with `status`.
+[[noreturn]] void endProcess(int status);
 
 }  // namespace cli
