@@ -17,9 +17,11 @@
 #include <utility>
 
 #include "app/settings_file.h"
+#include "calculator/dentakukun.h"
 #include "calendar/karender1.h"
 #include "chart/chart_generator.h"
 #include "chart/division_count.h"
+#include "colours/colo.h"
 #include "core/clock.h"
 #include "core/date_text.h"
 #include "ui/dialogs.h"
@@ -48,6 +50,27 @@ Tkoutei::Tkoutei(const QString& programFolder, const QString& userFolder)
 }
 
 Tkoutei::~Tkoutei() = default;
+
+calendar::Tkarender1* Tkoutei::calendarWindow() {
+    if (!karender1) {
+        karender1 = new calendar::Tkarender1(this);
+        karender1->gengou = gengou;
+    }
+    return karender1;
+}
+
+calculator::Tdentakukun* Tkoutei::calculatorWindow() {
+    if (!dentakukun) dentakukun = new calculator::Tdentakukun(this);
+    return dentakukun;
+}
+
+colours::Tcolo* Tkoutei::colourWindow() {
+    if (!colo) {
+        colo = new colours::Tcolo(this);
+        colo->callerSwatches = {Panel28, Panel29};
+    }
+    return colo;
+}
 
 SettingsPaths Tkoutei::settingsPath() const { return settingsPaths(programFolder_, userFolder_); }
 
@@ -341,7 +364,7 @@ void Tkoutei::Image1Click() { Panel15->show(); }
 // Hide, calendar, show: the calendar's text whichever way it was closed.
 QString Tkoutei::dateThroughCalendar() {
     hide();
-    karender1->exec();
+    calendarWindow()->exec();
     const QString text = karender1->Label1->text();
     show();
     return text;

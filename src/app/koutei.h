@@ -49,10 +49,14 @@ public:
                      const QString& userFolder = QString());
     ~Tkoutei() override;
 
-    // The side windows, created after this one (program start sets them).
+    // The side windows. Left empty, each is made (as a child of this window) the first
+    // time it is needed, so that the main window appears at once; a caller may set them.
     calendar::Tkarender1* karender1 = nullptr;
     calculator::Tdentakukun* dentakukun = nullptr;
     colours::Tcolo* colo = nullptr;
+    calendar::Tkarender1* calendarWindow();
+    calculator::Tdentakukun* calculatorWindow();
+    colours::Tcolo* colourWindow();
 
     // Automation references: the application, the current workbook and sheet.
     automation::Application Excel;

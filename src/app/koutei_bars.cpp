@@ -157,7 +157,7 @@ void Tkoutei::Button18Click() { stepRows(bars::endRowDown); }
 
 QString Tkoutei::resultThroughCalculator() {
     hide();
-    dentakukun->exec();
+    calculatorWindow()->exec();
     show();
     return dentakukun->Label1->text();
 }
@@ -211,7 +211,7 @@ void Tkoutei::Button37Click() {
     // Dialogs come above the main window, which leaves its place on top meanwhile.
     ui::UserAttention attention;
     if (RadioButton16->isChecked()) {
-        colo->exec();
+        colourWindow()->exec();
         co = colo->Label2->text().toInt();
         return;
     }

@@ -1,13 +1,10 @@
-// Program start: the main window first, then the three side windows (hidden), the files
+// Program start: the main window (its side windows are made when first needed), the files
 // named on the command line, then the message loop until the last window closes.
 #include <QApplication>
 
 #include "app/koutei.h"
 #include "app/translations.h"
 #include "automation/builtin/builtin_engine.h"
-#include "calculator/dentakukun.h"
-#include "calendar/karender1.h"
-#include "colours/colo.h"
 #include "sheetview/workbook_windows.h"
 
 int main(int argc, char* argv[]) {
@@ -21,14 +18,6 @@ int main(int argc, char* argv[]) {
     sheetview::installWorkbookWindows();
 
     app::Tkoutei koutei;
-    calendar::Tkarender1 karender1(&koutei);
-    calculator::Tdentakukun dentakukun(&koutei);
-    colours::Tcolo colo(&koutei);
-    karender1.gengou = koutei.gengou;
-    koutei.karender1 = &karender1;
-    koutei.dentakukun = &dentakukun;
-    koutei.colo = &colo;
-    colo.callerSwatches = {koutei.Panel28, koutei.Panel29};
 
     koutei.show();
     // Files opened from a workbook window, and those named on the command line (a file
