@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include "automation/registry.h"
 #include "chart/chart_generator.h"
 #include "core/holidays.h"
+#include "engine/xlsx/writer.h"
 
 namespace {
 
@@ -40,6 +42,23 @@ BENCHMARK(BM_SevenBlockChart)
     ->Args({1, 0})
     ->Args({0, 1})
     ->ArgNames({"save", "holidays"})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+// The save alone: the built chart's parts written as XML and zipped in memory.
+void BM_SevenBlockChartPackage(benchmark::State& state) {
+    chart::ChartInputs in;
+    in.start = in.firstDay = "2021/4/1";
+    in.divisions = "7";
+    chart::ChartRefs refs;
+    chart::generateChart(in, refs, {});
+    const auto book = automation::builtinModel(refs.WorkBook);
+    std::size_t size = 0;
+    for (auto _ : state) size = engine::xlsx::packageBytes(*book).size();
+    state.counters["xlsx_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_SevenBlockChartPackage)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
