@@ -231,12 +231,30 @@ private:
     const Kept& kept_;
 };
 
-// The part with its (empty) sheetData filled with `rows`.
-std::string withRows(const pugi::xml_document& doc, const std::string& rows) {
-    std::string part = serialize(doc);
-    if (rows.empty()) return part;
-    const auto at = part.find("<sheetData/>");
-    part.replace(at, 12, "<sheetData>" + rows + "</sheetData>");
+// The part with its (empty) sheetData filled by `writeRows`, which appends the rows' text
+// straight into the part: the bulk of a sheet is written once, into a string reserved
+// for it, and never copied.
+template <class WriteRows>
+std::string withRows(const pugi::xml_document& doc, const Worksheet& sheet, WriteRows&& writeRows) {
+    const std::string whole = serialize(doc);
+    const auto at = whole.find("<sheetData/>");
+    std::size_t cells = 0;
+    for (int r = 1; r <= sheet.lastRow(); ++r)
+        cells += static_cast<std::size_t>(sheet.lastColumnInRow(r));
+    constexpr std::size_t kBytesPerCell = 24;  // a chart's cells take about that
+    std::string part;
+    part.reserve(whole.size() + cells * kBytesPerCell + 32);
+    part.append(whole, 0, at);
+    const std::size_t head = part.size();
+    part += "<sheetData>";
+    writeRows(part);
+    if (part.size() == head + 11) {
+        part.resize(head);
+        part += "<sheetData/>";
+    } else {
+        part += "</sheetData>";
+    }
+    part.append(whole, at + 12);
     return part;
 }
 
@@ -309,15 +327,13 @@ std::string worksheetPart(const Worksheet& sheet, bool selected, SharedStrings& 
     writeSheetFormatPr(ws);
     writeCols(ws, sheet);
     ws.append_child("sheetData");
-    std::string rows;
-    RowsWriter(rows, sst, {}).write(sheet);
     writeMergeCells(ws, sheet);
     writePrintOptions(ws, sheet.pageSetup());
     writePageMargins(ws, sheet.pageSetup());
     writePageSetup(ws, sheet.pageSetup());
     writeRowBreaks(ws, sheet);
     writeDrawing(ws, drawingRelId);
-    return withRows(doc, rows);
+    return withRows(doc, sheet, [&](std::string& out) { RowsWriter(out, sst, {}).write(sheet); });
 }
 
 }  // namespace engine::xlsx
@@ -503,8 +519,6 @@ std::string worksheetPart(const SheetSource& src, const Worksheet& sheet, bool s
         }
     rewrite(ws, "cols", [&] { writeColsAsRead(ws, sheet, src); });
     childInOrder(ws, "sheetData").remove_children();
-    std::string rows;
-    RowsWriter(rows, sst, kept).write(sheet);
     rewrite(ws, "mergeCells", [&] { writeMergeCells(ws, sheet); });
     patchPage(ws, sheet.pageSetup(), src.page);
     if (sheet.rowBreaks() != src.rowBreaks)
@@ -514,7 +528,7 @@ std::string worksheetPart(const SheetSource& src, const Worksheet& sheet, bool s
         writeDrawing(ws, drawingRelId);
         placeInOrder(ws, ws.last_child());
     }
-    return withRows(doc, rows);
+    return withRows(doc, sheet, [&](std::string& out) { RowsWriter(out, sst, kept).write(sheet); });
 }
 
 }  // namespace engine::xlsx
