@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """tarvelo-cli loads only what a command needs: the xlsx commands no Qt library at all,
-the printing commands Qt through the printer module (and still print).
+the printing commands Qt through the printer module (and still print); without the module
+a printing command fails with a message and writes nothing.
 
 Usage: check_cli_loads.py TARVELO_CLI WORKDIR
 """
@@ -56,6 +57,17 @@ for args, pdf in ((["chart", "--output", p("d.xlsx"), "--pdf", p("d.pdf")], p("d
     with open(pdf, "rb") as f:
         if not f.read(5) == b"%PDF-":
             failures.append("%s wrote no PDF" % args[0])
+
+# A program copied without its module says so, and leaves no file behind.
+alone = p("alone")
+os.makedirs(os.path.join(alone, "bin"))
+shutil.copy(CLI, os.path.join(alone, "bin", "tarvelo-cli"))
+done = subprocess.run([os.path.join(alone, "bin", "tarvelo-cli"), "chart", "--output", p("f.xlsx"),
+                       "--pdf", p("f.pdf")], capture_output=True, text=True, timeout=60)
+if done.returncode != 1 or "印刷モジュールを読み込めません" not in done.stderr:
+    failures.append("without its module: %d %s" % (done.returncode, done.stderr))
+if os.path.exists(p("f.xlsx")) or os.path.exists(p("f.pdf")):
+    failures.append("without its module, files were written")
 
 for f in failures:
     print("FAIL:", f)
