@@ -194,6 +194,36 @@ private slots:
         QCOMPARE(readFile(dir.filePath("tarvelo.ini")), QByteArray("holidays=0\nzoom=3\n"));
     }
 
+    // A window started without side windows makes each the first time it is needed, as
+    // its own child, once; the calendar speaks the window's era.
+    void sideWindowsMadeOnFirstUse() {
+        Tkoutei k(dir.path(), dir.filePath("user"));
+        k.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&k));
+        QVERIFY(!k.karender1 && !k.dentakukun && !k.colo);
+        ModalDriver driver;
+        click(k.Button20);
+        click(k.Edit84);
+        QVERIFY(k.karender1 && k.karender1->parent() == &k);
+        QCOMPARE(k.karender1->gengou, k.gengou);
+        const auto* calendar = k.karender1;
+        click(k.Edit85);
+        QCOMPARE(k.karender1, calendar);
+        click(k.Image1);
+        click(k.Button10);
+        QVERIFY(k.dentakukun && k.dentakukun->parent() == &k);
+        ui::check(k.RadioButton16);
+        click(k.Button37);
+        QVERIFY(k.colo && k.colo->parent() == &k);
+        QCOMPARE(k.colo->callerSwatches, (QList<QFrame*>{k.Panel28, k.Panel29}));
+        // The calculator closed without an answer: its "0" is no row, as always.
+        QCOMPARE(driver.texts,
+                 (QStringList{"カレンダー", "カレンダー", "数値入力用の電卓",
+                              "電卓の答え「0」は行番号になりません: 1 以上の整数を入れてください",
+                              "カラー選択フォーム"}));
+        QVERIFY(k.close());
+    }
+
     void statesByClicking() {
         ModalDriver driver;
         auto p = start();
