@@ -18,8 +18,13 @@ bool started = false;
 std::string printerModulePath() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path folder = error ? std::filesystem::path(".") : self.parent_path();
-    return (folder / TARVELO_PRINTER_FROM_BIN / "tarvelo-printer.so").lexically_normal().string();
+    if (error)
+        throw std::runtime_error(
+            "印刷モジュールの場所が分かりません (cannot find the program's folder: " +
+            error.message() + ")");
+    return (self.parent_path() / TARVELO_PRINTER_FROM_BIN / "tarvelo-printer.so")
+        .lexically_normal()
+        .string();
 }
 
 Printer::Printer(const char* argv0) {

@@ -11,7 +11,7 @@ namespace cli {
 
 // Where the module lies: at the same place beside the program in the build tree and
 // where it is installed, found from the program's own path (never the working folder
-// or the environment).
+// or the environment). Throws std::runtime_error when that path cannot be read.
 std::string printerModulePath();
 
 class Printer {
