@@ -85,17 +85,18 @@ struct HolidayList {
     std::array<Holiday, 3 * kMaxPerYear> days{};
     std::size_t count = 0;
 
-    const Holiday* find(const CivilDate& d) const {
-        for (std::size_t i = 0; i < count; ++i)
-            if (days[i].date == d) return &days[i];
-        return nullptr;
+    // The index of the day, or `count` when no rule names it.
+    std::size_t indexOf(const CivilDate& d) const {
+        std::size_t i = 0;
+        while (i < count && days[i].date != d) ++i;
+        return i;
     }
+    bool contains(const CivilDate& d) const { return indexOf(d) < count; }
     // A day two rules name takes the later rule's name.
     void set(const CivilDate& d, std::string_view name) {
-        if (Holiday* h = const_cast<Holiday*>(find(d)))
-            h->name = name;
-        else
-            days[count++] = {d, name};
+        const std::size_t i = indexOf(d);
+        if (i == count) days.at(count++).date = d;  // at(): the tables never hold more
+        days[i].name = name;
     }
 };
 
@@ -128,11 +129,11 @@ struct YearHolidays {
 YearHolidays holidaysOf(int year) {
     HolidayList named;
     for (int y = year - 1; y <= year + 1; ++y) addNamedHolidays(y, named);
-    const auto isNamed = [&](const CivilDate& d) { return named.find(d) != nullptr; };
+    const auto isNamed = [&](const CivilDate& d) { return named.contains(d); };
 
     YearHolidays out;
     const auto add = [&](const CivilDate& d, std::string_view name) {
-        out.days[out.count++] = {d, name};
+        out.days.at(out.count++) = {d, name};  // at(): the tables never hold more
     };
     for (std::size_t i = 0; i < named.count; ++i)
         if (named.days[i].date.year == year) add(named.days[i].date, named.days[i].name);
