@@ -6,6 +6,7 @@
 #include "bars/bar_writer.h"
 #include "chart/chart_generator.h"
 #include "engine/workbook.h"
+#include "seven_block_chart.h"
 
 namespace {
 
@@ -15,11 +16,7 @@ const bool registered = [] {
 }();
 
 void BM_OneBarSevenBlocks(benchmark::State& state) {
-    chart::ChartInputs in;
-    in.start = in.firstDay = "2021/4/1";
-    in.divisions = "7";
-    chart::ChartRefs refs;
-    chart::generateChart(in, refs, {});
+    chart::ChartRefs refs = bench::sevenBlockChart();
     bars::BarRequest r;
     r.divisions = 7;
     r.startDate = "2021/5/20";  // block 1 to block 3: three segments

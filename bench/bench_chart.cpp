@@ -13,6 +13,7 @@
 #include "chart/chart_generator.h"
 #include "core/holidays.h"
 #include "engine/xlsx/writer.h"
+#include "seven_block_chart.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ const bool registered = [] {
 
 void BM_SevenBlockChart(benchmark::State& state) {
     const std::string path = "/tmp/tarvelo-bench-chart-" + std::to_string(::getpid()) + ".xlsx";
-    chart::ChartInputs in;
-    in.workName = "〇〇〇〇新築電気設備工事";
-    in.company = "〇〇〇〇株式会社";
-    in.start = in.firstDay = "2021/4/1";
-    in.divisions = "7";
+    chart::ChartInputs in = bench::sevenBlockInputs();
     in.holidayColouring = state.range(1) != 0;
     for (auto _ : state) {
         chart::ChartRefs refs;
@@ -48,11 +45,7 @@ BENCHMARK(BM_SevenBlockChart)
 
 // The save alone: the built chart's parts written as XML and zipped in memory.
 void BM_SevenBlockChartPackage(benchmark::State& state) {
-    chart::ChartInputs in;
-    in.start = in.firstDay = "2021/4/1";
-    in.divisions = "7";
-    chart::ChartRefs refs;
-    chart::generateChart(in, refs, {});
+    const chart::ChartRefs refs = bench::sevenBlockChart();
     const auto book = automation::builtinModel(refs.WorkBook);
     std::size_t size = 0;
     for (auto _ : state) size = engine::xlsx::packageBytes(*book).size();

@@ -13,6 +13,7 @@
 #include "engine/workbook.h"
 #include "engine/xlsx/reader.h"
 #include "engine/xlsx/writer.h"
+#include "seven_block_chart.h"
 
 namespace {
 
@@ -22,11 +23,7 @@ const bool registered = [] {
 }();
 
 std::string sevenBlockChart() {
-    chart::ChartInputs in;
-    in.start = in.firstDay = "2021/4/1";
-    in.divisions = "7";
-    chart::ChartRefs refs;
-    chart::generateChart(in, refs, {});
+    const chart::ChartRefs refs = bench::sevenBlockChart();
     return engine::xlsx::packageBytes(*automation::builtinModel(refs.WorkBook));
 }
 

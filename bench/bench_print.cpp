@@ -8,17 +8,14 @@
 #include "automation/registry.h"
 #include "bars/bar_writer.h"
 #include "chart/chart_generator.h"
+#include "seven_block_chart.h"
 #include "sheetprint/print_pdf.h"
 #include "sheetprint/sheet_painter.h"
 
 namespace {
 
 std::shared_ptr<engine::Worksheet> chartWithBars() {
-    chart::ChartInputs in;
-    in.start = in.firstDay = "2021/4/1";
-    in.divisions = "7";
-    chart::ChartRefs refs;
-    chart::generateChart(in, refs, {});
+    chart::ChartRefs refs = bench::sevenBlockChart();
     bars::BarRequest bar;
     bar.startDate = "2021/4/5";
     bar.endDate = "2021/9/20";

@@ -1,5 +1,5 @@
-// The main window from the start of the program to the end of its first paint, as the
-// program starts it (app/main.cpp), or (--plain) a one-window Qt program for comparison.
+// The main window from the start of the program to the end of its first paint, set up as
+// the program sets it up (app/program.h), or (--plain) a one-window Qt program for comparison.
 // Prints the in-process time and exits at once; bench/gui_start runs it as whole
 // processes, alternated.
 #include <QApplication>
@@ -13,9 +13,7 @@
 #include <memory>
 
 #include "app/koutei.h"
-#include "app/translations.h"
-#include "automation/builtin/builtin_engine.h"
-#include "sheetview/workbook_windows.h"
+#include "app/program.h"
 
 namespace {
 // Ends the program after the watched window's first paint has been handled.
@@ -53,11 +51,7 @@ int main(int argc, char* argv[]) {
         window.show();
         return application.exec();
     }
-    automation::registerBuiltinEngine();
-    application.setApplicationName(QStringLiteral("Tarvelo"));
-    application.setOrganizationName(QStringLiteral("Tarvelo"));
-    app::installQtTranslations(QLocale::system());
-    sheetview::installWorkbookWindows();
+    app::setUpProgram(application);
     app::Tkoutei koutei;
     koutei.installEventFilter(&watch);
     koutei.show();

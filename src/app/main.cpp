@@ -3,22 +3,14 @@
 #include <QApplication>
 
 #include "app/koutei.h"
-#include "app/translations.h"
-#include "automation/builtin/builtin_engine.h"
+#include "app/program.h"
 #include "sheetview/workbook_windows.h"
 
 int main(int argc, char* argv[]) {
-    automation::registerBuiltinEngine();
     QApplication application(argc, argv);
-    application.setApplicationName(QStringLiteral("Tarvelo"));
-    application.setOrganizationName(QStringLiteral("Tarvelo"));
-    app::installQtTranslations(QLocale::system());
-    // Workbooks made visible open in windows of their own, which outlive the main window:
-    // the program ends when the last window closes.
-    sheetview::installWorkbookWindows();
+    app::setUpProgram(application);
 
     app::Tkoutei koutei;
-
     koutei.show();
     // Files opened from a workbook window, and those named on the command line (a file
     // manager's "open with"), open as the main window's "エクセルファイルを開く" opens them.

@@ -1,12 +1,6 @@
 // Reading and writing tarvelo.ini.
 #include "app/options_file.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-#include <stdexcept>
-
-#include "core/atomic_file.h"
 #include "core/excerpt.h"
 
 namespace app {
@@ -44,19 +38,11 @@ OptionsRead parseOptionsLines(const QStringList& lines) {
 
 OptionsFileRead readOptionsFile(const QString& path) {
     OptionsFileRead out;
-    std::optional<std::string> bytes;
-    try {
-        bytes = core::readSmallFile(path.toStdString(), kMaxSettingsFileBytes);
-    } catch (const core::FileError& e) {
-        out.status = ReadStatus::Failed;
-        out.read.error = QStringLiteral("オプションファイル: %1").arg(QString::fromUtf8(e.what()));
-        return out;
-    }
-    if (!bytes) {
-        out.status = ReadStatus::Missing;
-        return out;
-    }
-    QString text = QString::fromUtf8(*bytes);
+    const OwnFileRead file = readOwnFile(path, QStringLiteral("オプションファイル"));
+    out.status = file.status;
+    out.read.error = file.error;
+    if (file.status != ReadStatus::Read) return out;
+    QString text = QString::fromUtf8(file.bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     out.read = parseOptionsLines(text.split(u'\n'));
@@ -68,16 +54,8 @@ OptionsFileRead readOptionsFile(const QString& path) {
 }
 
 void writeOptionsFile(const QString& path, const StoredOptions& o) {
-    const QByteArray bytes = (optionsLines(o).join(u'\n') + u'\n').toUtf8();
-    QDir().mkpath(QFileInfo(path).absolutePath());  // the user's folder on a first save
-    try {
-        core::writeFileAtomically(path.toStdString(),
-                                  std::string_view(bytes.constData(), bytes.size()));
-    } catch (const core::FileError& e) {
-        throw std::runtime_error(QStringLiteral("オプションファイルを保存できません: %1")
-                                     .arg(QString::fromUtf8(e.what()))
-                                     .toStdString());
-    }
+    writeOwnFile(path, (optionsLines(o).join(u'\n') + u'\n').toUtf8(),
+                 QStringLiteral("オプションファイル"));
 }
 
 }  // namespace app

@@ -148,22 +148,42 @@ QByteArray encodeSettingsText(const QStringList& lines) {
     return bytes;
 }
 
-SettingsFileRead readSettingsFile(const QString& path) {
-    SettingsFileRead out;
-    std::optional<std::string> bytes;
+OwnFileRead readOwnFile(const QString& path, const QString& what) {
+    OwnFileRead out;
     try {
-        bytes = core::readSmallFile(path.toStdString(), kMaxSettingsFileBytes);
+        std::optional<std::string> bytes =
+            core::readSmallFile(path.toStdString(), kMaxSettingsFileBytes);
+        if (bytes)
+            out.bytes = *std::move(bytes);
+        else
+            out.status = ReadStatus::Missing;
     } catch (const core::FileError& e) {
         out.status = ReadStatus::Failed;
-        out.read.error = QStringLiteral("設定ファイル: %1").arg(QString::fromUtf8(e.what()));
-        return out;
+        out.error = QStringLiteral("%1: %2").arg(what, QString::fromUtf8(e.what()));
     }
-    if (!bytes) {
-        out.status = ReadStatus::Missing;
-        return out;
+    return out;
+}
+
+void writeOwnFile(const QString& path, const QByteArray& bytes, const QString& what) {
+    QDir().mkpath(QFileInfo(path).absolutePath());  // the user's folder on a first save
+    try {
+        core::writeFileAtomically(path.toStdString(),
+                                  std::string_view(bytes.constData(), bytes.size()));
+    } catch (const core::FileError& e) {
+        throw std::runtime_error(QStringLiteral("%1を保存できません: %2")
+                                     .arg(what, QString::fromUtf8(e.what()))
+                                     .toStdString());
     }
-    out.read = parseSettingsLines(
-        decodeSettingsText(QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()))));
+}
+
+SettingsFileRead readSettingsFile(const QString& path) {
+    SettingsFileRead out;
+    const OwnFileRead file = readOwnFile(path, QStringLiteral("設定ファイル"));
+    out.status = file.status;
+    out.read.error = file.error;
+    if (file.status != ReadStatus::Read) return out;
+    out.read = parseSettingsLines(decodeSettingsText(
+        QByteArray(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()))));
     if (!out.read.error.isEmpty()) {
         out.status = ReadStatus::Failed;
         out.read.error = QStringLiteral("設定ファイル「%1」: %2").arg(path, out.read.error);
@@ -196,16 +216,7 @@ void keepSettingsBackup(const QString& path) {
 }
 
 void writeSettingsFile(const QString& path, const StoredSettings& s) {
-    const QByteArray bytes = encodeSettingsText(settingsLines(s));
-    QDir().mkpath(QFileInfo(path).absolutePath());  // the user's folder on a first save
-    try {
-        core::writeFileAtomically(path.toStdString(),
-                                  std::string_view(bytes.constData(), bytes.size()));
-    } catch (const core::FileError& e) {
-        throw std::runtime_error(QStringLiteral("設定ファイルを保存できません: %1")
-                                     .arg(QString::fromUtf8(e.what()))
-                                     .toStdString());
-    }
+    writeOwnFile(path, encodeSettingsText(settingsLines(s)), QStringLiteral("設定ファイル"));
 }
 
 }  // namespace app

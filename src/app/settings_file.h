@@ -48,6 +48,20 @@ QStringList decodeSettingsText(const QByteArray& bytes);
 QByteArray encodeSettingsText(const QStringList& lines);
 
 enum class ReadStatus { Read, Missing, Failed };
+
+// The files this program keeps beside str.ssi (str.ssi itself, tarvelo.ini): a regular
+// file of at most kMaxSettingsFileBytes, read whole; `what` names the file in the message
+// of one that cannot be read ("設定ファイル: reason"), error empty otherwise.
+struct OwnFileRead {
+    ReadStatus status = ReadStatus::Read;  // never Failed for a file's content
+    std::string bytes;
+    QString error;
+};
+OwnFileRead readOwnFile(const QString& path, const QString& what);
+// Atomic, making the user's folder on a first save; throws std::runtime_error
+// "<what>を保存できません: reason".
+void writeOwnFile(const QString& path, const QByteArray& bytes, const QString& what);
+
 struct SettingsFileRead {
     ReadStatus status = ReadStatus::Read;
     SettingsRead read;  // error names the file when status is Failed

@@ -250,51 +250,80 @@ QPen borderPen(BorderStyle b) {
     return pen;
 }
 
-// An edge from `a` to `b` (horizontal or vertical), lying on the cell side of the line.
-void drawEdge(QPainter& p, BorderStyle b, QPointF a, QPointF z, bool vertical) {
-    if (b == BorderStyle::None) return;
-    QPen pen = borderPen(b);
-    const double w = pen.widthF();
-    const QPointF shift = vertical ? QPointF(w / 2, 0) : QPointF(0, w / 2);
-    // Dashes continue from cell to cell: the pattern starts from the sheet's origin.
-    const double along = vertical ? a.y() : a.x();
-    if (pen.style() == Qt::CustomDashLine) pen.setDashOffset(along / w);
-    p.setPen(pen);
-    if (b == BorderStyle::Double) {
-        const QPointF step = vertical ? QPointF(2, 0) : QPointF(0, 2);
-        p.drawLine(a + shift, z + shift);
-        p.drawLine(a + shift + step, z + shift + step);
-        return;
+// An edge of a cell, or a run of equal edges along one line: its style and where it lies
+// before the half-width shift that puts it on the cell side of the line.
+struct EdgeRun {
+    BorderStyle style;
+    QPointF a, z;
+    bool vertical;
+};
+
+// The edges of cell (row, col): left and top, each the stronger of the two cells' styles
+// that meet there; the closing right and bottom edges (of the last column and row) lie
+// inside the cell by their own width.
+EdgeRun leftEdge(const engine::Worksheet& s, const SheetGeometry& g, int row, int col) {
+    return {
+        stronger(edgeStyle(s, row, col, engine::kLeft), edgeStyle(s, row, col - 1, engine::kRight)),
+        QPointF(g.x(col), g.y(row)), QPointF(g.x(col), g.y(row + 1)), true};
+}
+EdgeRun topEdge(const engine::Worksheet& s, const SheetGeometry& g, int row, int col) {
+    return {
+        stronger(edgeStyle(s, row, col, engine::kTop), edgeStyle(s, row - 1, col, engine::kBottom)),
+        QPointF(g.x(col), g.y(row)), QPointF(g.x(col + 1), g.y(row)), false};
+}
+EdgeRun rightEdge(const engine::Worksheet& s, const SheetGeometry& g, int row, int col) {
+    const BorderStyle b =
+        stronger(edgeStyle(s, row, col, engine::kRight), edgeStyle(s, row, col + 1, engine::kLeft));
+    const double x = g.x(col + 1) - borderPen(b).widthF();
+    return {b, QPointF(x, g.y(row)), QPointF(x, g.y(row + 1)), true};
+}
+EdgeRun bottomEdge(const engine::Worksheet& s, const SheetGeometry& g, int row, int col) {
+    const BorderStyle b =
+        stronger(edgeStyle(s, row, col, engine::kBottom), edgeStyle(s, row + 1, col, engine::kTop));
+    const double y = g.y(row + 1) - borderPen(b).widthF();
+    return {b, QPointF(g.x(col), y), QPointF(g.x(col + 1), y), false};
+}
+
+// Where the dash pattern of an edge starts, in pen widths: dashes continue from cell to
+// cell, the pattern starting from the sheet's origin.
+double dashStart(const EdgeRun& e) {
+    const QPen pen = borderPen(e.style);
+    if (pen.style() != Qt::CustomDashLine) return 0;
+    return (e.vertical ? e.a.y() : e.a.x()) / pen.widthF();
+}
+
+QPen edgePen(const EdgeRun& e) {
+    QPen pen = borderPen(e.style);
+    if (pen.style() == Qt::CustomDashLine) pen.setDashOffset(dashStart(e));
+    return pen;
+}
+
+// The lines of an edge, on the cell side of its line (two for a double edge).
+void appendLines(const EdgeRun& e, std::vector<QLineF>& lines) {
+    const double w = borderPen(e.style).widthF();
+    const QPointF shift = e.vertical ? QPointF(w / 2, 0) : QPointF(0, w / 2);
+    lines.emplace_back(e.a + shift, e.z + shift);
+    if (e.style == BorderStyle::Double) {
+        const QPointF step = e.vertical ? QPointF(2, 0) : QPointF(0, 2);
+        lines.emplace_back(e.a + shift + step, e.z + shift + step);
     }
-    p.drawLine(a + shift, z + shift);
+}
+
+void drawEdge(QPainter& p, const EdgeRun& e) {
+    if (e.style == BorderStyle::None) return;
+    p.setPen(edgePen(e));
+    std::vector<QLineF> lines;
+    appendLines(e, lines);
+    for (const QLineF& line : lines) p.drawLine(line);
 }
 }  // namespace
 
 void paintEdges(QPainter& p, const engine::Worksheet& s, const SheetGeometry& g, int row, int col,
                 bool closeRight, bool closeBottom) {
-    const QRect r = g.cellRect(row, col);
-    const QPointF tl(r.left(), r.top()), tr(r.right() + 1, r.top()), bl(r.left(), r.bottom() + 1),
-        br(r.right() + 1, r.bottom() + 1);
-    drawEdge(
-        p,
-        stronger(edgeStyle(s, row, col, engine::kLeft), edgeStyle(s, row, col - 1, engine::kRight)),
-        tl, bl, true);
-    drawEdge(
-        p,
-        stronger(edgeStyle(s, row, col, engine::kTop), edgeStyle(s, row - 1, col, engine::kBottom)),
-        tl, tr, false);
-    if (closeRight) {
-        const BorderStyle b = stronger(edgeStyle(s, row, col, engine::kRight),
-                                       edgeStyle(s, row, col + 1, engine::kLeft));
-        const double w = borderPen(b).widthF();
-        drawEdge(p, b, tr - QPointF(w, 0), br - QPointF(w, 0), true);
-    }
-    if (closeBottom) {
-        const BorderStyle b = stronger(edgeStyle(s, row, col, engine::kBottom),
-                                       edgeStyle(s, row + 1, col, engine::kTop));
-        const double w = borderPen(b).widthF();
-        drawEdge(p, b, bl - QPointF(0, w), br - QPointF(0, w), false);
-    }
+    drawEdge(p, leftEdge(s, g, row, col));
+    drawEdge(p, topEdge(s, g, row, col));
+    if (closeRight) drawEdge(p, rightEdge(s, g, row, col));
+    if (closeBottom) drawEdge(p, bottomEdge(s, g, row, col));
 }
 
 QPointF shapePoint(double xPoints, double yPoints) {
@@ -353,90 +382,48 @@ engine::CellRect usedArea(const engine::Worksheet& s) {
 }
 
 namespace {
-// A straight run of equal edges (the cells' edges of one boundary, neighbours of the same
-// style joined), where paintEdges would draw them one cell at a time.
-struct EdgeRun {
-    BorderStyle style;
-    QPointF a, z;
-    bool vertical;
-};
-
-// Every edge paintEdges draws for the cells of `area`, joined into runs.
+// Every edge paintEdges draws for the cells of `area`, neighbours of the same style along
+// one line joined into runs.
 std::vector<EdgeRun> edgeRuns(const engine::Worksheet& s, const SheetGeometry& g,
                               const engine::CellRect& area) {
     std::vector<EdgeRun> runs;
-    // Adds the edge of one cell, joining it to the run before when it continues it.
-    const auto add = [&](BorderStyle b, QPointF a, QPointF z, bool vertical) {
-        if (b == BorderStyle::None) return;
+    const auto add = [&](const EdgeRun& e) {
+        if (e.style == BorderStyle::None) return;
         if (!runs.empty()) {
             EdgeRun& last = runs.back();
-            if (last.style == b && last.vertical == vertical && last.z == a) {
-                last.z = z;
+            if (last.style == e.style && last.vertical == e.vertical && last.z == e.a) {
+                last.z = e.z;
                 return;
             }
         }
-        runs.push_back({b, a, z, vertical});
+        runs.push_back(e);
     };
-    const auto width = [](BorderStyle b) { return borderPen(b).widthF(); };
-    for (int r = area.top; r <= area.bottom; ++r) {
-        for (int c = area.left; c <= area.right; ++c)
-            add(stronger(edgeStyle(s, r, c, engine::kTop), edgeStyle(s, r - 1, c, engine::kBottom)),
-                QPointF(g.x(c), g.y(r)), QPointF(g.x(c + 1), g.y(r)), false);
-    }
-    for (int c = area.left; c <= area.right; ++c) {
-        const int r = area.bottom;
-        const BorderStyle b =
-            stronger(edgeStyle(s, r, c, engine::kBottom), edgeStyle(s, r + 1, c, engine::kTop));
-        const double up = width(b);
-        add(b, QPointF(g.x(c), g.y(r + 1) - up), QPointF(g.x(c + 1), g.y(r + 1) - up), false);
-    }
-    for (int c = area.left; c <= area.right; ++c) {
-        for (int r = area.top; r <= area.bottom; ++r)
-            add(stronger(edgeStyle(s, r, c, engine::kLeft), edgeStyle(s, r, c - 1, engine::kRight)),
-                QPointF(g.x(c), g.y(r)), QPointF(g.x(c), g.y(r + 1)), true);
-    }
-    for (int r = area.top; r <= area.bottom; ++r) {
-        const int c = area.right;
-        const BorderStyle b =
-            stronger(edgeStyle(s, r, c, engine::kRight), edgeStyle(s, r, c + 1, engine::kLeft));
-        const double left = width(b);
-        add(b, QPointF(g.x(c + 1) - left, g.y(r)), QPointF(g.x(c + 1) - left, g.y(r + 1)), true);
-    }
+    for (int r = area.top; r <= area.bottom; ++r)
+        for (int c = area.left; c <= area.right; ++c) add(topEdge(s, g, r, c));
+    for (int c = area.left; c <= area.right; ++c) add(bottomEdge(s, g, area.bottom, c));
+    for (int c = area.left; c <= area.right; ++c)
+        for (int r = area.top; r <= area.bottom; ++r) add(leftEdge(s, g, r, c));
+    for (int r = area.top; r <= area.bottom; ++r) add(rightEdge(s, g, r, area.right));
     return runs;
 }
 
-// The runs drawn as drawEdge draws an edge, with one pen for each style and dash start:
-// every run of a group in one call. Edges are all black and opaque, so the order in which
-// they are laid on one another does not change the page.
+// The runs drawn with one pen for each style and dash start, every run of a group in one
+// call. Edges are all black and opaque, so the order in which they are laid on one
+// another does not change the page.
 void paintEdgeRuns(QPainter& p, std::vector<EdgeRun> runs) {
-    const auto dashStart = [](const EdgeRun& run) {
-        const QPen pen = borderPen(run.style);
-        if (pen.style() != Qt::CustomDashLine) return 0.0;
-        return (run.vertical ? run.a.y() : run.a.x()) / pen.widthF();
-    };
-    std::stable_sort(runs.begin(), runs.end(), [&](const EdgeRun& x, const EdgeRun& y) {
+    std::stable_sort(runs.begin(), runs.end(), [](const EdgeRun& x, const EdgeRun& y) {
         if (x.style != y.style) return x.style < y.style;
         return dashStart(x) < dashStart(y);
     });
     std::vector<QLineF> lines;
     for (std::size_t i = 0; i < runs.size();) {
-        QPen pen = borderPen(runs[i].style);
-        const double w = pen.widthF();
         const double start = dashStart(runs[i]);
-        if (pen.style() == Qt::CustomDashLine) pen.setDashOffset(start);
         lines.clear();
         std::size_t j = i;
         for (; j < runs.size() && runs[j].style == runs[i].style && dashStart(runs[j]) == start;
-             ++j) {
-            const EdgeRun& run = runs[j];
-            const QPointF shift = run.vertical ? QPointF(w / 2, 0) : QPointF(0, w / 2);
-            lines.emplace_back(run.a + shift, run.z + shift);
-            if (run.style == BorderStyle::Double) {
-                const QPointF step = run.vertical ? QPointF(2, 0) : QPointF(0, 2);
-                lines.emplace_back(run.a + shift + step, run.z + shift + step);
-            }
-        }
-        p.setPen(pen);
+             ++j)
+            appendLines(runs[j], lines);
+        p.setPen(edgePen(runs[i]));
         p.drawLines(lines.data(), static_cast<int>(lines.size()));
         i = j;
     }
