@@ -54,6 +54,14 @@ Cell& Worksheet::at(int row, int col) {
     return cells[static_cast<std::size_t>(col - 1)];
 }
 
+void Worksheet::sizeRow(int row, int cols) {
+    if (static_cast<int>(rows_.size()) < row) rows_.resize(static_cast<std::size_t>(row));
+    auto& cells = rows_[static_cast<std::size_t>(row - 1)];
+    if (static_cast<int>(cells.size()) >= cols) return;
+    cells.reserve(static_cast<std::size_t>(cols));
+    cells.resize(static_cast<std::size_t>(cols));
+}
+
 const Cell* Worksheet::find(int row, int col) const {
     if (row < 1 || row > static_cast<int>(rows_.size())) return nullptr;
     const auto& cells = rows_[static_cast<std::size_t>(row - 1)];

@@ -190,6 +190,9 @@ private:
         if (sink_) sink_->sheetChanged(*this, kind, area);
     }
     Cell& at(int row, int col);
+    // Makes the row hold at least `cols` cells in one allocation of exactly that size,
+    // instead of growing it cell by cell (which doubles it and touches twice the memory).
+    void sizeRow(int row, int cols);
     void checkSize(const CellRect& r) const;
     template <class Fn>
     void forEachCell(const CellRect& r, Fn&& fn);
@@ -223,8 +226,10 @@ private:
 template <class Fn>
 void Worksheet::forEachCell(const CellRect& r, Fn&& fn) {
     checkSize(r);
-    for (int row = r.top; row <= r.bottom; ++row)
+    for (int row = r.top; row <= r.bottom; ++row) {
+        sizeRow(row, r.right);
         for (int col = r.left; col <= r.right; ++col) fn(row, col, at(row, col));
+    }
 }
 
 template <class Fn>

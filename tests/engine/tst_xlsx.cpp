@@ -3,8 +3,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <zip.h>
-
 #include <pugixml.hpp>
 
 #include "engine/workbook.h"
@@ -14,22 +12,14 @@
 using namespace engine;
 
 namespace {
-// The parts of a package, read back with libzip.
+// The parts of a saved package, read back through the container reader.
 std::map<std::string, std::string> unzip(const std::string& path) {
     std::map<std::string, std::string> parts;
-    int err = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
-    if (!z) return parts;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
-        std::string data(st.size, '\0');
-        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
-        zip_fread(f, data.data(), st.size);
-        zip_fclose(f);
-        parts[st.name] = data;
-    }
-    zip_close(z);
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return parts;
+    const QByteArray bytes = file.readAll();
+    for (auto& p : xlsx::readPackage(std::string_view(bytes.constData(), bytes.size()), path))
+        parts[p.name] = std::move(p.content);
     return parts;
 }
 

@@ -1,61 +1,53 @@
-// The zip container through libzip, built in memory so that the file write stays atomic.
-#include <zip.h>
+// The zip container through minizip, built in memory so that the file write stays atomic.
+#include <minizip/zip.h>
 
-#include <memory>
+#include <algorithm>
 
 #include "engine/error.h"
 #include "engine/xlsx/parts.h"
+#include "engine/xlsx/zip_memory.h"
 
 namespace engine::xlsx {
 
 namespace {
-[[noreturn]] void zipFailed(const char* what, zip_error_t* err) {
-    std::string msg = std::string("xlsx の圧縮に失敗しました (zip: ") + what + ": " +
-                      zip_error_strerror(err) + ")";
-    zip_error_fini(err);
-    throw Error(msg);
+constexpr uLong kUtf8Names = 1u << 11;  // general purpose flag bit 11: names are UTF-8
+
+[[noreturn]] void zipFailed(const std::string& what, int code) {
+    throw Error("xlsx の圧縮に失敗しました (zip: " + what + ": error " + std::to_string(code) +
+                ")");
 }
 }  // namespace
 
 std::string zipPackage(const std::vector<Part>& parts) {
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &err);
-    if (!buffer) zipFailed("buffer", &err);
-    zip_source_keep(buffer);  // stays ours after zip_close, so the bytes can be read back
-    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(buffer, zip_source_free);
-
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &err);
-    if (!archive) zipFailed("open", &err);
+    ZipMemory memory;
+    zlib_filefunc64_def io = zipMemoryFunctions(memory);
+    zipFile zip = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &io);
+    if (!zip) zipFailed("open", ZIP_INTERNALERROR);
+    // Parts are dated 1980-01-01, the zip format's first day, as the spreadsheet
+    // application writes them: the same workbook gives the same bytes.
+    zip_fileinfo info{};
+    info.tmz_date.tm_mday = 1;
+    info.tmz_date.tm_year = 1980;
     for (const Part& p : parts) {
-        zip_source_t* src = zip_source_buffer(archive, p.content.data(), p.content.size(), 0);
-        const zip_int64_t index =
-            src ? zip_file_add(archive, p.name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
         // Level 1: the parts are repetitive XML, and the fast level keeps saving quick.
-        if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                                  ZIP_CM_DEFLATE, 1) < 0) {
-            if (src && index < 0) zip_source_free(src);
-            zip_error_set(&err, zip_error_code_zip(zip_get_error(archive)), 0);
-            zip_discard(archive);
-            zipFailed(p.name.c_str(), &err);
+        int rc =
+            zipOpenNewFileInZip4_64(zip, p.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                    Z_DEFLATED, 1, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                    nullptr, 0, 0, kUtf8Names, p.content.size() >= 0xffffffffu);
+        // zipWriteInFileInZip takes at most 4 GB at a time.
+        for (std::size_t at = 0; rc == ZIP_OK && at < p.content.size();) {
+            const std::size_t n = std::min<std::size_t>(p.content.size() - at, 1u << 30);
+            rc = zipWriteInFileInZip(zip, p.content.data() + at, static_cast<unsigned>(n));
+            at += n;
+        }
+        if (rc == ZIP_OK) rc = zipCloseFileInZip(zip);
+        if (rc != ZIP_OK) {
+            zipClose(zip, nullptr);
+            zipFailed(p.name, rc);
         }
     }
-    if (zip_close(archive) < 0) {
-        zip_error_set(&err, zip_error_code_zip(zip_get_error(archive)), 0);
-        zip_discard(archive);
-        zipFailed("close", &err);
-    }
-
-    zip_stat_t st;
-    if (zip_source_stat(buffer, &st) < 0 || zip_source_open(buffer) < 0)
-        zipFailed("read back", zip_source_error(buffer));
-    std::string bytes(static_cast<std::size_t>(st.size), '\0');
-    const zip_int64_t n = zip_source_read(buffer, bytes.data(), st.size);
-    zip_source_close(buffer);
-    if (n < 0 || static_cast<zip_uint64_t>(n) != st.size)
-        zipFailed("read back", zip_source_error(buffer));
-    zip_error_fini(&err);
-    return bytes;
+    if (const int rc = zipClose(zip, nullptr); rc != ZIP_OK) zipFailed("close", rc);
+    return std::move(memory.written);
 }
 
 }  // namespace engine::xlsx
