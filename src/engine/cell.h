@@ -5,6 +5,7 @@
 #include "engine/visibility.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -19,6 +20,37 @@ struct CellValue {
     bool isDate = false;
 };
 
+// A cell's formula, held out of line: few cells have one and every cell carries the
+// field, so an empty one costs a pointer instead of a whole string (a chart's sheet
+// holds thousands of formatted empty cells).
+class FormulaText {
+public:
+    FormulaText() = default;
+    FormulaText(const FormulaText& o)
+        : text_(o.text_ ? std::make_unique<std::string>(*o.text_) : nullptr) {}
+    FormulaText(FormulaText&&) noexcept = default;
+    FormulaText& operator=(const FormulaText& o) {
+        if (this != &o) text_ = o.text_ ? std::make_unique<std::string>(*o.text_) : nullptr;
+        return *this;
+    }
+    FormulaText& operator=(FormulaText&&) noexcept = default;
+    FormulaText& operator=(std::string s) {
+        text_ = s.empty() ? nullptr : std::make_unique<std::string>(std::move(s));
+        return *this;
+    }
+    const std::string& str() const {
+        static const std::string none;
+        return text_ ? *text_ : none;
+    }
+    bool empty() const { return !text_; }
+    friend bool operator==(const FormulaText& a, const FormulaText& b) {
+        return a.str() == b.str();
+    }
+
+private:
+    std::unique_ptr<std::string> text_;
+};
+
 struct Cell {
     ValueKind kind = ValueKind::Empty;  // for a formula: the kind of its cached result
     bool hasFormula = false;
@@ -29,7 +61,7 @@ struct Cell {
     std::uint32_t style = 0;
     double number = 0;    // Number, Boolean (0/1), or the formula's cached number
     std::string text;     // Text, or the formula's cached text
-    std::string formula;  // without the leading '='
+    FormulaText formula;  // without the leading '='
 
     bool isBlank() const { return kind == ValueKind::Empty && !hasFormula; }
     friend bool operator==(const Cell&, const Cell&) = default;

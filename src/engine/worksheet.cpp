@@ -108,7 +108,7 @@ void Worksheet::storeValue(int row, int col, Cell&& value) {
 }
 
 void Worksheet::evaluate(int row, int col, Cell& c) {
-    const auto result = evaluateFormula(c.formula, [this](int r, int k) { return value(r, k); });
+    const auto result = evaluateFormula(c.formula.str(), [this](int r, int k) { return value(r, k); });
     if (!result) return;  // kept with whatever result it had
     c.kind = result->kind;
     c.number = result->number;
@@ -213,7 +213,7 @@ CellValue Worksheet::value(int row, int col) const {
 
 std::string Worksheet::formula(int row, int col) const {
     const Cell* c = find(row, col);
-    return c && c->hasFormula ? "=" + c->formula : std::string();
+    return c && c->hasFormula ? "=" + c->formula.str() : std::string();
 }
 
 std::string Worksheet::displayText(int row, int col) const {

@@ -200,7 +200,7 @@ private:
             if (cell.kind == ValueKind::Text) out_ += " t=\"str\"";
             if (cell.kind == ValueKind::Boolean) out_ += " t=\"b\"";
             out_ += "><f>";
-            appendEscaped(xstring(cell.formula));
+            appendEscaped(xstring(cell.formula.str()));
             out_ += "</f>";
             if (cell.kind == ValueKind::Text) {
                 out_ += "<v>";
