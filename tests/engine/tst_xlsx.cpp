@@ -265,6 +265,19 @@ private slots:
         claim100(22);                                           // local header
         claim100(liar.indexOf(QByteArray("PK\x01\x02")) + 24);  // central directory
         QTest::newRow("a part larger than it claims") << liar << "開けません";
+        // The first part's flags and method, in its local header and its directory entry.
+        const auto patched = [&good](int flagBits, int method) {
+            QByteArray z = good;
+            const qsizetype local = 0, central = z.indexOf(QByteArray("PK\x01\x02"));
+            for (const auto& [flags, methodAt] :
+                 {std::pair{local + 6, local + 8}, std::pair{central + 8, central + 10}}) {
+                z[flags] = static_cast<char>(z[flags] | flagBits);
+                if (method >= 0) z[methodAt] = static_cast<char>(method), z[methodAt + 1] = 0;
+            }
+            return z;
+        };
+        QTest::newRow("an encrypted part") << patched(1, -1) << "暗号化されています";
+        QTest::newRow("LZMA, not deflate") << patched(0, 14) << "対応していない圧縮方式";
         std::vector<xlsx::Part> many;
         for (int k = 0; k < 11; ++k) many.push_back({"p" + std::to_string(k), "x"});
         QTest::newRow("more than 10 parts") << zipped(many) << "多すぎます";
