@@ -3,6 +3,7 @@
 #include "engine/worksheet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/date_text.h"
@@ -58,7 +59,7 @@ void Worksheet::sizeRow(int row, int cols) {
     if (static_cast<int>(rows_.size()) < row) rows_.resize(static_cast<std::size_t>(row));
     auto& cells = rows_[static_cast<std::size_t>(row - 1)];
     if (static_cast<int>(cells.size()) >= cols) return;
-    cells.reserve(static_cast<std::size_t>(cols));
+    cells.reserve(std::bit_ceil(static_cast<std::size_t>(cols)));
     cells.resize(static_cast<std::size_t>(cols));
 }
 
