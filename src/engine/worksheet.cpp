@@ -109,7 +109,8 @@ void Worksheet::storeValue(int row, int col, Cell&& value) {
 }
 
 void Worksheet::evaluate(int row, int col, Cell& c) {
-    const auto result = evaluateFormula(c.formula.str(), [this](int r, int k) { return value(r, k); });
+    const auto result =
+        evaluateFormula(c.formula.str(), [this](int r, int k) { return value(r, k); });
     if (!result) return;  // kept with whatever result it had
     c.kind = result->kind;
     c.number = result->number;
