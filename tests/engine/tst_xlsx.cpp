@@ -60,6 +60,31 @@ private slots:
         QCOMPARE(QString::fromStdString(wb.name()), QString("t.xlsx"));
     }
 
+    // A sheet's rows go into the package in pieces: a sheet far larger than a piece comes
+    // back whole and well-formed, its rows in order, and an empty sheet's sheetData empty.
+    void largeSheetInPieces() {
+        Workbook wb("Book1", 2);
+        auto s = wb.sheet(1);
+        constexpr int kRows = 400, kCols = 40;  // about 500 KB of rows
+        for (int r = 1; r <= kRows; ++r) s->setNumber({r, 1, r, kCols}, r * 1000.5);
+        s->setText(cellRect(kRows, kCols), "最後");
+        const auto parts = save(wb);
+        const auto doc = parse(parts.at("xl/worksheets/sheet1.xml"));
+        const auto data = doc.child("worksheet").child("sheetData");
+        int rows = 0;
+        for (auto row : data.children("row")) {
+            ++rows;
+            QCOMPARE(row.attribute("r").as_int(), rows);
+            QCOMPARE(
+                static_cast<int>(std::distance(row.children("c").begin(), row.children("c").end())),
+                kCols);
+        }
+        QCOMPARE(rows, kRows);
+        QCOMPARE(QString(data.last_child().last_child().attribute("r").value()), QString("AN400"));
+        QVERIFY(doc.child("worksheet").child("pageMargins"));  // what follows the rows
+        QVERIFY(parts.at("xl/worksheets/sheet2.xml").find("<sheetData/>") != std::string::npos);
+    }
+
     void keptPartsAreWrittenBack() {
         Workbook wb("Book1", 1);
         wb.keptParts().push_back({"xl/theme/theme1.xml",

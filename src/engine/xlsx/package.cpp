@@ -23,37 +23,62 @@ constexpr int kMemLevel = 6;
 }
 }  // namespace
 
-std::string zipPackage(const std::vector<Part>& parts) {
+struct ZipPackage::Open {
     ZipMemory memory;
     zlib_filefunc64_def io = zipMemoryFunctions(memory);
-    zipFile zip = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &io);
-    if (!zip) zipFailed("open", ZIP_INTERNALERROR);
+    zipFile zip = nullptr;
+};
+
+ZipPackage::ZipPackage() : open_(std::make_unique<Open>()) {
+    open_->zip = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &open_->io);
+    if (!open_->zip) zipFailed("open", ZIP_INTERNALERROR);
+}
+
+ZipPackage::~ZipPackage() {
+    if (open_ && open_->zip) zipClose(open_->zip, nullptr);
+}
+
+void ZipPackage::add(const std::string& name, std::string_view content) {
+    addInPieces(name, [content](const PartSink& sink) { sink(content); });
+}
+
+void ZipPackage::addInPieces(const std::string& name,
+                             const std::function<void(const PartSink&)>& produce) {
     // Parts are dated 1980-01-01, the zip format's first day, as the spreadsheet
     // application writes them (the workbook's own dates are in docProps/core.xml).
     zip_fileinfo info{};
     info.tmz_date.tm_mday = 1;
     info.tmz_date.tm_year = 1980;
-    for (const Part& p : parts) {
-        // Level 1: the parts are repetitive XML, and the fast level keeps saving quick.
-        // Negative window bits: raw deflate, as zip stores it.
-        int rc =
-            zipOpenNewFileInZip4_64(zip, p.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                    Z_DEFLATED, 1, 0, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY,
-                                    nullptr, 0, 0, kUtf8Names, p.content.size() >= 0xffffffffu);
-        // zipWriteInFileInZip takes an unsigned count: a large part goes in pieces.
-        for (std::size_t at = 0; rc == ZIP_OK && at < p.content.size();) {
-            const std::size_t n = std::min<std::size_t>(p.content.size() - at, 1u << 30);
-            rc = zipWriteInFileInZip(zip, p.content.data() + at, static_cast<unsigned>(n));
+    // Level 1: the parts are repetitive XML, and the fast level keeps saving quick.
+    // Negative window bits: raw deflate, as zip stores it. No part reaches 4 GB (the
+    // reader's limits are far below), so none needs the zip64 form.
+    int rc = zipOpenNewFileInZip4_64(open_->zip, name.c_str(), &info, nullptr, 0, nullptr, 0,
+                                     nullptr, Z_DEFLATED, 1, 0, -kWindowBits, kMemLevel,
+                                     Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8Names, 0);
+    if (rc != ZIP_OK) zipFailed(name, rc);
+    produce([&](std::string_view piece) {
+        // zipWriteInFileInZip takes an unsigned count: a large piece goes in parts.
+        for (std::size_t at = 0; rc == ZIP_OK && at < piece.size();) {
+            const std::size_t n = std::min<std::size_t>(piece.size() - at, 1u << 30);
+            rc = zipWriteInFileInZip(open_->zip, piece.data() + at, static_cast<unsigned>(n));
             at += n;
         }
-        if (rc == ZIP_OK) rc = zipCloseFileInZip(zip);
-        if (rc != ZIP_OK) {
-            zipClose(zip, nullptr);
-            zipFailed(p.name, rc);
-        }
-    }
-    if (const int rc = zipClose(zip, nullptr); rc != ZIP_OK) zipFailed("close", rc);
-    return std::move(memory.written);
+    });
+    if (rc == ZIP_OK) rc = zipCloseFileInZip(open_->zip);
+    if (rc != ZIP_OK) zipFailed(name, rc);
+}
+
+std::string ZipPackage::finish() {
+    const int rc = zipClose(open_->zip, nullptr);
+    open_->zip = nullptr;
+    if (rc != ZIP_OK) zipFailed("close", rc);
+    return std::move(open_->memory.written);
+}
+
+std::string zipPackage(const std::vector<Part>& parts) {
+    ZipPackage zip;
+    for (const Part& p : parts) zip.add(p.name, p.content);
+    return zip.finish();
 }
 
 }  // namespace engine::xlsx

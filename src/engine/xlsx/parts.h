@@ -5,7 +5,9 @@
 #include "engine/visibility.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -168,12 +170,36 @@ std::string sharedStringsPart(const SharedStrings& sst);
 // The table as read with the strings added since.
 std::string sharedStringsPart(const pugi::xml_document& asRead, const SharedStrings& sst,
                               std::size_t countAsRead);
-// `drawingRelId` empty when the sheet has no shapes.
+// Receives a part's bytes in pieces, in order.
+using PartSink = std::function<void(std::string_view)>;
+
+// `drawingRelId` empty when the sheet has no shapes. The first form hands the part to
+// `sink` in pieces (the rows about 64 KB at a time); the second returns it whole.
+void writeWorksheetPart(const Worksheet& sheet, bool selected, SharedStrings& sst,
+                        const std::string& drawingRelId, const PartSink& sink);
 std::string worksheetPart(const Worksheet& sheet, bool selected, SharedStrings& sst,
                           const std::string& drawingRelId);
 std::string drawingPart(const Worksheet& sheet);
 
-// The zip container.
+// The zip container, built in memory: parts added in package order, whole or in pieces.
+class ZipPackage {
+public:
+    ZipPackage();
+    ~ZipPackage();
+    ZipPackage(const ZipPackage&) = delete;
+    ZipPackage& operator=(const ZipPackage&) = delete;
+
+    void add(const std::string& name, std::string_view content);
+    // A part whose bytes `produce` hands to the sink it is given, as it makes them.
+    void addInPieces(const std::string& name, const std::function<void(const PartSink&)>& produce);
+    // The package's bytes; nothing may be added after.
+    std::string finish();
+
+private:
+    struct Open;
+    std::unique_ptr<Open> open_;
+};
+
 std::string zipPackage(const std::vector<Part>& parts);
 
 }  // namespace engine::xlsx

@@ -74,8 +74,12 @@ struct Kept {
 // rather than through the document (a tenth of the time for a large sheet).
 class RowsWriter {
 public:
-    RowsWriter(std::string& out, SharedStrings& sst, const Kept& kept)
-        : out_(out), sst_(sst), kept_(kept) {}
+    // Whole rows are handed to `sink` whenever `out` holds a piece's worth, so that a
+    // large sheet never stands whole in memory.
+    RowsWriter(std::string& out, SharedStrings& sst, const Kept& kept, const PartSink& sink)
+        : out_(out), sst_(sst), kept_(kept), sink_(sink) {}
+
+    bool handedOn() const { return handedOn_; }
 
     void write(const Worksheet& sheet) {
         int lastRow = std::max(sheet.lastRow(), sheet.customHeightRows());
@@ -103,6 +107,11 @@ public:
                 if (!writeKeptCell(*cell, r, c)) writeCell(*cell, r, c);
             }
             out_ += "</row>";
+            if (out_.size() >= kPieceBytes) {
+                sink_(out_);
+                out_.clear();
+                handedOn_ = true;
+            }
         }
     }
 
@@ -226,35 +235,46 @@ private:
         }
     }
 
+    static constexpr std::size_t kPieceBytes = 64 << 10;
+
     std::string& out_;
     SharedStrings& sst_;
     const Kept& kept_;
+    const PartSink& sink_;
+    bool handedOn_ = false;
 };
 
-// The part with its (empty) sheetData filled by `writeRows`, which appends the rows' text
-// straight into the part: the bulk of a sheet is written once, into a string reserved
-// for it, and never copied.
-template <class WriteRows>
-std::string withRows(const pugi::xml_document& doc, const Worksheet& sheet, WriteRows&& writeRows) {
+// The part, in pieces to `sink`: the document up to its (empty) sheetData, the rows,
+// then the rest of the document. The rows, the bulk of a sheet, are written as text and
+// handed on a piece at a time.
+void writeWithRows(const pugi::xml_document& doc, const Worksheet& sheet, SharedStrings& sst,
+                   const Kept& kept, const PartSink& sink) {
     const std::string whole = serialize(doc);
-    const auto at = whole.find("<sheetData/>");
+    const std::string_view text = whole;
+    const auto at = text.find("<sheetData/>");
+    sink(text.substr(0, at));
+    std::string rows = "<sheetData>";
+    rows.reserve(96 << 10);
+    RowsWriter writer(rows, sst, kept, sink);
+    writer.write(sheet);
+    if (!writer.handedOn() && rows.size() == 11)
+        rows = "<sheetData/>";
+    else
+        rows += "</sheetData>";
+    sink(rows);
+    sink(text.substr(at + 12));
+}
+
+// The whole part as one string, reserved for the rows so that they are not copied twice.
+template <class WritePart>
+std::string partText(const Worksheet& sheet, WritePart&& write) {
     std::size_t cells = 0;
     for (int r = 1; r <= sheet.lastRow(); ++r)
         cells += static_cast<std::size_t>(sheet.lastColumnInRow(r));
     constexpr std::size_t kBytesPerCell = 24;  // a chart's cells take about that
     std::string part;
-    part.reserve(whole.size() + cells * kBytesPerCell + 32);
-    part.append(whole, 0, at);
-    const std::size_t head = part.size();
-    part += "<sheetData>";
-    writeRows(part);
-    if (part.size() == head + 11) {
-        part.resize(head);
-        part += "<sheetData/>";
-    } else {
-        part += "</sheetData>";
-    }
-    part.append(whole, at + 12);
+    part.reserve(4096 + cells * kBytesPerCell);
+    write([&part](std::string_view piece) { part += piece; });
     return part;
 }
 
@@ -315,8 +335,8 @@ void writeDrawing(pugi::xml_node ws, const std::string& relId) {
 }
 }  // namespace
 
-std::string worksheetPart(const Worksheet& sheet, bool selected, SharedStrings& sst,
-                          const std::string& drawingRelId) {
+void writeWorksheetPart(const Worksheet& sheet, bool selected, SharedStrings& sst,
+                        const std::string& drawingRelId, const PartSink& sink) {
     auto doc = newDocument();
     auto ws = doc.append_child("worksheet");
     ws.append_attribute("xmlns") = ns::kMain;
@@ -333,7 +353,14 @@ std::string worksheetPart(const Worksheet& sheet, bool selected, SharedStrings& 
     writePageSetup(ws, sheet.pageSetup());
     writeRowBreaks(ws, sheet);
     writeDrawing(ws, drawingRelId);
-    return withRows(doc, sheet, [&](std::string& out) { RowsWriter(out, sst, {}).write(sheet); });
+    writeWithRows(doc, sheet, sst, {}, sink);
+}
+
+std::string worksheetPart(const Worksheet& sheet, bool selected, SharedStrings& sst,
+                          const std::string& drawingRelId) {
+    return partText(sheet, [&](const PartSink& sink) {
+        writeWorksheetPart(sheet, selected, sst, drawingRelId, sink);
+    });
 }
 
 }  // namespace engine::xlsx
@@ -528,7 +555,8 @@ std::string worksheetPart(const SheetSource& src, const Worksheet& sheet, bool s
         writeDrawing(ws, drawingRelId);
         placeInOrder(ws, ws.last_child());
     }
-    return withRows(doc, sheet, [&](std::string& out) { RowsWriter(out, sst, kept).write(sheet); });
+    return partText(sheet,
+                    [&](const PartSink& sink) { writeWithRows(doc, sheet, sst, kept, sink); });
 }
 
 }  // namespace engine::xlsx

@@ -16,28 +16,14 @@ namespace engine::xlsx {
 
 namespace {
 std::string newPackageBytes(const Workbook& wb) {
-    std::vector<Part> parts;
-    std::vector<Part> sheetParts;
-    std::vector<Relationship> bookRels;
+    // Which sheets have drawings is known first, so that every part goes into the
+    // container as it is made, each sheet's rows in pieces (a sheet never stands whole).
     std::vector<int> drawingNumbers;
-    SharedStrings sst;
-
-    int drawingCount = 0;
+    std::vector<Relationship> bookRels;
     for (int i = 1; i <= wb.sheetCount(); ++i) {
-        const Worksheet& sheet = *wb.sheet(i);
+        if (!wb.sheet(i)->shapes().empty())
+            drawingNumbers.push_back(static_cast<int>(drawingNumbers.size()) + 1);
         const std::string n = std::to_string(i);
-        std::string drawingRel;
-        if (!sheet.shapes().empty()) {
-            const std::string d = std::to_string(++drawingCount);
-            drawingNumbers.push_back(drawingCount);
-            drawingRel = "rId1";
-            sheetParts.push_back({"xl/drawings/drawing" + d + ".xml", drawingPart(sheet)});
-            sheetParts.push_back(
-                {"xl/worksheets/_rels/sheet" + n + ".xml.rels",
-                 relationshipsPart({{drawingRel, "drawing", "../drawings/drawing" + d + ".xml"}})});
-        }
-        sheetParts.push_back({"xl/worksheets/sheet" + n + ".xml",
-                              worksheetPart(sheet, i == wb.activeSheet(), sst, drawingRel)});
         bookRels.push_back({"rId" + n, "worksheet", "worksheets/sheet" + n + ".xml"});
     }
     const std::string next = std::to_string(wb.sheetCount() + 1);
@@ -47,18 +33,36 @@ std::string newPackageBytes(const Workbook& wb) {
 
     std::vector<std::pair<std::string, std::string>> keptTypes;
     for (const auto& k : wb.keptParts()) keptTypes.emplace_back(k.name, k.contentType);
-    parts.push_back(
-        {"[Content_Types].xml", contentTypesPart(wb.sheetCount(), drawingNumbers, keptTypes)});
-    parts.push_back({"_rels/.rels", packageRelationshipsPart()});
-    parts.push_back({"docProps/app.xml", appPropertiesPart(wb)});
-    parts.push_back({"docProps/core.xml", corePropertiesPart()});
-    parts.push_back({"xl/workbook.xml", workbookPart(wb)});
-    parts.push_back({"xl/_rels/workbook.xml.rels", relationshipsPart(bookRels)});
-    parts.push_back({"xl/styles.xml", stylesPart(*wb.styles())});
-    for (auto& p : sheetParts) parts.push_back(std::move(p));
-    parts.push_back({"xl/sharedStrings.xml", sharedStringsPart(sst)});
-    for (const auto& k : wb.keptParts()) parts.push_back({k.name, k.bytes});
-    return zipPackage(parts);
+    ZipPackage zip;
+    zip.add("[Content_Types].xml", contentTypesPart(wb.sheetCount(), drawingNumbers, keptTypes));
+    zip.add("_rels/.rels", packageRelationshipsPart());
+    zip.add("docProps/app.xml", appPropertiesPart(wb));
+    zip.add("docProps/core.xml", corePropertiesPart());
+    zip.add("xl/workbook.xml", workbookPart(wb));
+    zip.add("xl/_rels/workbook.xml.rels", relationshipsPart(bookRels));
+    zip.add("xl/styles.xml", stylesPart(*wb.styles()));
+
+    SharedStrings sst;
+    int drawingCount = 0;
+    for (int i = 1; i <= wb.sheetCount(); ++i) {
+        const Worksheet& sheet = *wb.sheet(i);
+        const std::string n = std::to_string(i);
+        std::string drawingRel;
+        if (!sheet.shapes().empty()) {
+            const std::string d = std::to_string(++drawingCount);
+            drawingRel = "rId1";
+            zip.add("xl/drawings/drawing" + d + ".xml", drawingPart(sheet));
+            zip.add(
+                "xl/worksheets/_rels/sheet" + n + ".xml.rels",
+                relationshipsPart({{drawingRel, "drawing", "../drawings/drawing" + d + ".xml"}}));
+        }
+        zip.addInPieces("xl/worksheets/sheet" + n + ".xml", [&](const PartSink& sink) {
+            writeWorksheetPart(sheet, i == wb.activeSheet(), sst, drawingRel, sink);
+        });
+    }
+    zip.add("xl/sharedStrings.xml", sharedStringsPart(sst));
+    for (const auto& k : wb.keptParts()) zip.add(k.name, k.bytes);
+    return zip.finish();
 }
 }  // namespace
 
