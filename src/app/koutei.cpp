@@ -364,8 +364,9 @@ void Tkoutei::Image1Click() { Panel15->show(); }
 // Hide, calendar, show: the calendar's text whichever way it was closed.
 QString Tkoutei::dateThroughCalendar() {
     hide();
-    calendarWindow()->exec();
-    const QString text = karender1->Label1->text();
+    calendar::Tkarender1* window = calendarWindow();
+    window->exec();
+    const QString text = window->Label1->text();
     show();
     return text;
 }

@@ -157,9 +157,10 @@ void Tkoutei::Button18Click() { stepRows(bars::endRowDown); }
 
 QString Tkoutei::resultThroughCalculator() {
     hide();
-    calculatorWindow()->exec();
+    calculator::Tdentakukun* window = calculatorWindow();
+    window->exec();
     show();
-    return dentakukun->Label1->text();
+    return window->Label1->text();
 }
 
 void Tkoutei::Button10Click() {
@@ -211,8 +212,9 @@ void Tkoutei::Button37Click() {
     // Dialogs come above the main window, which leaves its place on top meanwhile.
     ui::UserAttention attention;
     if (RadioButton16->isChecked()) {
-        colourWindow()->exec();
-        co = colo->Label2->text().toInt();
+        colours::Tcolo* window = colourWindow();
+        window->exec();
+        co = window->Label2->text().toInt();
         return;
     }
     const QColor chosen = QColorDialog::getColor(Panel6->palette().color(QPalette::Window), this,

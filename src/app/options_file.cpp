@@ -37,20 +37,13 @@ OptionsRead parseOptionsLines(const QStringList& lines) {
 }
 
 OptionsFileRead readOptionsFile(const QString& path) {
-    OptionsFileRead out;
-    const OwnFileRead file = readOwnFile(path, QStringLiteral("オプションファイル"));
-    out.status = file.status;
-    out.read.error = file.error;
-    if (file.status != ReadStatus::Read) return out;
-    QString text = QString::fromUtf8(file.bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.read = parseOptionsLines(text.split(u'\n'));
-    if (!out.read.error.isEmpty()) {
-        out.status = ReadStatus::Failed;
-        out.read.error = QStringLiteral("オプションファイル「%1」: %2").arg(path, out.read.error);
-    }
-    return out;
+    return readOwnFile<OptionsRead>(path, QStringLiteral("オプションファイル"),
+                                    [](const std::string& bytes) {
+                                        QString text = QString::fromUtf8(bytes);
+                                        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+                                        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                                        return parseOptionsLines(text.split(u'\n'));
+                                    });
 }
 
 void writeOptionsFile(const QString& path, const StoredOptions& o) {

@@ -27,10 +27,7 @@ struct OptionsRead {
 };
 OptionsRead parseOptionsLines(const QStringList& lines);
 
-struct OptionsFileRead {
-    ReadStatus status = ReadStatus::Read;  // Missing: a first run, the defaults hold
-    OptionsRead read;                      // error names the file when status is Failed
-};
+using OptionsFileRead = OwnFileRead<OptionsRead>;
 // UTF-8; a regular file of at most kMaxSettingsFileBytes.
 OptionsFileRead readOptionsFile(const QString& path);
 // Atomic; throws std::runtime_error with a message naming the file and the reason.

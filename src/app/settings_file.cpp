@@ -148,8 +148,8 @@ QByteArray encodeSettingsText(const QStringList& lines) {
     return bytes;
 }
 
-OwnFileRead readOwnFile(const QString& path, const QString& what) {
-    OwnFileRead out;
+OwnFileBytes readOwnFileBytes(const QString& path, const QString& what) {
+    OwnFileBytes out;
     try {
         std::optional<std::string> bytes =
             core::readSmallFile(path.toStdString(), kMaxSettingsFileBytes);
@@ -177,18 +177,11 @@ void writeOwnFile(const QString& path, const QByteArray& bytes, const QString& w
 }
 
 SettingsFileRead readSettingsFile(const QString& path) {
-    SettingsFileRead out;
-    const OwnFileRead file = readOwnFile(path, QStringLiteral("設定ファイル"));
-    out.status = file.status;
-    out.read.error = file.error;
-    if (file.status != ReadStatus::Read) return out;
-    out.read = parseSettingsLines(decodeSettingsText(
-        QByteArray(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()))));
-    if (!out.read.error.isEmpty()) {
-        out.status = ReadStatus::Failed;
-        out.read.error = QStringLiteral("設定ファイル「%1」: %2").arg(path, out.read.error);
-    }
-    return out;
+    return readOwnFile<SettingsRead>(
+        path, QStringLiteral("設定ファイル"), [](const std::string& bytes) {
+            return parseSettingsLines(
+                decodeSettingsText(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+        });
 }
 
 SettingsPaths settingsPaths(const QString& programFolder, const QString& userFolder,

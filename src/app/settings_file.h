@@ -49,25 +49,48 @@ QByteArray encodeSettingsText(const QStringList& lines);
 
 enum class ReadStatus { Read, Missing, Failed };
 
-// The files this program keeps beside str.ssi (str.ssi itself, tarvelo.ini): a regular
-// file of at most kMaxSettingsFileBytes, read whole; `what` names the file in the message
-// of one that cannot be read ("設定ファイル: reason"), error empty otherwise.
-struct OwnFileRead {
-    ReadStatus status = ReadStatus::Read;  // never Failed for a file's content
+// A regular file of at most this size; anything else is reported as unreadable.
+inline constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
+
+// The files this program keeps beside str.ssi (str.ssi itself, tarvelo.ini), read whole.
+// `what` names the file in the message of one that cannot be read ("設定ファイル: reason").
+struct OwnFileBytes {
+    ReadStatus status = ReadStatus::Read;  // Read, Missing, or Failed with `error`
     std::string bytes;
     QString error;
 };
-OwnFileRead readOwnFile(const QString& path, const QString& what);
+OwnFileBytes readOwnFileBytes(const QString& path, const QString& what);
+
+// Such a file read and parsed. Missing: a first run, the defaults hold. Failed: the
+// file cannot be read, or `read.error` says what in its content cannot be taken.
+template <class Parsed>
+struct OwnFileRead {
+    ReadStatus status = ReadStatus::Read;
+    Parsed read;  // read.error names the file when status is Failed
+};
+
+// `parse` turns the bytes into a Parsed, whose QString `error` is set for content it
+// cannot take; the message then names the file: "<what>「<path>」: error".
+template <class Parsed, class Parse>
+OwnFileRead<Parsed> readOwnFile(const QString& path, const QString& what, Parse&& parse) {
+    OwnFileRead<Parsed> out;
+    const OwnFileBytes file = readOwnFileBytes(path, what);
+    out.status = file.status;
+    out.read.error = file.error;
+    if (file.status != ReadStatus::Read) return out;
+    out.read = parse(file.bytes);
+    if (!out.read.error.isEmpty()) {
+        out.status = ReadStatus::Failed;
+        out.read.error = QStringLiteral("%1「%2」: %3").arg(what, path, out.read.error);
+    }
+    return out;
+}
+
 // Atomic, making the user's folder on a first save; throws std::runtime_error
 // "<what>を保存できません: reason".
 void writeOwnFile(const QString& path, const QByteArray& bytes, const QString& what);
 
-struct SettingsFileRead {
-    ReadStatus status = ReadStatus::Read;
-    SettingsRead read;  // error names the file when status is Failed
-};
-// A regular file of at most kMaxSettingsFileBytes; anything else is reported as unreadable.
-inline constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
+using SettingsFileRead = OwnFileRead<SettingsRead>;
 SettingsFileRead readSettingsFile(const QString& path);
 
 // Where str.ssi is read and written: beside the program, when it may be written there (an

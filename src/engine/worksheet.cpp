@@ -49,10 +49,8 @@ Worksheet::Worksheet(std::string name, std::shared_ptr<StyleBook> styles)
     : name_(std::move(name)), styles_(std::move(styles)) {}
 
 Cell& Worksheet::at(int row, int col) {
-    if (static_cast<int>(rows_.size()) < row) rows_.resize(static_cast<std::size_t>(row));
-    auto& cells = rows_[static_cast<std::size_t>(row - 1)];
-    if (static_cast<int>(cells.size()) < col) cells.resize(static_cast<std::size_t>(col));
-    return cells[static_cast<std::size_t>(col - 1)];
+    sizeRow(row, col);
+    return rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
 }
 
 void Worksheet::sizeRow(int row, int cols) {

@@ -190,10 +190,10 @@ private:
         if (sink_) sink_->sheetChanged(*this, kind, area);
     }
     Cell& at(int row, int col);
-    // Makes the row hold at least `cols` cells in one allocation instead of growing it
-    // cell by cell through every power of two. The allocation still rounds up to a power
-    // of two: a sheet written to a range's edge is often written one column further
-    // (the chart's frame), and an exact size would be copied again for it.
+    // Makes the row hold at least `cols` cells, in one allocation for a whole range rather
+    // than growing cell by cell. The allocation rounds up to a power of two: a sheet
+    // written to a range's edge is often written one column further (the chart's frame),
+    // and an exact size would be copied again for it.
     void sizeRow(int row, int cols);
     void checkSize(const CellRect& r) const;
     template <class Fn>

@@ -19,10 +19,13 @@ std::string newPackageBytes(const Workbook& wb) {
     // Which sheets have drawings is known first, so that every part goes into the
     // container as it is made, each sheet's rows in pieces (a sheet never stands whole).
     std::vector<int> drawingNumbers;
+    std::vector<int> drawingOfSheet(static_cast<std::size_t>(wb.sheetCount()) + 1);  // 0: none
     std::vector<Relationship> bookRels;
     for (int i = 1; i <= wb.sheetCount(); ++i) {
-        if (!wb.sheet(i)->shapes().empty())
+        if (!wb.sheet(i)->shapes().empty()) {
             drawingNumbers.push_back(static_cast<int>(drawingNumbers.size()) + 1);
+            drawingOfSheet[static_cast<std::size_t>(i)] = drawingNumbers.back();
+        }
         const std::string n = std::to_string(i);
         bookRels.push_back({"rId" + n, "worksheet", "worksheets/sheet" + n + ".xml"});
     }
@@ -43,13 +46,12 @@ std::string newPackageBytes(const Workbook& wb) {
     zip.add("xl/styles.xml", stylesPart(*wb.styles()));
 
     SharedStrings sst;
-    int drawingCount = 0;
     for (int i = 1; i <= wb.sheetCount(); ++i) {
         const Worksheet& sheet = *wb.sheet(i);
         const std::string n = std::to_string(i);
         std::string drawingRel;
-        if (!sheet.shapes().empty()) {
-            const std::string d = std::to_string(++drawingCount);
+        if (const int drawing = drawingOfSheet[static_cast<std::size_t>(i)]) {
+            const std::string d = std::to_string(drawing);
             drawingRel = "rId1";
             zip.add("xl/drawings/drawing" + d + ".xml", drawingPart(sheet));
             zip.add(
