@@ -43,10 +43,34 @@ Tkoutei::Tkoutei(const QString& programFolder, const QString& userFolder)
     buildDateHolder();
     buildBarPanel(this);
     buildStartPanel();
-    buildWorkItemEditor(this);
-    buildColumnPicker(Panel23);
+    // The work item editor, with the column picker inside it, is built after the first
+    // paint (paintEvent) or when it is first reached for.
+    editorPart.setBuild([this] { buildEditor(); });
+    pickerPart.setBuild([this] { buildPicker(); });
     connectHandlers();
     FormCreate();
+}
+
+void Tkoutei::buildEditor() {
+    buildWorkItemEditor(this);
+    connectEditorHandlers();
+    if (const auto s = std::move(editorSettings_)) applyEditorSettings(*s);
+    pickerPart.build();
+}
+
+void Tkoutei::buildPicker() {
+    editorPart.build();
+    buildColumnPicker(Panel23);
+    fillColumnLetterTable();
+    ui::onMouseRelease(StringGrid2->viewport(), [this](QPoint at) {
+        const QModelIndex cell = StringGrid2->indexAt(at);
+        StringGrid2MouseUp(cell.isValid() ? cell.column() : -1, cell.isValid() ? cell.row() : -1);
+    });
+}
+
+void Tkoutei::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+    if (!editorPart.built()) QTimer::singleShot(0, this, [this] { editorPart.build(); });
 }
 
 Tkoutei::~Tkoutei() = default;
@@ -114,21 +138,6 @@ void Tkoutei::connectHandlers() {
     });
     connect(ListBox1, &QListWidget::itemClicked, this, &Tkoutei::ListBox1Click);
     connect(Button2, &QPushButton::clicked, this, &Tkoutei::Button2Click);
-    for (int list = 0; list < 3; ++list) {
-        QTableWidget* grid = grids()[static_cast<std::size_t>(list)];
-        ui::onMouseButton(grid->viewport(),
-                          [this, list](QEvent::Type t, Qt::MouseButton b, QPoint at) {
-                              if (t == QEvent::MouseButtonPress) StringGridMouseDown(list, b, at);
-                              if (t == QEvent::MouseButtonRelease) StringGridMouseUp(list, b, at);
-                          });
-        connect(grid, &QTableWidget::cellDoubleClicked, this,
-                [this, list] { StringGridDblClick(list); });
-    }
-    connect(Button28, &QPushButton::clicked, this, &Tkoutei::Button28Click);
-    connect(Edit7, &QLineEdit::returnPressed, Button28, [this] { Button28->setFocus(); });
-    connect(Edit7, &ui::ClickableEdit::doubleClicked, Edit7, &QLineEdit::clear);
-    connect(N1, &QAction::triggered, this, &Tkoutei::N1Click);
-    connect(N2, &QAction::triggered, this, &Tkoutei::N2Click);
     connect(Button3, &QPushButton::clicked, this, &Tkoutei::Button3Click);
     connect(Button7, &QPushButton::clicked, this, &Tkoutei::Button7Click);
     connect(Button6, &QPushButton::clicked, this, &Tkoutei::Button6Click);
@@ -161,10 +170,6 @@ void Tkoutei::connectHandlers() {
             Label18->setText(QString::fromStdString(core::columnName(*n + 1)));
         }
     });
-    ui::onMouseRelease(StringGrid2->viewport(), [this](QPoint at) {
-        const QModelIndex cell = StringGrid2->indexAt(at);
-        StringGrid2MouseUp(cell.isValid() ? cell.column() : -1, cell.isValid() ? cell.row() : -1);
-    });
     for (QRadioButton* dates : {RadioButton3, RadioButton1})
         ui::onMouseRelease(dates, [this](QPoint) {
             ui::UserAttention attention;
@@ -176,12 +181,8 @@ void Tkoutei::connectHandlers() {
     connect(Button15, &QPushButton::clicked, this, &Tkoutei::Button15Click);
     connect(Button16, &QPushButton::clicked, this, &Tkoutei::Button16Click);
     connect(Button17, &QPushButton::clicked, this, &Tkoutei::Button17Click);
-    connect(Button4, &QPushButton::clicked, this, &Tkoutei::Button4Click);
-    connect(Button29, &QPushButton::clicked, this, &Tkoutei::Button29Click);
-    connect(Button30, &QPushButton::clicked, this, &Tkoutei::Button30Click);
     connect(Button24, &QPushButton::clicked, this, &Tkoutei::Button24Click);
     connect(Button5, &QPushButton::clicked, this, &Tkoutei::Button5Click);
-    connect(Button27, &QPushButton::clicked, this, &Tkoutei::closeEditor);
     connect(Button9, &QPushButton::clicked, this, [this] {
         Button8Click();
         Panel3->show();
@@ -190,8 +191,6 @@ void Tkoutei::connectHandlers() {
     ui::onChecked(RadioButton3, [this] { switchToDateMode(); });
     ui::onChecked(RadioButton2, [this] { switchToColumnMode(); });
     ui::onChecked(RadioButton4, [this] { switchToColumnMode(); });
-    ui::onChecked(RadioButton5, [this] { RadioButton5Click(); });
-    ui::onChecked(RadioButton6, [this] { RadioButton6Click(); });
     ui::onChecked(RadioButton12, [this] { ui::check(RadioButton9); });
     ui::onChecked(RadioButton13, [this] { ui::check(RadioButton10); });
     ui::onChecked(RadioButton14, [this] { ui::check(RadioButton11); });
@@ -199,13 +198,35 @@ void Tkoutei::connectHandlers() {
     ui::onChecked(RadioButton16, [this] { RadioButton16Click(); });
 }
 
+void Tkoutei::connectEditorHandlers() {
+    for (int list = 0; list < 3; ++list) {
+        QTableWidget* grid = grids()[static_cast<std::size_t>(list)];
+        ui::onMouseButton(grid->viewport(),
+                          [this, list](QEvent::Type t, Qt::MouseButton b, QPoint at) {
+                              if (t == QEvent::MouseButtonPress) StringGridMouseDown(list, b, at);
+                              if (t == QEvent::MouseButtonRelease) StringGridMouseUp(list, b, at);
+                          });
+        connect(grid, &QTableWidget::cellDoubleClicked, this,
+                [this, list] { StringGridDblClick(list); });
+    }
+    connect(Button28, &QPushButton::clicked, this, &Tkoutei::Button28Click);
+    connect(Edit7, &QLineEdit::returnPressed, Button28, [this] { Button28->setFocus(); });
+    connect(Edit7, &ui::ClickableEdit::doubleClicked, Edit7, &QLineEdit::clear);
+    connect(N1, &QAction::triggered, this, &Tkoutei::N1Click);
+    connect(N2, &QAction::triggered, this, &Tkoutei::N2Click);
+    connect(Button4, &QPushButton::clicked, this, &Tkoutei::Button4Click);
+    connect(Button29, &QPushButton::clicked, this, &Tkoutei::Button29Click);
+    connect(Button30, &QPushButton::clicked, this, &Tkoutei::Button30Click);
+    connect(Button27, &QPushButton::clicked, this, &Tkoutei::closeEditor);
+    ui::onChecked(RadioButton5, [this] { RadioButton5Click(); });
+    ui::onChecked(RadioButton6, [this] { RadioButton6Click(); });
+}
+
 void Tkoutei::FormCreate() {
     youto = 0;
     Panel3->move(5, 4);
     Panel4->move(5, 4);
     Panel16->move(4, 4);
-    Panel23->move(0, 0);
-    Panel24->move(0, 0);
     kh1 = 115, kw1 = 608, kh2 = 394, kw2 = 704;
     resize(kw1, kh1);
     Button23->resize(Button2->width(), Button23->height());
@@ -236,8 +257,6 @@ void Tkoutei::FormCreate() {
     // either way so that the column picker is filled and the window placed.
     Button26Click();
 
-    Panel23->move(0, 0);
-    fillColumnLetterTable();
     placeAtStartPosition();
     if (Edit84->text().isEmpty()) Edit84->setText(Edit214->text());
 }
@@ -279,7 +298,8 @@ void Tkoutei::moveEvent(QMoveEvent* e) {
 }
 
 void Tkoutei::FormActivate() {
-    for (QTableWidget* g : {StringGrid3, StringGrid4}) g->move(StringGrid1->pos());
+    if (editorPart.built())
+        for (QTableWidget* g : {grids()[1], grids()[2]}) g->move(StringGrid1->pos());
     CheckBox59->setFocus();
 }
 

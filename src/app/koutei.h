@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QWidget>
+#include <memory>
 
 #include "automation/excel.h"
 #include "bars/bar_panel.h"
@@ -193,6 +194,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
 
 private:
@@ -201,10 +203,14 @@ private:
     void buildInputPanel();
     void buildDateHolder();
     void connectHandlers();
+    void buildEditor();  // the work item editor's part: its controls, handlers, settings
+    void buildPicker();  // the column picker's part, inside the editor
+    void connectEditorHandlers();
     void showList(int list);
     void closeEditor();  // Button27Click, a failure shown and the editor left open
     QString dateThroughCalendar();
     void applySettings(const StoredSettings& s);
+    void applyEditorSettings(const StoredSettings& s);  // the lists, tabs, floor placement
     StoredSettings currentSettings() const;
     void showError(const QString& text);
     void stepDates(bars::BarDates (*step)(const bars::BarDates&));
@@ -231,6 +237,8 @@ private:
     QString startUpError_;      // shown over the window once it is on the screen
     QString keepBeforeWrite_;   // a settings file read with an error, kept before it is rewritten
     QStringList optionsOtherLines_;  // lines of tarvelo.ini this version does not know
+    // The settings read before the editor was built, for the editor's part of them.
+    std::unique_ptr<StoredSettings> editorSettings_;
 };
 
 // The start position of a window of `outer` size (its frame included) on a screen:

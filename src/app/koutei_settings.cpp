@@ -52,6 +52,25 @@ void Tkoutei::loadOptions(QString& message) {
 }
 
 void Tkoutei::applySettings(const StoredSettings& s) {
+    // The start-up load comes before the editor is built: its part waits for the editor.
+    if (editorPart.built())
+        applyEditorSettings(s);
+    else
+        editorSettings_ = std::make_unique<StoredSettings>(s);
+    if (s.drawingMode) ui::check(*s.drawingMode == 0 ? RadioButton1 : RadioButton2);
+    if (s.barMode) ui::check(*s.barMode == 0 ? RadioButton3 : RadioButton4);
+    if (s.textPosition) {
+        QRadioButton* const pos[] = {RadioButton9, RadioButton10, RadioButton11};
+        ui::check(pos[*s.textPosition]);
+    }
+    QLineEdit* const names[] = {Edit8, Edit9, Edit10};
+    for (std::size_t i = 0; i < 3; ++i)
+        if (s.tabNames[i]) names[i]->setText(*s.tabNames[i]);
+    if (s.lastList) Button5->setProperty("tag", *s.lastList);  // the list "呼出" opens
+    if (s.barStyle) ui::check(*s.barStyle == 0 ? RadioButton15 : RadioButton16);
+}
+
+void Tkoutei::applyEditorSettings(const StoredSettings& s) {
     const auto g = grids();
     for (QTableWidget* grid : g) worklists::clearCells(grid);
     for (std::size_t i = 0; i < s.lists.size() && i < g.size(); ++i) {
@@ -63,22 +82,11 @@ void Tkoutei::applySettings(const StoredSettings& s) {
             for (int c = 0; c < list.rows[static_cast<std::size_t>(r)].size(); ++c)
                 worklists::setCellText(grid, r, c, list.rows[static_cast<std::size_t>(r)][c]);
     }
-    if (s.drawingMode) ui::check(*s.drawingMode == 0 ? RadioButton1 : RadioButton2);
-    if (s.barMode) ui::check(*s.barMode == 0 ? RadioButton3 : RadioButton4);
     if (s.floorPlacement) ui::check(*s.floorPlacement == 0 ? RadioButton7 : RadioButton8);
-    if (s.textPosition) {
-        QRadioButton* const pos[] = {RadioButton9, RadioButton10, RadioButton11};
-        ui::check(pos[*s.textPosition]);
-    }
-    QLineEdit* const names[] = {Edit8, Edit9, Edit10};
     const auto t = tabs();
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (!s.tabNames[i]) continue;
-        names[i]->setText(*s.tabNames[i]);
-        t[i]->setText(*s.tabNames[i]);
-    }
+    for (std::size_t i = 0; i < 3; ++i)
+        if (s.tabNames[i]) t[i]->setText(*s.tabNames[i]);
     if (s.lastList) showList(*s.lastList);
-    if (s.barStyle) ui::check(*s.barStyle == 0 ? RadioButton15 : RadioButton16);
 }
 
 void Tkoutei::Button26Click() {

@@ -4,6 +4,7 @@
 #include <QTableWidget>
 
 #include "ui/controls.h"
+#include "ui/on_demand.h"
 
 namespace bars {
 
@@ -14,9 +15,11 @@ inline constexpr int kLetterTableRows = 27;
 // whose first letter is the r-th letter.
 QString columnLetterCell(int c, int r);
 
+// Built on first use (ui/on_demand.h), inside the work item editor.
 struct ColumnPicker {
-    QFrame* Panel24 = nullptr;
-    QTableWidget* StringGrid2 = nullptr;
+    ui::OnDemandPart pickerPart;
+    ui::OnDemand<QFrame*> Panel24{pickerPart};
+    ui::OnDemand<QTableWidget*> StringGrid2{pickerPart};
 
     void buildColumnPicker(QWidget* editorPanel);
     void fillColumnLetterTable();

@@ -9,28 +9,35 @@
 #include <array>
 
 #include "ui/controls.h"
+#include "ui/on_demand.h"
 
 namespace worklists {
 
 inline constexpr int kDesignRows = 14;
 
+// Built on first use (ui/on_demand.h): `editorPart` says how and when.
 struct WorkItemEditor {
-    QFrame* Panel23 = nullptr;
-    QTableWidget *StringGrid1 = nullptr, *StringGrid3 = nullptr, *StringGrid4 = nullptr;
-    QPushButton *Button4 = nullptr, *Button29 = nullptr, *Button30 = nullptr;
-    QLabel* Label26 = nullptr;
-    QGroupBox* modeGroup = nullptr;
-    QRadioButton *RadioButton5 = nullptr, *RadioButton6 = nullptr;
-    QPushButton* Button27 = nullptr;
-    QFrame* Panel25 = nullptr;
-    ui::ClickableEdit* Edit7 = nullptr;
-    QPushButton* Button28 = nullptr;
-    QFrame* Panel26 = nullptr;
-    QRadioButton *RadioButton7 = nullptr, *RadioButton8 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    ui::ClickableImage* Image16 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction *N1 = nullptr, *N2 = nullptr;
+    ui::OnDemandPart editorPart;
+    template <class T>
+    using Control = ui::OnDemand<T>;
+
+    Control<QFrame*> Panel23{editorPart};
+    Control<QTableWidget*> StringGrid1{editorPart}, StringGrid3{editorPart},
+        StringGrid4{editorPart};
+    Control<QPushButton*> Button4{editorPart}, Button29{editorPart}, Button30{editorPart};
+    Control<QLabel*> Label26{editorPart};
+    Control<QGroupBox*> modeGroup{editorPart};
+    Control<QRadioButton*> RadioButton5{editorPart}, RadioButton6{editorPart};
+    Control<QPushButton*> Button27{editorPart};
+    Control<QFrame*> Panel25{editorPart};
+    Control<ui::ClickableEdit*> Edit7{editorPart};
+    Control<QPushButton*> Button28{editorPart};
+    Control<QFrame*> Panel26{editorPart};
+    Control<QRadioButton*> RadioButton7{editorPart}, RadioButton8{editorPart};
+    Control<QComboBox*> ComboBox1{editorPart};
+    Control<ui::ClickableImage*> Image16{editorPart};
+    Control<QMenu*> PopupMenu1{editorPart};
+    Control<QAction*> N1{editorPart}, N2{editorPart};
 
     void buildWorkItemEditor(QWidget* window);
 

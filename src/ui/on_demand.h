@@ -1,0 +1,55 @@
+// Parts of a window that are built after its first paint or on first use, whichever
+// comes first, and their controls, which read like the controls' own pointers.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace ui {
+
+// The build of such a part: it runs once, the first time any of its controls is read.
+class OnDemandPart {
+public:
+    void setBuild(std::function<void()> build) { build_ = std::move(build); }
+    void build() {
+        if (started_ || !build_) return;
+        started_ = true;  // first: the build reads the controls it has just made
+        build_();
+    }
+    bool built() const { return started_; }
+
+private:
+    std::function<void()> build_;
+    bool started_ = false;
+};
+
+// A control of such a part (a pointer), or a fixed array of them. Reading it builds the
+// part; the part's build assigns it.
+template <class T>
+class OnDemand {
+public:
+    explicit OnDemand(OnDemandPart& part) : part_(&part) {}
+    // A copy (as in a braced list of controls) reads the control, and so is built.
+    OnDemand(const OnDemand& other) : part_(other.part_), value_(other.get()) {}
+    OnDemand& operator=(const OnDemand&) = delete;
+    OnDemand& operator=(T value) {
+        value_ = std::move(value);
+        return *this;
+    }
+
+    const T& get() const {
+        part_->build();
+        return value_;
+    }
+    operator const T&() const { return get(); }
+    T operator->() const requires std::is_pointer_v<T> { return get(); }
+    auto operator[](std::size_t i) const requires(!std::is_pointer_v<T>) { return get()[i]; }
+
+private:
+    OnDemandPart* part_;
+    T value_{};
+};
+
+}  // namespace ui
