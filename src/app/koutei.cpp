@@ -41,20 +41,39 @@ Tkoutei::Tkoutei(const QString& programFolder, const QString& userFolder)
     // Stacking order, bottom to top: input, date holder, bar panel, start, editor.
     buildInputPanel();
     buildDateHolder();
-    buildBarPanel(this);
     buildStartPanel();
-    // The work item editor, with the column picker inside it, is built after the first
-    // paint (paintEvent) or when it is first reached for.
+    // The bar panel and the work item editor, with the column picker inside it, are
+    // built after the first paint (paintEvent) or when one of their controls is first read;
+    // what start-up does to them waits for them (OnDemandPart::whenBuilt).
+    barPart.setBuild([this] { buildBar(); });
     editorPart.setBuild([this] { buildEditor(); });
     pickerPart.setBuild([this] { buildPicker(); });
     connectHandlers();
     FormCreate();
 }
 
+void Tkoutei::buildBar() {
+    buildBarPanel(this);
+    // Where it stands when built with the window: above the date holder and under the start
+    // panel, on the screen and in the Tab order.
+    Panel15->stackUnder(Panel3);
+    ui::followInTabOrder(Button38, Panel15);
+    connectBarPanelHandlers();
+
+    Panel15->move(0, 0);
+    Button23->resize(Button2->width(), Button23->height());
+    for (auto* i : startArrowheads) i->move(93, 48);
+    for (auto* i : endArrowheads) i->move(268, 47);
+    startArrowheads[sy1 - 1]->show();
+    endArrowheads[sy2 - 1]->show();
+    Edit2->clear();
+    Edit3->clear();
+    Edit4->clear();
+}
+
 void Tkoutei::buildEditor() {
     buildWorkItemEditor(this);
     connectEditorHandlers();
-    if (const auto s = std::move(editorSettings_)) applyEditorSettings(*s);
     pickerPart.build();
 }
 
@@ -70,7 +89,11 @@ void Tkoutei::buildPicker() {
 
 void Tkoutei::paintEvent(QPaintEvent* e) {
     QWidget::paintEvent(e);
-    if (!editorPart.built()) QTimer::singleShot(0, this, [this] { editorPart.build(); });
+    if (!editorPart.built())
+        QTimer::singleShot(0, this, [this] {
+            barPart.build();
+            editorPart.build();
+        });
 }
 
 Tkoutei::~Tkoutei() = default;
@@ -108,6 +131,18 @@ void Tkoutei::showError(const QString& text) {
     QMessageBox::critical(this, QStringLiteral("Tarvelo"), text);
 }
 
+namespace {
+// The date choices of the settings panel and the bar panel work on this program's own charts.
+void sayOnlyOnOwnCharts(QWidget* window, QRadioButton* dates) {
+    ui::onMouseRelease(dates, [window](QPoint) {
+        ui::UserAttention attention;
+        QMessageBox::information(
+            window, QStringLiteral("Tarvelo"),
+            QStringLiteral("本ソフトで作成した工程表でのみ利用可能な機能です。"));
+    });
+}
+}  // namespace
+
 void Tkoutei::connectHandlers() {
     connect(Button20, &QPushButton::clicked, this, &Tkoutei::Button20Click);
     connect(Button21, &QPushButton::clicked, this, &Tkoutei::Button21Click);
@@ -117,8 +152,6 @@ void Tkoutei::connectHandlers() {
     connect(Edit84, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit84Click);
     connect(Edit85, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit85Click);
     connect(Edit214, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit214Click);
-    connect(Edit2, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit2Click);
-    connect(Edit3, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit3Click);
     connect(Button1, &QPushButton::clicked, this, &Tkoutei::Button1Click);
     connect(Button19, &QPushButton::clicked, this, [this] {
         try {
@@ -129,6 +162,18 @@ void Tkoutei::connectHandlers() {
             showError(QString::fromUtf8(e.what()));
         }
     });
+    sayOnlyOnOwnCharts(this, RadioButton1);
+    connect(Button24, &QPushButton::clicked, this, &Tkoutei::Button24Click);
+    // The settings panel's choices that the bar panel follows.
+    ui::onChecked(RadioButton1, [this] { barPart.whenBuilt([this] { switchToDateMode(); }); });
+    ui::onChecked(RadioButton2, [this] { barPart.whenBuilt([this] { switchToColumnMode(); }); });
+    ui::onChecked(RadioButton15, [this] { barPart.whenBuilt([this] { RadioButton15Click(); }); });
+    ui::onChecked(RadioButton16, [this] { barPart.whenBuilt([this] { RadioButton16Click(); }); });
+}
+
+void Tkoutei::connectBarPanelHandlers() {
+    connect(Edit2, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit2Click);
+    connect(Edit3, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit3Click);
     connect(Button22, &QPushButton::clicked, this, [this] {
         try {
             Button22Click();
@@ -170,32 +215,21 @@ void Tkoutei::connectHandlers() {
             Label18->setText(QString::fromStdString(core::columnName(*n + 1)));
         }
     });
-    for (QRadioButton* dates : {RadioButton3, RadioButton1})
-        ui::onMouseRelease(dates, [this](QPoint) {
-            ui::UserAttention attention;
-            QMessageBox::information(
-                this, QStringLiteral("Tarvelo"),
-                QStringLiteral("本ソフトで作成した工程表でのみ利用可能な機能です。"));
-        });
+    sayOnlyOnOwnCharts(this, RadioButton3);
     connect(Button14, &QPushButton::clicked, this, &Tkoutei::Button14Click);
     connect(Button15, &QPushButton::clicked, this, &Tkoutei::Button15Click);
     connect(Button16, &QPushButton::clicked, this, &Tkoutei::Button16Click);
     connect(Button17, &QPushButton::clicked, this, &Tkoutei::Button17Click);
-    connect(Button24, &QPushButton::clicked, this, &Tkoutei::Button24Click);
     connect(Button5, &QPushButton::clicked, this, &Tkoutei::Button5Click);
     connect(Button9, &QPushButton::clicked, this, [this] {
         Button8Click();
         Panel3->show();
     });
-    ui::onChecked(RadioButton1, [this] { switchToDateMode(); });
     ui::onChecked(RadioButton3, [this] { switchToDateMode(); });
-    ui::onChecked(RadioButton2, [this] { switchToColumnMode(); });
     ui::onChecked(RadioButton4, [this] { switchToColumnMode(); });
     ui::onChecked(RadioButton12, [this] { ui::check(RadioButton9); });
     ui::onChecked(RadioButton13, [this] { ui::check(RadioButton10); });
     ui::onChecked(RadioButton14, [this] { ui::check(RadioButton11); });
-    ui::onChecked(RadioButton15, [this] { RadioButton15Click(); });
-    ui::onChecked(RadioButton16, [this] { RadioButton16Click(); });
 }
 
 void Tkoutei::connectEditorHandlers() {
@@ -229,7 +263,6 @@ void Tkoutei::FormCreate() {
     Panel16->move(4, 4);
     kh1 = 115, kw1 = 608, kh2 = 394, kw2 = 704;
     resize(kw1, kh1);
-    Button23->resize(Button2->width(), Button23->height());
     sy1 = 6, sy2 = 6;
 
     const core::CivilDate today = core::today();
@@ -243,15 +276,7 @@ void Tkoutei::FormCreate() {
     if (Edit214->text() == QStringLiteral("****/**/**"))
         Edit214->setText(Edit90->text() + u'/' + Edit91->text() + u'/' + Edit92->text());
 
-    Panel15->move(0, 0);
     ui::keepOnTop(this);
-    for (auto* i : startArrowheads) i->move(93, 48);
-    for (auto* i : endArrowheads) i->move(268, 47);
-    startArrowheads[sy1 - 1]->show();
-    endArrowheads[sy2 - 1]->show();
-    Edit2->clear();
-    Edit3->clear();
-    Edit4->clear();
 
     // A missing file is a first run; a bad one is reported inside, and start-up goes on
     // either way so that the column picker is filled and the window placed.

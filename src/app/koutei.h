@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QWidget>
-#include <memory>
 
 #include "automation/excel.h"
 #include "bars/bar_panel.h"
@@ -203,7 +202,9 @@ private:
     void buildInputPanel();
     void buildDateHolder();
     void connectHandlers();
-    void buildEditor();  // the work item editor's part: its controls, handlers, settings
+    void buildBar();  // the bar panel's part: its controls, handlers, start state
+    void connectBarPanelHandlers();
+    void buildEditor();  // the work item editor's part: its controls, handlers
     void buildPicker();  // the column picker's part, inside the editor
     void connectEditorHandlers();
     void showList(int list);
@@ -237,8 +238,6 @@ private:
     QString startUpError_;      // shown over the window once it is on the screen
     QString keepBeforeWrite_;   // a settings file read with an error, kept before it is rewritten
     QStringList optionsOtherLines_;  // lines of tarvelo.ini this version does not know
-    // The settings read before the editor was built, for the editor's part of them.
-    std::unique_ptr<StoredSettings> editorSettings_;
 };
 
 // The start position of a window of `outer` size (its frame included) on a screen:

@@ -52,13 +52,11 @@ void Tkoutei::loadOptions(QString& message) {
 }
 
 void Tkoutei::applySettings(const StoredSettings& s) {
-    // The start-up load comes before the editor is built: its part waits for the editor.
-    if (editorPart.built())
-        applyEditorSettings(s);
-    else
-        editorSettings_ = std::make_unique<StoredSettings>(s);
+    // The start-up load comes before the editor and the bar panel are built.
+    editorPart.whenBuilt([this, s] { applyEditorSettings(s); });
     if (s.drawingMode) ui::check(*s.drawingMode == 0 ? RadioButton1 : RadioButton2);
-    if (s.barMode) ui::check(*s.barMode == 0 ? RadioButton3 : RadioButton4);
+    if (const auto mode = s.barMode)
+        barPart.whenBuilt([this, mode] { ui::check(*mode == 0 ? RadioButton3 : RadioButton4); });
     if (s.textPosition) {
         QRadioButton* const pos[] = {RadioButton9, RadioButton10, RadioButton11};
         ui::check(pos[*s.textPosition]);
@@ -66,7 +64,8 @@ void Tkoutei::applySettings(const StoredSettings& s) {
     QLineEdit* const names[] = {Edit8, Edit9, Edit10};
     for (std::size_t i = 0; i < 3; ++i)
         if (s.tabNames[i]) names[i]->setText(*s.tabNames[i]);
-    if (s.lastList) Button5->setProperty("tag", *s.lastList);  // the list "呼出" opens
+    if (const auto list = s.lastList)  // the list "呼出" opens
+        barPart.whenBuilt([this, list] { Button5->setProperty("tag", *list); });
     if (s.barStyle) ui::check(*s.barStyle == 0 ? RadioButton15 : RadioButton16);
 }
 

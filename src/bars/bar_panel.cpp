@@ -42,9 +42,9 @@ void BarPanel::buildBarPanel(QWidget* window) {
     Edit3 = ui::edit(Panel2, "Edit3", {264, 3, 64, 19});
     Edit5 = ui::edit(Panel2, "Edit5", {87, 3, 38, 19});
     Edit6 = ui::edit(Panel2, "Edit6", {277, 3, 38, 19});
-    for (auto* e : {Edit2, Edit3, Edit5, Edit6}) e->setAlignment(Qt::AlignCenter);
+    for (QLineEdit* e : {Edit2, Edit3, Edit5, Edit6}) e->setAlignment(Qt::AlignCenter);
     // A whole date ("2021/04/26") shows in the narrow date boxes.
-    for (auto* e : {Edit2, Edit3}) {
+    for (QLineEdit* e : {Edit2, Edit3}) {
         QFont f = e->font();
         while (QFontMetrics(f).horizontalAdvance(QStringLiteral("0000/00/00")) > e->width() - 8 &&
                f.pointSizeF() > 6)
@@ -77,16 +77,19 @@ void BarPanel::buildBarPanel(QWidget* window) {
     Edit4 = ui::edit(Panel2, "Edit4", {kLabelLeft[1], 42, 124, 18});
     Edit4->setAlignment(Qt::AlignCenter);
 
+    Arrowheads starts, ends;
     for (int s = 0; s < kArrowheadStyles; ++s) {
         const QByteArray start = "Image" + QByteArray::number(4 + s);
         const QByteArray end = "Image" + QByteArray::number(10 + s);
-        startArrowheads[s] =
+        starts[s] =
             ui::image(Panel2, start.constData(), {93, 48, 40, 16}, arrowheadPicture(s + 1, true));
-        endArrowheads[s] =
+        ends[s] =
             ui::image(Panel2, end.constData(), {268, 47, 40, 16}, arrowheadPicture(s + 1, false));
-        startArrowheads[s]->hide();
-        endArrowheads[s]->hide();
+        starts[s]->hide();
+        ends[s]->hide();
     }
+    startArrowheads = starts;
+    endArrowheads = ends;
     Label13 = ui::label(Panel2, "Label13", {95, 72}, QStringLiteral("Click"), Qt::white);
     Label14 = ui::label(Panel2, "Label14", {286, 72}, QStringLiteral("Click"), Qt::white);
 
@@ -98,7 +101,7 @@ void BarPanel::buildBarPanel(QWidget* window) {
     Label16 = ui::label(Panel2, "Label16", {112, 42}, QStringLiteral("3"));
     Label17 = ui::label(Panel2, "Label17", {269, 42}, QStringLiteral("3"));
     Label18 = ui::label(Panel2, "Label18", {318, 22}, QStringLiteral("D"));
-    for (auto* l : {Label16, Label17, Label18}) l->hide();
+    for (QLabel* l : {Label16, Label17, Label18}) l->hide();
 
     // Panel11.
     labelHeightGroup = new QGroupBox(QStringLiteral("シート文字位置"), Panel11);

@@ -8,41 +8,48 @@
 #include <array>
 
 #include "ui/controls.h"
+#include "ui/on_demand.h"
 
 namespace bars {
 
+// Built on first use (ui/on_demand.h): `barPart` says how and when.
 struct BarPanel {
-    QFrame* Panel15 = nullptr;
-    QFrame* Panel2 = nullptr;
-    QFrame* Panel11 = nullptr;
+    ui::OnDemandPart barPart;
+    template <class T>
+    using Control = ui::OnDemand<T>;
+
+    Control<QFrame*> Panel15{barPart};
+    Control<QFrame*> Panel2{barPart};
+    Control<QFrame*> Panel11{barPart};
 
     // Panel2: dates, columns, rows, label, preview.
-    ui::ClickableEdit *Edit2 = nullptr, *Edit3 = nullptr, *Edit5 = nullptr, *Edit6 = nullptr,
-                      *Edit4 = nullptr;
-    QPushButton *Button14 = nullptr, *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr;
-    QPushButton *Button3 = nullptr, *Button7 = nullptr, *Button10 = nullptr;
-    QPushButton *Button6 = nullptr, *Button18 = nullptr, *Button11 = nullptr;
-    QPushButton *Button5 = nullptr, *Button34 = nullptr, *Button35 = nullptr, *Button36 = nullptr;
-    QPushButton *Button2 = nullptr, *Button23 = nullptr, *Button13 = nullptr;
-    QLabel *Label5 = nullptr, *Label8 = nullptr, *Label7 = nullptr, *Label6 = nullptr;
-    QLabel *Label13 = nullptr, *Label14 = nullptr, *Label16 = nullptr, *Label17 = nullptr,
-           *Label18 = nullptr;
-    QFrame *Panel6 = nullptr, *Panel21 = nullptr, *Panel27 = nullptr, *Panel28 = nullptr;
-    QFrame *Panel19 = nullptr, *Panel17 = nullptr, *Panel20 = nullptr, *Panel10 = nullptr,
-           *Panel12 = nullptr, *Panel9 = nullptr, *Panel8 = nullptr, *Panel13 = nullptr,
-           *Panel14 = nullptr;
-    std::array<ui::ClickableImage*, 6> startArrowheads{};  // Image4..Image9, styles 1..6
-    std::array<ui::ClickableImage*, 6> endArrowheads{};    // Image10..Image15
+    Control<ui::ClickableEdit*> Edit2{barPart}, Edit3{barPart}, Edit5{barPart}, Edit6{barPart},
+        Edit4{barPart};
+    Control<QPushButton*> Button14{barPart}, Button15{barPart}, Button16{barPart},
+        Button17{barPart};
+    Control<QPushButton*> Button3{barPart}, Button7{barPart}, Button10{barPart};
+    Control<QPushButton*> Button6{barPart}, Button18{barPart}, Button11{barPart};
+    Control<QPushButton*> Button5{barPart}, Button34{barPart}, Button35{barPart}, Button36{barPart};
+    Control<QPushButton*> Button2{barPart}, Button23{barPart}, Button13{barPart};
+    Control<QLabel*> Label5{barPart}, Label8{barPart}, Label7{barPart}, Label6{barPart};
+    Control<QLabel*> Label13{barPart}, Label14{barPart}, Label16{barPart}, Label17{barPart},
+        Label18{barPart};
+    Control<QFrame*> Panel6{barPart}, Panel21{barPart}, Panel27{barPart}, Panel28{barPart};
+    Control<QFrame*> Panel19{barPart}, Panel17{barPart}, Panel20{barPart}, Panel10{barPart},
+        Panel12{barPart}, Panel9{barPart}, Panel8{barPart}, Panel13{barPart}, Panel14{barPart};
+    using Arrowheads = std::array<ui::ClickableImage*, 6>;  // styles 1..6
+    Control<Arrowheads> startArrowheads{barPart};           // Image4..Image9
+    Control<Arrowheads> endArrowheads{barPart};             // Image10..Image15
 
     // Panel11: sheet list, label height, settings, colour, thickness, mode.
-    QListWidget* ListBox1 = nullptr;
-    QGroupBox* labelHeightGroup = nullptr;
-    QRadioButton *RadioButton12 = nullptr, *RadioButton13 = nullptr, *RadioButton14 = nullptr;
-    QFrame* Panel22 = nullptr;
-    QPushButton *Button22 = nullptr, *Button9 = nullptr, *Button37 = nullptr, *Button12 = nullptr;
-    QFrame *Panel18 = nullptr, *Panel29 = nullptr;
-    QLabel* Label9 = nullptr;
-    QRadioButton *RadioButton3 = nullptr, *RadioButton4 = nullptr;
+    Control<QListWidget*> ListBox1{barPart};
+    Control<QGroupBox*> labelHeightGroup{barPart};
+    Control<QRadioButton*> RadioButton12{barPart}, RadioButton13{barPart}, RadioButton14{barPart};
+    Control<QFrame*> Panel22{barPart};
+    Control<QPushButton*> Button22{barPart}, Button9{barPart}, Button37{barPart}, Button12{barPart};
+    Control<QFrame*> Panel18{barPart}, Panel29{barPart};
+    Control<QLabel*> Label9{barPart};
+    Control<QRadioButton*> RadioButton3{barPart}, RadioButton4{barPart};
 
     void buildBarPanel(QWidget* window);
 };

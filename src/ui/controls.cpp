@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QMouseEvent>
 #include <QPainter>
+#include <vector>
 
 namespace ui {
 
@@ -94,6 +95,17 @@ ClickableImage* image(QWidget* parent, const char* name, QRect r, const QPixmap&
 void exclusive(QWidget* parent, std::initializer_list<QRadioButton*> buttons) {
     auto* g = new QButtonGroup(parent);
     for (auto* b : buttons) g->addButton(b);
+}
+
+void followInTabOrder(QWidget* after, QWidget* part) {
+    std::vector<QWidget*> moving;
+    QWidget* window = part->window();
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if (part->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) moving.push_back(w);
+    for (QWidget* w : moving) {
+        QWidget::setTabOrder(after, w);
+        after = w;
+    }
 }
 
 QPixmap chartPicture() {

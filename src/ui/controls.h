@@ -86,4 +86,8 @@ void onMouseRelease(QWidget* w, std::function<void(QPoint)> action);
 // the widget handles it.
 void onMouseButton(QWidget* w, std::function<void(QEvent::Type, Qt::MouseButton, QPoint)> action);
 
+// Moves the widgets of `part` that take Tab focus, in their present order, to follow
+// `after` in the window's Tab order, as if `part` had been made right after `after`.
+void followInTabOrder(QWidget* after, QWidget* part);
+
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <functional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -17,11 +18,21 @@ public:
         if (started_ || !build_) return;
         started_ = true;  // first: the build reads the controls it has just made
         build_();
+        for (auto& action : std::exchange(waiting_, {})) action();
     }
     bool built() const { return started_; }
+    // Runs `action`, which works on the part's controls, now when the part is built, or
+    // else right after its build, in the order the actions came.
+    void whenBuilt(std::function<void()> action) {
+        if (started_)
+            action();
+        else
+            waiting_.push_back(std::move(action));
+    }
 
 private:
     std::function<void()> build_;
+    std::vector<std::function<void()>> waiting_;
     bool started_ = false;
 };
 
@@ -45,7 +56,11 @@ public:
     }
     operator const T&() const { return get(); }
     T operator->() const requires std::is_pointer_v<T> { return get(); }
+    // An array of controls.
     auto operator[](std::size_t i) const requires(!std::is_pointer_v<T>) { return get()[i]; }
+    auto begin() const requires(!std::is_pointer_v<T>) { return get().begin(); }
+    auto end() const requires(!std::is_pointer_v<T>) { return get().end(); }
+    auto size() const requires(!std::is_pointer_v<T>) { return get().size(); }
 
 private:
     OnDemandPart* part_;

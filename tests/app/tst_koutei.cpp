@@ -224,6 +224,53 @@ private slots:
         QVERIFY(k.close());
     }
 
+    // The bar panel and the work item editor come after the window's first paint, and
+    // then show what the settings file asked for, where they always stood.
+    void barPanelAndEditorAfterFirstPaint_data() {
+        QTest::addColumn<int>("barMode");
+        QTest::addColumn<int>("barStyle");
+        QTest::newRow("dates, lines") << 0 << 0;
+        QTest::newRow("columns, fills") << 1 << 1;
+    }
+    void barPanelAndEditorAfterFirstPaint() {
+        QFETCH(int, barMode);
+        QFETCH(int, barStyle);
+        app::StoredSettings stored;
+        stored.lists = {{.rowCount = 1, .rows = {{"", "配線"}}},
+                        {.rowCount = 1, .rows = {{}}},
+                        {.rowCount = 1, .rows = {{}}}};
+        stored.drawingMode = stored.barMode = barMode;
+        stored.floorPlacement = stored.textPosition = 0;
+        stored.tabNames = {QStringLiteral("幹線"), QStringLiteral("ボタン2"),
+                           QStringLiteral("ボタン3")};
+        stored.lastList = 2;
+        stored.barStyle = barStyle;
+        app::writeSettingsFile(dir.filePath("str.ssi"), stored);
+
+        ModalDriver driver;
+        Tkoutei k(dir.path(), dir.filePath("user"));
+        k.show();
+        QVERIFY(!k.barPart.built() && !k.editorPart.built());
+        QVERIFY(QTest::qWaitForWindowExposed(&k));
+        QTRY_VERIFY(k.barPart.built() && k.editorPart.built());
+
+        const QObjectList& stacked = k.children();
+        QCOMPARE(stacked.indexOf(k.Panel15) + 1, stacked.indexOf(k.Panel3));
+        QWidget* next = k.Button38->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+        QCOMPARE(next, k.Edit2);
+
+        QCOMPARE(k.RadioButton4->isChecked(), barMode == 1);
+        QCOMPARE(k.Edit5->isVisibleTo(k.Panel15), barMode == 1);
+        QCOMPARE(k.Panel28->isVisibleTo(k.Panel2), barStyle == 1);
+        QCOMPARE(k.startArrowheads[5]->isVisibleTo(k.Panel2), barStyle == 0);
+        QCOMPARE(worklists::cellText(k.StringGrid1, 0, 1), QString("配線"));
+        QCOMPARE(k.Button4->text(), QString("幹線"));
+        QCOMPARE(k.Button5->property("tag").toInt(), 2);
+        QVERIFY(k.StringGrid4->isVisibleTo(k.Panel23) && !k.StringGrid1->isVisibleTo(k.Panel23));
+        QCOMPARE(driver.texts, QStringList());
+    }
+
     void statesByClicking() {
         ModalDriver driver;
         auto p = start();
