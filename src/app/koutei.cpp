@@ -279,7 +279,7 @@ void Tkoutei::FormCreate() {
     ui::keepOnTop(this);
 
     // A missing file is a first run; a bad one is reported inside, and start-up goes on
-    // either way so that the column picker is filled and the window placed.
+    // either way so that the window is placed.
     Button26Click();
 
     placeAtStartPosition();
