@@ -20,21 +20,21 @@ struct CellValue {
     bool isDate = false;
 };
 
-// A cell's formula, held out of line: few cells have one and every cell carries the
-// field, so an empty one costs a pointer instead of a whole string (a chart's sheet
-// holds thousands of formatted empty cells).
-class FormulaText {
+// A cell's text or formula, held out of line: most cells have neither and every cell
+// carries both fields, so an empty one costs a pointer instead of a whole string (a
+// chart's sheet holds thousands of formatted empty cells).
+class OutOfLineText {
 public:
-    FormulaText() = default;
-    FormulaText(const FormulaText& o)
+    OutOfLineText() = default;
+    OutOfLineText(const OutOfLineText& o)
         : text_(o.text_ ? std::make_unique<std::string>(*o.text_) : nullptr) {}
-    FormulaText(FormulaText&&) noexcept = default;
-    FormulaText& operator=(const FormulaText& o) {
+    OutOfLineText(OutOfLineText&&) noexcept = default;
+    OutOfLineText& operator=(const OutOfLineText& o) {
         if (this != &o) text_ = o.text_ ? std::make_unique<std::string>(*o.text_) : nullptr;
         return *this;
     }
-    FormulaText& operator=(FormulaText&&) noexcept = default;
-    FormulaText& operator=(std::string s) {
+    OutOfLineText& operator=(OutOfLineText&&) noexcept = default;
+    OutOfLineText& operator=(std::string s) {
         text_ = s.empty() ? nullptr : std::make_unique<std::string>(std::move(s));
         return *this;
     }
@@ -43,7 +43,7 @@ public:
         return text_ ? *text_ : none;
     }
     bool empty() const { return !text_; }
-    friend bool operator==(const FormulaText& a, const FormulaText& b) {
+    friend bool operator==(const OutOfLineText& a, const OutOfLineText& b) {
         return a.str() == b.str();
     }
 
@@ -59,9 +59,9 @@ struct Cell {
     // as the value stays as read. A new value clears it; a new style does not.
     bool kept = false;
     std::uint32_t style = 0;
-    double number = 0;    // Number, Boolean (0/1), or the formula's cached number
-    std::string text;     // Text, or the formula's cached text
-    FormulaText formula;  // without the leading '='
+    double number = 0;      // Number, Boolean (0/1), or the formula's cached number
+    OutOfLineText text;     // Text, or the formula's cached text
+    OutOfLineText formula;  // without the leading '='
 
     bool isBlank() const { return kind == ValueKind::Empty && !hasFormula; }
     friend bool operator==(const Cell&, const Cell&) = default;

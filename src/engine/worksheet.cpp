@@ -204,7 +204,7 @@ void Worksheet::clearContents(const CellRect& r) {
 CellValue Worksheet::value(int row, int col) const {
     const Cell* c = find(row, col);
     if (!c) return {};
-    CellValue v{c->kind, c->number, c->text, false};
+    CellValue v{c->kind, c->number, c->text.str(), false};
     if (c->kind == ValueKind::Number)
         v.isDate = styles_->isDateFormat(styles_->at(c->style).numberFormat);
     if (v.isDate && date1904_) v.number += kDate1904Offset;
@@ -221,7 +221,7 @@ std::string Worksheet::displayText(int row, int col) const {
     if (!c) return {};
     switch (c->kind) {
         case ValueKind::Empty: return {};
-        case ValueKind::Text: return c->text;
+        case ValueKind::Text: return c->text.str();
         case ValueKind::Boolean: return c->number != 0 ? "TRUE" : "FALSE";
         case ValueKind::Number: {
             const std::uint16_t format = styles_->at(c->style).numberFormat;

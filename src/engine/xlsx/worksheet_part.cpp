@@ -213,7 +213,7 @@ private:
             out_ += "</f>";
             if (cell.kind == ValueKind::Text) {
                 out_ += "<v>";
-                appendEscaped(xstring(cell.text));
+                appendEscaped(xstring(cell.text.str()));
                 out_ += "</v>";
             } else if (cell.kind != ValueKind::Empty) {
                 out_ += "<v>" + number(cell.number) + "</v>";
@@ -229,7 +229,7 @@ private:
                 return;
             case ValueKind::Text:
                 out_ += " t=\"s\"><v>";
-                appendInt(sst_.index(cell.text));
+                appendInt(sst_.index(cell.text.str()));
                 out_ += "</v></c>";
                 return;
         }

@@ -169,12 +169,12 @@ private:
             cell.text = unxstring(v.child_value());
         } else if (t == "inlineStr") {
             cell.kind = ValueKind::Text;
+            std::string text;
             for (auto part : c.child("is").children()) {
-                if (std::string_view(part.name()) == "t") cell.text += part.child_value();
-                if (std::string_view(part.name()) == "r")
-                    cell.text += part.child("t").child_value();
+                if (std::string_view(part.name()) == "t") text += part.child_value();
+                if (std::string_view(part.name()) == "r") text += part.child("t").child_value();
             }
-            cell.text = unxstring(cell.text);
+            cell.text = unxstring(text);
         } else if (t == "b") {
             cell.kind = v ? ValueKind::Boolean : ValueKind::Empty;
             cell.number = std::string_view(v.child_value()) == "1" ? 1 : 0;
