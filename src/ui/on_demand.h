@@ -1,5 +1,5 @@
-// Parts of a window that are built after its first paint or on first use, whichever
-// comes first, and their controls, which read like the controls' own pointers.
+// Parts of a window that are built when first used, or earlier when the window asks (after
+// its first paint, say), and their controls, which read like the controls' own pointers.
 #pragma once
 
 #include <cstddef>
