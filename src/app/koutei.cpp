@@ -89,7 +89,7 @@ void Tkoutei::buildPicker() {
 
 void Tkoutei::paintEvent(QPaintEvent* e) {
     QWidget::paintEvent(e);
-    if (!editorPart.built())
+    if (!barPart.built() || !editorPart.built())
         QTimer::singleShot(0, this, [this] {
             barPart.build();
             editorPart.build();
@@ -324,7 +324,7 @@ void Tkoutei::moveEvent(QMoveEvent* e) {
 
 void Tkoutei::FormActivate() {
     if (editorPart.built())
-        for (QTableWidget* g : {grids()[1], grids()[2]}) g->move(StringGrid1->pos());
+        for (QTableWidget* g : {StringGrid3, StringGrid4}) g->move(StringGrid1->pos());
     CheckBox59->setFocus();
 }
 
