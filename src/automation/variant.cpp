@@ -12,8 +12,9 @@ namespace automation {
 
 namespace {
 std::string dateText(const Date& d) {
-    return core::formatDateLong(
-        core::fromDaySerial(static_cast<core::DaySerial>(std::floor(d.serial))));
+    const auto day = core::sheetDay(d.serial);
+    if (!day) return core::generalNumberText(d.serial);
+    return core::formatDateLong(core::fromDaySerial(*day));
 }
 }  // namespace
 

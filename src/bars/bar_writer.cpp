@@ -14,6 +14,7 @@ namespace bars {
 
 namespace {
 constexpr int kLastRow = 1048576;
+constexpr int kLastColumn = 16384;
 
 double serialOf(const std::string& text, const char* field) {
     const auto d = core::tryParseDateText(text);
@@ -152,9 +153,15 @@ BarResult writeBarByColumns(const automation::Worksheet& ws, const BarRequest& r
     checkRows(r);
     for (const auto* name : {&r.startColumnName, &r.endColumnName}) {
         const auto n = core::columnNumber(*name);
-        if (!n || *n > 16384)
+        if (!n || *n > kLastColumn)
             throw BarError("列名「" + *name + "」は列の名前ではありません (not a column name)");
     }
+    // A line ends on the left edge of the column after the end column; the sheet has none
+    // after its last.
+    if (r.style == BarStyle::Line && r.endColumn >= kLastColumn)
+        throw BarError("終了列「" + r.endColumnName + "」はシートの最後の列です: 線はその右の列の端まで引くため、終了列は " +
+                       core::columnName(kLastColumn - 1) +
+                       " までです (a line cannot end at the sheet's last column)");
     const std::string afterEnd = core::columnName(r.endColumn + 1);
     const std::string a = r.startColumnName + std::to_string(r.startRow + 1);
     const std::string b = afterEnd + std::to_string(r.endRow + 1);

@@ -2,6 +2,8 @@
 // exact for any year and free of time zones.
 #include "core/day_serial.h"
 
+#include <cmath>
+
 namespace core {
 
 namespace {
@@ -52,6 +54,12 @@ CivilDate fromDaySerial(DaySerial serial) { return civilFromDays(serial + kEpoch
 
 CivilDate nextDay(const CivilDate& d) { return fromDaySerial(toDaySerial(d) + 1); }
 CivilDate previousDay(const CivilDate& d) { return fromDaySerial(toDaySerial(d) - 1); }
+
+std::optional<DaySerial> sheetDay(double value) {
+    static const double last = static_cast<double>(toDaySerial(kLastSheetDate));
+    if (!(value >= 0 && value < last + 1)) return std::nullopt;  // NaN fails too
+    return static_cast<DaySerial>(std::floor(value));
+}
 
 int weekday(DaySerial serial) {
     // 1899/12/30 was a Saturday.

@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 namespace core {
 
@@ -34,5 +35,10 @@ int weekday(DaySerial serial);
 // the spreadsheet (its 1900/02/29), and its dates end with 9999/12/31.
 inline constexpr CivilDate kFirstSheetDate{1900, 3, 1};
 inline constexpr CivilDate kLastSheetDate{9999, 12, 31};
+
+// The whole day of a cell's date value, or nullopt when the value is no day the
+// spreadsheet shows as a date (not finite, before day 0 or after 9999/12/31): such a value
+// is a plain number, and converting it would overflow.
+std::optional<DaySerial> sheetDay(double value);
 
 }  // namespace core

@@ -1,7 +1,63 @@
-// Cutting a UTF-8 text at a character boundary.
+// Cutting a UTF-8 text at a character boundary, and showing its control characters.
 #include "core/excerpt.h"
 
 namespace core {
+
+namespace {
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The length of the character at `i` when it is printable UTF-8; 0 for a control
+// character (U+0000..U+001F, U+007F, U+0080..U+009F) or bytes that are not UTF-8.
+std::size_t printableAt(std::string_view s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const unsigned char lead = b(0);
+    if (lead < 0x80) return lead < 0x20 || lead == 0x7F ? 0 : 1;
+    std::size_t n;
+    char32_t cp, min;
+    if ((lead & 0xE0) == 0xC0)
+        n = 2, min = 0x80, cp = lead & 0x1F;
+    else if ((lead & 0xF0) == 0xE0)
+        n = 3, min = 0x800, cp = lead & 0x0F;
+    else if ((lead & 0xF8) == 0xF0)
+        n = 4, min = 0x10000, cp = lead & 0x07;
+    else
+        return 0;
+    if (i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(k) & 0xC0) != 0x80) return 0;
+        cp = cp << 6 | (b(k) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp <= 0x9F) return 0;
+    return n;
+}
+
+// Up to `maxChars` characters of `text` shown safely; `cut` tells whether more followed.
+std::string shown(std::string_view text, std::size_t maxChars, bool& cut) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t chars = 0;
+    cut = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (chars++ == maxChars) {
+            cut = true;
+            break;
+        }
+        const std::size_t n = printableAt(text, i);
+        if (n == 0) {
+            out += kReplacement;
+            ++i;
+            // The rest of a broken sequence goes with its lead byte.
+            while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80 &&
+                   printableAt(text, i) == 0)
+                ++i;
+        } else {
+            out.append(text.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+}  // namespace
 
 std::size_t utf8Length(std::string_view text) {
     std::size_t n = 0;
@@ -11,18 +67,14 @@ std::size_t utf8Length(std::string_view text) {
 }
 
 std::string excerpt(std::string_view text, std::size_t maxChars) {
-    std::string out;
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const bool starts = (byte & 0xC0) != 0x80;
-        if (starts && chars++ == maxChars) return out + "…";
-        if (byte < 0x20 || byte == 0x7F)
-            out += "\xEF\xBF\xBD";
-        else
-            out += text[i];
-    }
-    return out;
+    bool cut = false;
+    std::string out = shown(text, maxChars, cut);
+    return cut ? out + "…" : out;
+}
+
+std::string printable(std::string_view text) {
+    bool cut = false;
+    return shown(text, std::string_view::npos, cut);
 }
 
 }  // namespace core

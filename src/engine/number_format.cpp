@@ -131,7 +131,9 @@ bool isDateFormatCode(std::string_view code) {
 
 std::string formatNumber(double value, std::string_view code) {
     if (!isDateFormatCode(code)) return core::generalNumberText(value);
-    const auto serial = static_cast<core::DaySerial>(std::floor(value));
+    const auto day = core::sheetDay(value);
+    if (!day) return "########";  // as the spreadsheet shows a date it cannot show
+    const core::DaySerial serial = *day;
     const core::CivilDate d = core::fromDaySerial(serial);
     const int wd = core::weekday(serial);
 

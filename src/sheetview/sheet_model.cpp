@@ -25,9 +25,8 @@ QString editText(const engine::Worksheet& s, int row, int col) {
         case engine::ValueKind::Boolean:
             return v.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         case engine::ValueKind::Number:
-            if (v.isDate)
-                return QString::fromStdString(core::formatDateShort(
-                    core::fromDaySerial(static_cast<long long>(std::floor(v.number)))));
+            if (const auto day = v.isDate ? core::sheetDay(v.number) : std::nullopt)
+                return QString::fromStdString(core::formatDateShort(core::fromDaySerial(*day)));
             return QString::fromStdString(core::generalNumberText(v.number));
         default: return {};
     }

@@ -306,6 +306,21 @@ private slots:
         std::vector<xlsx::Part> many;
         for (int k = 0; k < 11; ++k) many.push_back({"p" + std::to_string(k), "x"});
         QTest::newRow("more than 10 parts") << zipped(many) << "多すぎます";
+        // The same 11 parts behind a directory that claims 60,000: damage, not too many.
+        QByteArray miscounted = zipped(many);
+        const qsizetype end = miscounted.lastIndexOf(QByteArray("PK\x05\x06"));
+        for (const qsizetype at : {end + 8, end + 10})
+            miscounted[at] = static_cast<char>(60000 & 0xFF),
+            miscounted[at + 1] = static_cast<char>(60000 >> 8);
+        QTest::newRow("a directory count the file cannot hold") << miscounted << "壊れて";
+        // Names that would climb out of the folder the package is unpacked in, or that
+        // name one part twice.
+        for (const char* name : {"../../../../escaped.txt", "/absolute.txt", "C:\\Windows\\evil.txt",
+                                 "xl/../../evil.xml", "xl/./a.xml", "xl//a.xml", "C:evil.xml"})
+            QTest::newRow(name) << zipped({{"a.xml", "<a/>"}, {name, "x"}})
+                                << "パッケージの外を指しています";
+        QTest::newRow("names differing in case only")
+            << zipped({{"xl/workbook.xml", "<a/>"}, {"XL/WORKBOOK.XML", "<b/>"}}) << "重複";
     }
     void packageRefused() {
         QFETCH(QByteArray, bytes);

@@ -385,6 +385,57 @@ private slots:
         QTest::newRow("cells spread too far for the model")
             << row(packageWithSheet(far)) << "多すぎる";
         QTest::newRow("not a package") << QByteArray("PK\x03\x04 not really") << "開けません";
+
+        // Characters XML does not allow, as bytes or as references: read, they would be
+        // written back as XML no other reader takes (and &#0; would cut a text short).
+        const auto inSheet = [&](const std::string& cell) {
+            return row(packageWithSheet("<row r=\"1\">" + cell + "</row>"));
+        };
+        QTest::newRow("a sheet name that is not UTF-8")
+            << row(withParts(good, {{"xl/workbook.xml",
+                                     replaced(book, "name=\"Sheet2\"", "name=\"S\xff\"")}}))
+            << "UTF-8 ではない";
+        QTest::newRow("an inline string cut in a character")
+            << inSheet("<c r=\"A1\" t=\"inlineStr\"><is><t>\xe5\xb7</t></is></c>") << "UTF-8";
+        QTest::newRow("a formula that is not UTF-8")
+            << inSheet("<c r=\"A1\"><f>\"\xc0\xaf\"</f></c>") << "UTF-8 ではない";
+        QTest::newRow("a tag name that is not UTF-8")
+            << inSheet("<c r=\"A1\"><\xfe/></c>") << "UTF-8 ではない";
+        QTest::newRow("an encoded surrogate")
+            << inSheet("<c r=\"A1\" t=\"inlineStr\"><is><t>\xed\xa0\x80</t></is></c>")
+            << "UTF-8 ではない";
+        QTest::newRow("a control character")
+            << inSheet("<c r=\"A1\" t=\"inlineStr\"><is><t>a\x01" "b</t></is></c>") << "U+0001";
+        QTest::newRow("&#0; in a text")
+            << inSheet("<c r=\"A1\" t=\"inlineStr\"><is><t>ab&#0;cd</t></is></c>")
+            << "参照 U+0000";
+        QTest::newRow("&#xD800; in a shared string")
+            << row(withParts(good, {{"xl/sharedStrings.xml",
+                                     replaced(parts.at("xl/sharedStrings.xml"), "second",
+                                              "&#xD800;")}}))
+            << "参照 U+D800";
+        QTest::newRow("&#x110000; in an attribute")
+            << row(withParts(good, {{"xl/workbook.xml",
+                                     replaced(book, "name=\"Sheet2\"", "name=\"&#x110000;\"")}}))
+            << "参照 U+110000";
+        QTest::newRow("&#65535; in a sheet name")
+            << row(withParts(good, {{"xl/workbook.xml",
+                                     replaced(book, "name=\"Sheet2\"", "name=\"a&#65535;\"")}}))
+            << "参照 U+FFFF";
+
+        // The sheet's drawing relationship pointing at the sheet itself, or at a part of
+        // another kind: the sheet's shapes would be written over it.
+        const std::string sheetRels = parts.at("xl/worksheets/_rels/sheet1.xml.rels");
+        QTest::newRow("a drawing relationship to the sheet itself")
+            << row(withParts(good, {{"xl/worksheets/_rels/sheet1.xml.rels",
+                                     replaced(sheetRels, "../drawings/drawing1.xml",
+                                              "sheet1.xml")}}))
+            << "図形の部品ではない";
+        QTest::newRow("a drawing relationship to the styles")
+            << row(withParts(good, {{"xl/worksheets/_rels/sheet1.xml.rels",
+                                     replaced(sheetRels, "../drawings/drawing1.xml",
+                                              "../styles.xml")}}))
+            << "図形の部品ではない";
     }
 
     void refused() {
@@ -398,6 +449,26 @@ private slots:
             QVERIFY2(message.startsWith("「book.xlsx」を開けません"), qPrintable(message));
             QVERIFY2(message.contains(reason), qPrintable(message));
         }
+    }
+
+    // What the character check must not refuse: a reference spelled inside a comment or a
+    // CDATA section is no reference, and a part in UTF-16 (which the format allows) reads.
+    void wellFormedCharactersRead() {
+        QVERIFY(xlsx::xmlCharacterFault("<a><!-- &#0; --><![CDATA[&#xD800;]]>&#x1F600;&#9;</a>")
+                    .empty());
+        QVERIFY(xlsx::xmlCharacterFault("\xEF\xBB\xBF<a>\xe5\xb7\xa5&amp;&#12354;</a>").empty());
+        const std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>工\U0001F600</a>";
+        std::string le("\xFF\xFE"), be("\xFE\xFF");
+        for (char16_t c : text) {
+            le += static_cast<char>(c & 0xFF), le += static_cast<char>(c >> 8);
+            be += static_cast<char>(c >> 8), be += static_cast<char>(c & 0xFF);
+        }
+        QVERIFY(xlsx::xmlCharacterFault(le).empty());
+        QVERIFY(xlsx::xmlCharacterFault(be).empty());
+        const std::string lone("\xFF\xFE<\0a\0>\0\x3D\xD8<\0/\0a\0>\0", 18);  // <a>\uD83D</a>
+        QVERIFY(!xlsx::xmlCharacterFault(lone).empty());
+        QCOMPARE(std::string(xlsx::parsePart(le, "le.xml").child("a").text().get()),
+                 std::string("工\xF0\x9F\x98\x80"));
     }
 
     void deepNestingOpensWithoutCrash() {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -28,13 +29,15 @@ struct BarSpec {
     bool dates = false, columns = false, endRowGiven = false, rowGiven = false;
 };
 
+// A whole number of [min, max]; throws std::invalid_argument saying why (a number of any
+// length out of that range is a range error, not a failure to read it).
 int wholeNumber(const std::string& value, int min, int max) {
     if (!core::isWholeNumberText(value)) throw std::invalid_argument("整数ではありません");
-    const long long n = std::stoll(value);
-    if (n < min || n > max)
+    const auto n = core::parseWholeNumber(value);  // nullopt: beyond int, so out of range
+    if (!n || *n < min || *n > max)
         throw std::invalid_argument(std::to_string(min) + " から " + std::to_string(max) +
                                     " までです");
-    return static_cast<int>(n);
+    return *n;
 }
 
 template <class E>
@@ -131,7 +134,8 @@ std::string missing(const BarSpec& s) {
 }
 
 struct Target {
-    std::string input, output, sheet, divisions, plan;
+    std::string input, output, sheet, plan;
+    std::optional<int> divisions;
 };
 
 // The workbook, the sheet and the division count the bars go on.
@@ -146,22 +150,22 @@ Canvas openCanvas(const Target& t) {
     auto excel = automation::CreateObject("Excel.Application");
     c.book = excel.Workbooks().Open(t.input);
     c.sheet = t.sheet.empty() ? c.book.Worksheets(1) : c.book.Worksheets(t.sheet);
-    if (!t.divisions.empty())
-        c.divisions = wholeNumber(t.divisions, 1, 7);
+    if (t.divisions)
+        c.divisions = t.divisions;
     else if (const auto layout = chart::detectChartLayout(c.sheet))
         c.divisions = layout->divisions;
     return c;
 }
 
 // Draws one bar; throws std::runtime_error with the reason.
-void draw(const Canvas& c, BarSpec spec, const std::string& where) {
+void draw(const Canvas& c, BarSpec spec) {
     if (!spec.endRowGiven) spec.request.endRow = spec.request.startRow;
     auto& r = spec.request;
     if (spec.columns) {
         for (auto* name : {&r.startColumnName, &r.endColumnName}) {
             const auto n = bars::typedColumn(*name);
             if (!n)
-                throw std::runtime_error(where + "列名「" + *name + "」は列の名前ではありません");
+                throw std::runtime_error("列名「" + *name + "」は列の名前ではありません");
             (name == &r.startColumnName ? r.startColumn : r.endColumn) = *n;
         }
         bars::writeBarByColumns(c.sheet, r);
@@ -169,7 +173,6 @@ void draw(const Canvas& c, BarSpec spec, const std::string& where) {
     }
     if (!c.divisions)
         throw std::runtime_error(
-            where +
             "シートに工程表の日付がありません: --divisions で縦割数を指定してください "
             "(the sheet has no chart layout; give --divisions)");
     r.divisions = *c.divisions;
@@ -178,18 +181,13 @@ void draw(const Canvas& c, BarSpec spec, const std::string& where) {
         const auto day = [](double serial) {
             return core::formatDateLong(core::fromDaySerial(static_cast<long>(serial)));
         };
-        throw std::runtime_error(where + "開始日 " + r.startDate + " は工程表にありません" +
+        throw std::runtime_error("開始日 " + r.startDate + " は工程表にありません" +
                                  (result.firstDay == 0
                                       ? std::string()
                                       : "。表の期間は " + day(result.firstDay) + " から " +
                                             day(result.lastDay) + " までです") +
                                  " (the start date is on no day row)");
     }
-}
-
-int failed(const std::string& reason) {
-    std::fprintf(stderr, "%s\n", reason.c_str());
-    return 1;
 }
 
 void save(const Canvas& c, const std::string& output) {
@@ -201,8 +199,9 @@ void save(const Canvas& c, const std::string& output) {
 // error's exit status, or 0.
 int parseCommon(const std::vector<std::string>& args, Target& t,
                 const std::function<bool(const std::string&, const std::string&)>& other) {
+    std::string divisions;
     const std::map<std::string, std::string*> common{
-        {"--output", &t.output}, {"--sheet", &t.sheet}, {"--divisions", &t.divisions}};
+        {"--output", &t.output}, {"--sheet", &t.sheet}, {"--divisions", &divisions}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         auto [name, value, inlineValue] = splitArgument(args[i]);
         if (name.rfind("--", 0) != 0) {
@@ -223,6 +222,13 @@ int parseCommon(const std::vector<std::string>& args, Target& t,
     }
     if (t.input.empty()) return usage("ブックのファイル名がありません (no workbook given)");
     if (t.output.empty()) return usage("--output が必要です (--output is required)");
+    if (!divisions.empty()) {
+        try {
+            t.divisions = wholeNumber(divisions, 1, 7);
+        } catch (const std::invalid_argument& e) {
+            return usage("--divisions の値「" + core::excerpt(divisions) + "」: " + e.what());
+        }
+    }
     return 0;
 }
 }  // namespace
@@ -237,7 +243,7 @@ int barCommand(const std::vector<std::string>& args) {
         try {
             it->second(spec, value);
         } catch (const std::invalid_argument& e) {
-            if (badOption.empty()) badOption = name + " の値「" + value + "」: " + e.what();
+            if (badOption.empty()) badOption = name + " の値「" + core::excerpt(value) + "」: " + e.what();
         }
         return true;
     });
@@ -247,7 +253,7 @@ int barCommand(const std::vector<std::string>& args) {
     try {
         core::checkReplaceable(t.output);
         const Canvas c = openCanvas(t);
-        draw(c, spec, "");
+        draw(c, spec);
         save(c, t.output);
     } catch (const std::exception& e) {
         return failed(e.what());
@@ -269,33 +275,43 @@ int barsCommand(const std::vector<std::string>& args) {
         const auto bytes = core::readSmallFile(t.plan, 64u << 20);
         if (!bytes) return failed("計画「" + t.plan + "」が見つかりません (no such plan file)");
         const auto records = parseCsv(planText(*bytes));
+        if (records.size() < 2)
+            return failed("計画「" + t.plan + "」に描くバーがありません: 何も書きませんでした "
+                          "(the plan holds no bar; nothing written)");
+        const auto& header = records.front().fields;
+        for (std::size_t k = 0; k < header.size(); ++k) {
+            const std::string column = "計画の 1 行目 " + std::to_string(k + 1) + " 列目「" +
+                                       core::excerpt(header[k]) + "」";
+            if (!setters().count(header[k]))
+                return failed(column + "は列の名前として使えません (unknown column)");
+            if (std::find(header.begin(), header.begin() + static_cast<std::ptrdiff_t>(k),
+                          header[k]) != header.begin() + static_cast<std::ptrdiff_t>(k))
+                return failed(column + "は二度目です (repeated column)");
+        }
         const Canvas c = openCanvas(t);
-        if (!records.empty()) {
-            const auto& header = records.front().fields;
-            for (std::size_t k = 0; k < header.size(); ++k)
-                if (!setters().count(header[k]))
-                    return failed("計画の 1 行目 " + std::to_string(k + 1) + " 列目「" + header[k] +
-                                  "」は列の名前として使えません (unknown column)");
-            for (std::size_t n = 1; n < records.size(); ++n) {
-                const CsvRecord& rec = records[n];
-                const std::string where = "計画の " + std::to_string(rec.line) + " 行目: ";
-                BarSpec spec = defaultSpec();
-                for (std::size_t k = 0; k < rec.fields.size(); ++k) {
-                    if (k >= header.size()) {
-                        if (rec.fields[k].empty()) continue;
-                        return failed(where + std::to_string(k + 1) +
-                                      " 列目は見出しにない列です (extra field)");
-                    }
-                    if (rec.fields[k].empty()) continue;  // the default
-                    try {
-                        setters().at(header[k])(spec, rec.fields[k]);
-                    } catch (const std::invalid_argument& e) {
-                        return failed(where + std::to_string(k + 1) + " 列目 (" + header[k] +
-                                      ") の「" + rec.fields[k] + "」: " + e.what());
-                    }
+        for (std::size_t n = 1; n < records.size(); ++n) {
+            const CsvRecord& rec = records[n];
+            const std::string where = "計画の " + std::to_string(rec.line) + " 行目: ";
+            BarSpec spec = defaultSpec();
+            for (std::size_t k = 0; k < rec.fields.size(); ++k) {
+                if (k >= header.size()) {
+                    if (rec.fields[k].empty()) continue;
+                    return failed(where + std::to_string(k + 1) +
+                                  " 列目は見出しにない列です (extra field)");
                 }
-                if (const std::string m = missing(spec); !m.empty()) return failed(where + m);
-                draw(c, spec, where);
+                if (rec.fields[k].empty()) continue;  // the default
+                try {
+                    setters().at(header[k])(spec, rec.fields[k]);
+                } catch (const std::invalid_argument& e) {
+                    return failed(where + std::to_string(k + 1) + " 列目 (" + header[k] + ") の「" +
+                                  core::excerpt(rec.fields[k]) + "」: " + e.what());
+                }
+            }
+            if (const std::string m = missing(spec); !m.empty()) return failed(where + m);
+            try {
+                draw(c, spec);
+            } catch (const std::exception& e) {
+                return failed(where + e.what());
             }
         }
         save(c, t.output);

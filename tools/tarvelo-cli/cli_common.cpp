@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "core/excerpt.h"
+
 namespace cli {
 
 const char* const kHelp = R"(使い方 / Usage:
@@ -69,8 +71,20 @@ Argument splitArgument(const std::string& arg) {
 }
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "tarvelo-cli: %s\n\n%s", problem.c_str(), kHelp);
+    printLine(stderr, "tarvelo-cli: " + problem);
+    std::fprintf(stderr, "\n%s", kHelp);
     return 2;
+}
+
+int failed(const std::string& reason) {
+    printLine(stderr, reason);
+    return 1;
+}
+
+void printLine(std::FILE* to, const std::string& text) {
+    const std::string shown = core::printable(text);
+    std::fwrite(shown.data(), 1, shown.size(), to);
+    std::fputc('\n', to);
 }
 
 }  // namespace cli

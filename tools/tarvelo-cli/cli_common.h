@@ -1,6 +1,7 @@
 // What every tarvelo-cli command shares: the help text and usage errors.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace cli {
@@ -18,5 +19,12 @@ Argument splitArgument(const std::string& arg);
 
 // Prints the problem and the help text to standard error; returns 2.
 int usage(const std::string& problem);
+
+// Prints why a command failed to standard error; returns 1.
+int failed(const std::string& reason);
+
+// Every text printed passes through here: names from a workbook or the command line may
+// hold escapes and line ends, which must not reach the terminal or forge a line.
+void printLine(std::FILE* to, const std::string& text);
 
 }  // namespace cli

@@ -27,8 +27,8 @@
 namespace {
 
 int failed(const char* reason) {
-    std::fprintf(stderr, "%s\n%s\n", chart::kFailureMessage, reason);
-    return 1;
+    cli::printLine(stderr, chart::kFailureMessage);
+    return cli::failed(reason);
 }
 
 }  // namespace

@@ -43,9 +43,11 @@ std::vector<CsvRecord> parseCsv(std::string_view text) {
     std::string field;
     int line = 1, quoteLine = 0;
     bool quoted = false, any = false;
+    bool inField = false;  // the field has begun, so a quote no longer opens it
     const auto endField = [&] {
         record.fields.push_back(std::move(field));
         field.clear();
+        inField = false;
     };
     const auto endRecord = [&] {
         endField();
@@ -68,10 +70,10 @@ std::vector<CsvRecord> parseCsv(std::string_view text) {
             }
             continue;
         }
-        if (c == '"') {
+        if (c == '"' && !inField) {
             quoted = true;
             quoteLine = line;
-            any = true;
+            inField = any = true;
         } else if (c == ',') {
             endField();
             any = true;
@@ -80,8 +82,9 @@ std::vector<CsvRecord> parseCsv(std::string_view text) {
             endRecord();
             ++line;
         } else {
+            // A quote inside an unquoted field is a character of it, as spreadsheets read it.
             field += c;
-            any = true;
+            inField = any = true;
         }
     }
     if (quoted)

@@ -18,7 +18,8 @@ struct CsvRecord {
 std::string planText(std::string_view bytes);
 
 // Records of RFC 4180 CSV: fields in double quotes may hold commas, line ends and doubled
-// quotes; lines end with CR LF or LF; empty lines are skipped. Throws std::runtime_error
+// quotes; a quote inside an unquoted field is read as it stands; lines end with CR LF or
+// LF; empty lines are skipped. Throws std::runtime_error
 // naming the line of an unclosed quote.
 std::vector<CsvRecord> parseCsv(std::string_view text);
 

@@ -67,11 +67,6 @@ std::optional<Parsed> parse(const std::vector<std::string>& args, bool withOutpu
     return p;
 }
 
-int unreadable(const std::string& reason) {
-    std::fprintf(stderr, "%s\n", reason.c_str());
-    return 1;
-}
-
 automation::Workbook openBook(const std::string& path) {
     auto excel = automation::CreateObject("Excel.Application");
     return excel.Workbooks().Open(path);
@@ -87,19 +82,19 @@ int infoCommand(const std::vector<std::string>& args) {
         const int n = static_cast<int>(book.Worksheets().Count);
         for (int i = 1; i <= n; ++i) {
             const auto sheet = book.Worksheets(i);
-            const std::string name = sheet.Name;
-            std::printf("%d\t%s", i, name.c_str());
+            // The name is the workbook's: shown safely, so that it cannot forge a line.
+            std::string line = std::to_string(i) + "\t" + core::printable(std::string(sheet.Name));
             if (const auto layout = chart::detectChartLayout(sheet))
-                std::printf(
-                    "\t工程表 (chart): 縦割数 %d, %s - %s", layout->divisions,
-                    core::formatDateShort(core::fromDaySerial(static_cast<long>(layout->firstDay)))
-                        .c_str(),
-                    core::formatDateShort(core::fromDaySerial(static_cast<long>(layout->lastDay)))
-                        .c_str());
-            std::printf("\n");
+                line += "\t工程表 (chart): 縦割数 " + std::to_string(layout->divisions) + ", " +
+                        core::formatDateShort(core::fromDaySerial(
+                            static_cast<core::DaySerial>(layout->firstDay))) +
+                        " - " +
+                        core::formatDateShort(
+                            core::fromDaySerial(static_cast<core::DaySerial>(layout->lastDay)));
+            std::printf("%s\n", line.c_str());
         }
     } catch (const std::exception& e) {
-        return unreadable(e.what());
+        return failed(e.what());
     }
     return 0;
 }
@@ -114,7 +109,7 @@ int resaveCommand(const std::vector<std::string>& args) {
         core::writeFileAtomically(p->output,
                                   engine::xlsx::packageBytes(*automation::builtinModel(book)));
     } catch (const std::exception& e) {
-        return unreadable(e.what());
+        return failed(e.what());
     }
     return 0;
 }
@@ -130,7 +125,7 @@ int pdfCommand(const std::vector<std::string>& args, char* argv0) {
         const Printer printer(argv0);
         core::writeFileAtomically(p->output, printer.pdf(*automation::builtinModel(sheet)));
     } catch (const std::exception& e) {
-        return unreadable(e.what());
+        return failed(e.what());
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/day_serial.h"
 #include "core/palette.h"
 #include "core/xl_constants.h"
 
@@ -91,7 +92,8 @@ Variant cellVariant(const engine::CellValue& v) {
         case engine::ValueKind::Text: return v.text;
         case engine::ValueKind::Boolean: return v.number != 0;
         case engine::ValueKind::Number:
-            if (v.isDate) return Date{v.number};
+            // A value beyond the days a date can show reads as the number it is.
+            if (v.isDate && core::sheetDay(v.number)) return Date{v.number};
             return v.number;
     }
     return {};

@@ -5,9 +5,12 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
+#include "core/ascii.h"
+#include "core/excerpt.h"
 #include "engine/error.h"
 #include "engine/xlsx/zip_memory.h"
 
@@ -38,8 +41,26 @@ bool startsWith(std::string_view bytes, std::string_view magic) {
 
 constexpr uLong kEncrypted = 1u << 0;  // general purpose flag bit 0
 constexpr uLong kStored = 0;
+constexpr std::size_t kMinDirectoryEntry = 46;  // a central directory header without a name
 
 using Archive = std::unique_ptr<void, decltype(&unzClose)>;
+
+// Whether a part name stays inside the package wherever it is written back or unpacked:
+// segments between single slashes, none of them "." or "..", no backslash, no leading
+// slash, no drive letter. A trailing slash (a folder entry some zip tools add) is kept.
+bool safePartName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos)
+        return false;
+    if (name.size() >= 2 && name[1] == ':') return false;  // "C:..."
+    if (name.back() == '/') name.remove_suffix(1);
+    for (std::size_t start = 0; start <= name.size();) {
+        const auto end = std::min(name.find('/', start), name.size());
+        const std::string_view segment = name.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
 }  // namespace
 
 std::vector<Part> readPackage(std::string_view bytes, const std::string& fileName,
@@ -62,6 +83,9 @@ std::vector<Part> readPackage(std::string_view bytes, const std::string& fileNam
     unz_global_info64 global;
     if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) refuse(fileName, kDamaged);
     if (global.number_entry == 0) refuse(fileName, kNotZip);  // an empty zip is no workbook
+    // Each directory entry takes at least 46 bytes: a count the file cannot hold is damage,
+    // not a package of that many parts.
+    if (global.number_entry > bytes.size() / kMinDirectoryEntry) refuse(fileName, kDamaged);
     if (global.number_entry > limits.maxParts)
         refuse(fileName, "部品が多すぎます (too many parts)");
 
@@ -80,8 +104,13 @@ std::vector<Part> readPackage(std::string_view bytes, const std::string& fileNam
             unzGetCurrentFileInfo64(zip, nullptr, name.data(), static_cast<uLong>(name.size()),
                                     nullptr, 0, nullptr, 0) != UNZ_OK)
             refuse(fileName, kDamaged);
-        if (name.empty() || !names.insert(name).second)
-            refuse(fileName, "部品の名前が空か重複しています (empty or repeated part name)");
+        if (!safePartName(name))
+            refuse(fileName, "部品の名前「" + core::excerpt(name) +
+                                 "」がパッケージの外を指しています (unsafe part name)");
+        // Part names do not differ by case alone.
+        if (!names.insert(core::asciiLowered(name)).second)
+            refuse(fileName, "部品の名前「" + core::excerpt(name) +
+                                 "」が重複しています (repeated part name)");
         if (info.flag & kEncrypted) refuse(fileName, "暗号化されています (encrypted)");
         if (info.compression_method != kStored && info.compression_method != Z_DEFLATED)
             refuse(fileName, "対応していない圧縮方式です (unsupported compression)");

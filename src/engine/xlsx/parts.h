@@ -81,9 +81,13 @@ class Malformed : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-// Parses one part. Refuses XML that is not well formed and any document type declaration
-// (the file format has none; entity tricks live there).
+// Parses one part. Refuses XML that is not well formed (its characters included) and any
+// document type declaration (the file format has none; entity tricks live there).
 pugi::xml_document parsePart(std::string_view bytes, const std::string& partName);
+// Why the bytes of a part are not the characters of an XML document in UTF-8 or UTF-16
+// (bytes that are not of the encoding, a character or character reference XML does not
+// allow), with the offset; empty when they are.
+std::string xmlCharacterFault(std::string_view bytes);
 // A part whose SpreadsheetML elements carry a prefix (<x:worksheet xmlns:x="...main">,
 // as some libraries write) is turned into the usual form with the main namespace as the
 // default, so that readers and writers find the elements by their names.

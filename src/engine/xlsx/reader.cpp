@@ -18,6 +18,7 @@ constexpr std::string_view kSheetMain =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
 constexpr std::string_view kTemplateMain =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml";
+constexpr std::string_view kDrawing = "application/vnd.openxmlformats-officedocument.drawing+xml";
 
 class PackageReader {
 public:
@@ -171,6 +172,15 @@ private:
             for (const auto& rel : readRelationships(source->rels, ref.part))
                 if (rel.id == drawingId && !rel.target.empty() && find(rel.target)) {
                     source->drawingName = exactName(rel.target);
+                    // Only a drawing part of the sheet's own: a sheet or another sheet's
+                    // drawing would be written over by the sheet's shapes.
+                    if (types_.of(source->drawingName) != kDrawing ||
+                        !drawings_.insert(core::asciiLowered(source->drawingName)).second)
+                        throw Malformed("シート「" + ref.name + "」の図形の部品「" +
+                                        source->drawingName +
+                                        "」が図形の部品ではないか、ほかのシートと共有されています "
+                                        "(the drawing relationship points at another kind of "
+                                        "part or a shared one)");
                     source->drawing = parsePart(*find(rel.target), source->drawingName);
                 }
             if (source->drawingName.empty())
@@ -193,6 +203,7 @@ private:
     ContentTypes types_;
     std::vector<ReadRelationship> bookRels_;
     std::vector<SheetRef> worksheets_;
+    std::set<std::string> drawings_;  // drawing parts taken by a sheet, lowered
     int activeWorksheet_ = 1;
 };
 

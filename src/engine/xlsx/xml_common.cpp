@@ -148,6 +148,8 @@ bool parseNumber(std::string_view text, double& out) {
 }
 
 pugi::xml_document parsePart(std::string_view bytes, const std::string& partName) {
+    if (const std::string fault = xmlCharacterFault(bytes); !fault.empty())
+        throw Malformed("「" + partName + "」の XML が壊れています (" + fault + ")");
     pugi::xml_document doc;
     const auto result =
         doc.load_buffer(bytes.data(), bytes.size(),

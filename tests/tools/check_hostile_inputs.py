@@ -1,0 +1,159 @@
+#!/usr/bin/python3
+"""tarvelo-cli against arguments, plans and workbooks built to hurt: each case exits with
+its status (1 a refusal, 2 a usage error) and a reason in Japanese, prints no control
+character it was given, and writes nothing.
+
+Usage: check_hostile_inputs.py TARVELO_CLI WORKDIR
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import zipfile
+
+CLI, WORK = sys.argv[1], sys.argv[2]
+shutil.rmtree(WORK, ignore_errors=True)
+os.makedirs(WORK)
+HUGE = "99999999999999999999"
+
+
+def p(name):
+    return os.path.join(WORK, name)
+
+
+def run(*args):
+    return subprocess.run([CLI, *args], capture_output=True, timeout=120)
+
+
+def rewritten(source, target, change):
+    """A copy of the package `source` with change(name, bytes) -> bytes applied to each part."""
+    with zipfile.ZipFile(source) as a, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as b:
+        for name in a.namelist():
+            b.writestr(name, change(name, a.read(name)))
+
+
+def plan(text, plans=[]):
+    """A plan file of its own for each case."""
+    plans.append(text)
+    name = p(f"plan{len(plans)}.csv")
+    with open(name, "w", encoding="utf-8", newline="") as f:
+        f.write(text)
+    return name
+
+
+def with_days(name, value):
+    """The three-block chart with `value` in C of each block's day row (4, 20, 37)."""
+    def change(part, data):
+        if part != "xl/worksheets/sheet1.xml":
+            return data
+        for row in (4, 20, 37):
+            data = re.sub(rb'(<c r="C%d" s="\d+"><v>)\d+(</v>)' % row, rb"\g<1>" + value + rb"\g<2>",
+                          data)
+        return data
+    rewritten(p("c.xlsx"), p(name), change)
+    return p(name)
+
+
+def with_corrupt_count(name):
+    """The chart whose end-of-directory record claims 60,000 parts (it holds 11)."""
+    data = bytearray(open(p("c.xlsx"), "rb").read())
+    end = data.rfind(b"PK\x05\x06")
+    data[end + 8:end + 12] = (60000).to_bytes(2, "little") * 2
+    with open(p(name), "wb") as f:
+        f.write(data)
+    return p(name)
+
+
+def main():
+    r = run("chart", "--divisions", "3", "--first-day", "2026/4/1", "--output", p("c.xlsx"))
+    assert r.returncode == 0, r.stderr
+    chart = p("c.xlsx")
+    bar = ["bar", chart, "--output", p("x.xlsx"), "--from", "2026/4/3", "--to", "2026/4/20"]
+    bars = lambda text: ["bars", chart, "--output", p("x.xlsx"), "--plan", plan(text)]
+
+    # Sheet names that would drive a terminal: a title escape, and a line end that would
+    # forge a sheet line in `info`; the second sheet's part missing, so that opening fails
+    # with a message naming it.
+    escape_name = "_x001B_]0;owned_x0007__x001B_[2J"
+    rewritten(chart, p("escapes.xlsx"), lambda n, d: d.replace(
+        b'name="Sheet2"', b'name="' + escape_name.encode() + b'"').replace(
+        b'name="Sheet1"', b'name="a_x000A_2_x0009_forged"'))
+    rewritten(chart, p("escapes-broken.xlsx"), lambda n, d: d.replace(
+        b'name="Sheet2"', b'name="' + escape_name.encode() + b'"').replace(
+        b'Target="worksheets/sheet2.xml"', b'Target="worksheets/missing.xml"'))
+
+    cases = [
+        # (what, args, exit status, a piece of the reason on standard error)
+        ("huge --row", bar + ["--row", HUGE], 2, "--row"),
+        ("huge --end-row", bar + ["--row", "7", "--end-row", HUGE], 2, "--end-row"),
+        ("huge --thickness", bar + ["--row", "7", "--thickness", HUGE], 2, "--thickness"),
+        ("huge --fill-index", bar + ["--row", "7", "--fill-index", "-" + HUGE], 2, "--fill-index"),
+        ("huge --start-head", bar + ["--row", "7", "--start-head", HUGE], 2, "--start-head"),
+        ("huge --end-head", bar + ["--row", "7", "--end-head", HUGE], 2, "--end-head"),
+        ("huge --divisions", bar + ["--row", "7", "--divisions", HUGE], 2, "--divisions"),
+        ("--divisions 0", bar + ["--row", "7", "--divisions", "0"], 2, "--divisions"),
+        ("--divisions 8", bar + ["--row", "7", "--divisions", "8"], 2, "--divisions"),
+        ("huge number in a plan", bars("from,to,row\n2026/4/3,2026/4/4," + HUGE + "\n"), 1,
+         "計画の 2 行目: 3 列目 (row)"),
+        ("plan label beyond a cell",
+         bars("from,to,row,label\n2026/4/3,2026/4/4,7,ok\n2026/4/5,2026/4/6,8," + "x" * 40000 + "\n"),
+         1, "計画の 3 行目"),
+        ("repeated plan column", bars("from,to,row,row\n2026/4/3,2026/4/4,7,8\n"), 1, "二度目"),
+        ("empty plan", bars(""), 1, "描くバーがありません"),
+        ("plan with its header only", bars("from,to,row\r\n"), 1, "描くバーがありません"),
+        ("line ending at the last column",
+         ["bar", chart, "--output", p("x.xlsx"), "--from-column", "XFA", "--to-column", "XFD",
+          "--row", "70"], 1, "XFC"),
+        ("corrupt directory count", ["info", with_corrupt_count("count.xlsx")], 1, "壊れて"),
+        ("sheet name with escapes in a message", ["info", p("escapes-broken.xlsx")], 1,
+         "部品がありません"),
+    ]
+    failures = []
+    for what, args, status, reason in cases:
+        r = run(*args)
+        err = r.stderr.decode("utf-8", "replace")
+        if r.returncode != status or reason not in err:
+            failures.append(f"{what}: exit {r.returncode}, {err.strip()[:300]}")
+        if re.search(r"[\x00-\x08\x0b-\x1f\x7f]", err):
+            failures.append(f"{what}: a control character reached standard error")
+        if os.path.exists(p("x.xlsx")):
+            failures.append(f"{what}: wrote a file after failing")
+            os.remove(p("x.xlsx"))
+
+    # info prints one line a sheet, the names without their control characters.
+    r = run("info", p("escapes.xlsx"))
+    out = r.stdout.decode("utf-8", "replace")
+    lines = out.split("\n")[:-1]
+    if r.returncode != 0 or len(lines) != 3 or re.search(r"[\x00-\x08\x0b-\x1f\x7f]", out):
+        failures.append(f"info with escapes in sheet names: exit {r.returncode}, {out!r}")
+    elif not all(len(line.split("\t")) in (2, 3) for line in lines):
+        failures.append(f"info: a sheet name forged a column: {out!r}")
+
+    # Days no calendar holds are not a chart's, and print no garbage dates.
+    r = run("info", with_days("days.xlsx", b"46113"))
+    assert "(chart)" in r.stdout.decode(), "the day cells were not found to change"
+    for value in (b"1E+300", b"-1E+300", b"1000000000000000000"):
+        r = run("info", with_days("days.xlsx", value))
+        out = r.stdout.decode("utf-8", "replace")
+        if r.returncode != 0 or "(chart)" in out:
+            failures.append(f"day cells of {value.decode()}: exit {r.returncode}, {out.strip()!r}")
+
+    # A quote inside an unquoted plan field is a character of it.
+    r = run(*bars("from,to,row,label\n2026/4/3,2026/4/20,7,ab\"cd\"ef\n"))
+    if r.returncode != 0:
+        failures.append("a quote inside a field: " + r.stderr.decode()[:300])
+    else:
+        with zipfile.ZipFile(p("x.xlsx")) as z:
+            text = "".join(z.read(n).decode() for n in z.namelist() if n.startswith("xl/"))
+        if "ab&quot;cd&quot;ef" not in text and 'ab"cd"ef' not in text:
+            failures.append('a quote inside a field: the label is not ab"cd"ef')
+        os.remove(p("x.xlsx"))
+
+    for f in failures:
+        print(f)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
