@@ -1,11 +1,13 @@
-// One bar on a seven-block chart through the automation interface on the built-in engine:
-// the 462 day-cell reads and the segments of "書込" in date mode.
+// Bars on a seven-block chart through the automation interface on the built-in engine: one
+// bar (the 462 day-cell reads and the segments of "書込" in date mode), and many bars drawn
+// and saved, whose time must grow with their number and no faster.
 #include <benchmark/benchmark.h>
 
 #include "automation/builtin/builtin_engine.h"
 #include "bars/bar_writer.h"
 #include "chart/chart_generator.h"
 #include "engine/workbook.h"
+#include "engine/xlsx/writer.h"
 #include "seven_block_chart.h"
 
 namespace {
@@ -34,6 +36,33 @@ BENCHMARK(BM_OneBarSevenBlocks)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+
+// N bars of three segments each, then the package written: what `tarvelo-cli bars` does
+// with a plan of N lines. The complexity fit says whether the time is linear in N.
+void BM_ManyBarsSaved(benchmark::State& state) {
+    bars::BarRequest r;
+    r.divisions = 7;
+    r.startDate = "2021/5/20";
+    r.endDate = "2021/9/10";
+    r.label = "配線工事";
+    for (auto _ : state) {
+        state.PauseTiming();
+        chart::ChartRefs refs = bench::sevenBlockChart();
+        state.ResumeTiming();
+        for (int i = 0; i < state.range(0); ++i) {
+            r.startRow = r.endRow = 7 + i % 8;
+            bars::writeBarByDates(refs.WorkSheet, r);
+        }
+        benchmark::DoNotOptimize(
+            engine::xlsx::packageBytes(*automation::builtinModel(refs.WorkBook)));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ManyBarsSaved)
+    ->RangeMultiplier(4)
+    ->Range(1 << 8, 1 << 14)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 

@@ -21,6 +21,20 @@ public:
     Reader(std::string_view s, const CellReader& read) : s_(s), read_(read) {}
 
     std::optional<FormulaResult> expression() {
+        // Deeper than the spreadsheet's own limit: left uncomputed, and the reader's stack
+        // stays bounded whatever the text.
+        if (depth_ >= kMaxNesting) return std::nullopt;
+        ++depth_;
+        auto r = term();
+        --depth_;
+        return r;
+    }
+    bool atEnd() const { return i_ >= s_.size(); }
+
+private:
+    static constexpr int kMaxNesting = 64;
+
+    std::optional<FormulaResult> term() {
         skipSpace();
         std::optional<FormulaResult> r;
         if (peek() == '"')
@@ -32,9 +46,7 @@ public:
         skipSpace();
         return r;
     }
-    bool atEnd() const { return i_ >= s_.size(); }
 
-private:
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
     static bool isAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
     char peek() const { return i_ < s_.size() ? s_[i_] : '\0'; }
@@ -121,6 +133,7 @@ private:
     std::string_view s_;
     const CellReader& read_;
     std::size_t i_ = 0;
+    int depth_ = 0;
 };
 }  // namespace
 

@@ -376,14 +376,23 @@ void Worksheet::insertShape(std::size_t index, const LineShape& shape) {
     changed(ChangeKind::Shapes);
 }
 
+namespace {
+// A shape is looked for from the newest: a line is styled right after it is drawn, so
+// drawing many shapes stays linear.
+template <class Shapes>
+auto newestFirst(Shapes& shapes, int id) {
+    return std::find_if(shapes.rbegin(), shapes.rend(), [id](auto& s) { return s.id == id; });
+}
+}  // namespace
+
 const LineShape* Worksheet::findShape(int id) const {
-    auto it = std::find_if(shapes_.begin(), shapes_.end(), [id](auto& s) { return s.id == id; });
-    return it == shapes_.end() ? nullptr : &*it;
+    const auto it = newestFirst(shapes_, id);
+    return it == shapes_.rend() ? nullptr : &*it;
 }
 
 void Worksheet::updateShape(int id, const std::function<void(LineShape&)>& change) {
-    auto it = std::find_if(shapes_.begin(), shapes_.end(), [id](auto& s) { return s.id == id; });
-    if (it == shapes_.end()) throw Error("この図形は削除されています (the shape no longer exists)");
+    const auto it = newestFirst(shapes_, id);
+    if (it == shapes_.rend()) throw Error("この図形は削除されています (the shape no longer exists)");
     LineShape edited = *it;
     change(edited);
     edited.id = id;

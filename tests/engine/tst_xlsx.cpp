@@ -222,6 +222,43 @@ private slots:
         QCOMPARE(xfrm.attribute("flipV").as_bool(), flipV);
     }
 
+    // Many lines share one sum of the column and row edges: each is anchored as it would
+    // be alone, whether it lies beyond, before or on the edges found for the others, and
+    // across a hidden row and a column of no width.
+    void lineAnchorsAmongMany() {
+        const QList<QList<double>> lines{{500, 400, 800, 900}, {10, 5, 20, 6},     {54, 27, 60, 40},
+                                         {0, 0, 3000, 13.5},  {200, 300, 100, 20}, {54, 13.5, 55, 14}};
+        const auto sized = [](Workbook& wb) {
+            wb.sheet(1)->setColumnWidth(2, 2, 0);
+            wb.sheet(1)->setRowHidden(3, true);
+            wb.sheet(1)->setRowHeight(5, 5, 30);
+        };
+        const auto anchorsOf = [this](Workbook& wb) {
+            QList<QList<qint64>> out;
+            const auto doc = parse(save(wb).at("xl/drawings/drawing1.xml"));
+            for (auto a : doc.child("xdr:wsDr").children("xdr:twoCellAnchor")) {
+                QList<qint64> got;
+                for (const char* m : {"xdr:from", "xdr:to"})
+                    for (const char* f : {"xdr:col", "xdr:colOff", "xdr:row", "xdr:rowOff"})
+                        got << a.child(m).child(f).text().as_llong();
+                out << got;
+            }
+            return out;
+        };
+        Workbook all("Book1", 1);
+        sized(all);
+        QList<QList<qint64>> alone;
+        for (const auto& l : lines) {
+            all.sheet(1)->addLine(l[0], l[1], l[2], l[3]);
+            Workbook one("Book1", 1);
+            sized(one);
+            one.sheet(1)->addLine(l[0], l[1], l[2], l[3]);
+            alone << anchorsOf(one);
+        }
+        QCOMPARE(anchorsOf(all), alone);
+        QCOMPARE(alone[2].mid(0, 4), (QList<qint64>{2, 0, 3, 0}));  // past the hidden row 3
+    }
+
     void failedSaveLeavesExistingFile() {
         Workbook wb("Book1", 1);
         const QString target = dir.filePath("kept.xlsx");

@@ -471,6 +471,46 @@ private slots:
                  std::string("工\xF0\x9F\x98\x80"));
     }
 
+    // A formula nested past any limit, typed or read from a file and put back by an undo,
+    // is kept as written and left uncomputed; the reader's stack never runs out.
+    void deepFormulasStayUncomputed_data() {
+        QTest::addColumn<QByteArray>("formula");  // without "="
+        QTest::addColumn<bool>("fromFile");
+        QTest::addColumn<QString>("shown");  // its value: computed, or the file's result
+        const auto text = [](int levels) {
+            return QByteArray("TEXT(").repeated(levels) + "\"x\"" +
+                   QByteArray(",\"aaa\")").repeated(levels);
+        };
+        QTest::newRow("63 levels are computed") << text(63) << false << "x";
+        QTest::newRow("65 levels are not") << text(65) << false << "";
+        QTest::newRow("typed: 16,000 A( after =") << QByteArray("A(").repeated(16000) << false << "";
+        QTest::newRow("read, edited over and undone: 1,000,000 levels")
+            << QByteArray("A(").repeated(1000000) + "1" + QByteArray(")").repeated(1000000) << true
+            << "7";
+    }
+    void deepFormulasStayUncomputed() {
+        QFETCH(QByteArray, formula);
+        QFETCH(bool, fromFile);
+        QFETCH(QString, shown);
+        std::shared_ptr<Worksheet> sheet;
+        std::shared_ptr<Workbook> book;
+        if (fromFile) {
+            book = xlsx::readWorkbook(packageWithSheet("<row r=\"1\"><c r=\"A1\"><f>" +
+                                                       formula.toStdString() + "</f><v>7</v></c></row>"),
+                                      "deep.xlsx");
+            sheet = book->sheet(1);
+            const Cell before = sheet->cellAt(1, 1);
+            sheet->setText(cellRect(1, 1), "edited");
+            sheet->restoreCell(1, 1, before);
+        } else {
+            book = std::make_shared<Workbook>("Book1", 1);
+            sheet = book->sheet(1);
+            sheet->setText(cellRect(1, 1), "=" + formula.toStdString());
+        }
+        QCOMPARE(QString::fromStdString(sheet->displayText(1, 1)), shown);
+        QCOMPARE(sheet->formula(1, 1).size(), std::size_t(formula.size()) + 1);
+    }
+
     void deepNestingOpensWithoutCrash() {
         std::string nested;
         for (int i = 0; i < 200000; ++i) nested += "<x>";

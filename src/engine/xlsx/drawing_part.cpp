@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/worksheet.h"
@@ -24,16 +27,43 @@ std::int64_t toEmu(double points) {
     return static_cast<std::int64_t>(std::llround(points * geometry::kEmuPerPoint));
 }
 
-template <class SizeOf>
-Marker locate(std::int64_t emu, int limit, SizeOf sizeOf) {
-    std::int64_t start = 0;
-    for (int i = 1; i < limit; ++i) {
-        const std::int64_t size = sizeOf(i);
-        if (emu < start + size) return {i - 1, emu - start};
-        start += size;
+// Where a position falls among columns or rows: their ends, summed once as far as the
+// shapes reach, and each position found by a binary search (a walk from the first column
+// for every corner made a drawing of many shapes quadratic).
+class Edges {
+public:
+    Edges(int limit, std::function<std::int64_t(int)> sizeOf)
+        : limit_(limit), sizeOf_(std::move(sizeOf)) {}
+
+    // The 0-based column or row holding `emu`, and how far into it; past the last, the
+    // last one. A column or row of no size holds nothing.
+    Marker locate(std::int64_t emu) {
+        while (static_cast<int>(ends_.size()) < limit_ - 1 && (ends_.empty() || ends_.back() <= emu))
+            ends_.push_back((ends_.empty() ? 0 : ends_.back()) +
+                            sizeOf_(static_cast<int>(ends_.size()) + 1));
+        const auto it = std::upper_bound(ends_.begin(), ends_.end(), emu);
+        if (it == ends_.end()) return {limit_ - 1, emu - (ends_.empty() ? 0 : ends_.back())};
+        const auto i = static_cast<int>(it - ends_.begin());
+        return {i, emu - (i == 0 ? 0 : ends_[static_cast<std::size_t>(i - 1)])};
     }
-    return {limit - 1, emu - start};
-}
+
+private:
+    int limit_;
+    std::function<std::int64_t(int)> sizeOf_;
+    std::vector<std::int64_t> ends_;  // ends_[i]: the end of column or row i + 1
+};
+
+// The sheet's columns and rows, for anchoring its shapes.
+struct SheetEdges {
+    Edges columns, rows;
+    explicit SheetEdges(const Worksheet& sheet)
+        : columns(kMaxColumns,
+                  [&sheet](int c) {
+                      return static_cast<std::int64_t>(sheet.columnPixels(c)) *
+                             geometry::kEmuPerPixel;
+                  }),
+          rows(kMaxRows, [&sheet](int r) { return toEmu(sheet.rowHeight(r)); }) {}
+};
 
 const char* arrowheadType(int style) {
     static constexpr const char* kTypes[] = {"none",    "triangle", "arrow",
@@ -67,19 +97,13 @@ void writeLineProperties(pugi::xml_node spPr, const LineShape& s) {
     }
 }
 
-void writeAnchor(pugi::xml_node root, const Worksheet& sheet, const LineShape& s) {
-    const auto colEmu = [&](int c) {
-        return static_cast<std::int64_t>(sheet.columnPixels(c)) * geometry::kEmuPerPixel;
-    };
-    const auto rowEmu = [&](int r) { return toEmu(sheet.rowHeight(r)); };
+void writeAnchor(pugi::xml_node root, SheetEdges& edges, const LineShape& s) {
     const std::int64_t left = toEmu(std::min(s.x1, s.x2)), right = toEmu(std::max(s.x1, s.x2));
     const std::int64_t top = toEmu(std::min(s.y1, s.y2)), bottom = toEmu(std::max(s.y1, s.y2));
 
     auto anchor = root.append_child("xdr:twoCellAnchor");
-    writeMarker(anchor, "xdr:from", locate(left, kMaxColumns, colEmu),
-                locate(top, kMaxRows, rowEmu));
-    writeMarker(anchor, "xdr:to", locate(right, kMaxColumns, colEmu),
-                locate(bottom, kMaxRows, rowEmu));
+    writeMarker(anchor, "xdr:from", edges.columns.locate(left), edges.rows.locate(top));
+    writeMarker(anchor, "xdr:to", edges.columns.locate(right), edges.rows.locate(bottom));
 
     auto cxn = anchor.append_child("xdr:cxnSp");
     cxn.append_attribute("macro") = "";
@@ -113,7 +137,8 @@ std::string drawingPart(const Worksheet& sheet) {
     auto root = doc.append_child("xdr:wsDr");
     root.append_attribute("xmlns:xdr") = ns::kDrawing;
     root.append_attribute("xmlns:a") = ns::kDrawingMain;
-    for (const auto& s : sheet.shapes()) writeAnchor(root, sheet, s);
+    SheetEdges edges(sheet);
+    for (const auto& s : sheet.shapes()) writeAnchor(root, edges, s);
     return serialize(doc);
 }
 
@@ -216,20 +241,24 @@ std::string drawingPart(const SheetSource& source, const Worksheet& sheet) {
     std::vector<pugi::xml_node> anchors;
     for (auto anchor : root.children())
         if (isAnchor(anchor)) anchors.push_back(anchor);
+    // Each line as read, found by the anchor it came from.
+    std::unordered_map<int, const LineShape*> byOrigin;
+    for (const LineShape& s : sheet.shapes())
+        if (s.origin != 0) byOrigin.emplace(s.origin, &s);
+    SheetEdges edges(sheet);
     for (const LineShape& was : source.linesAsRead) {
         const auto anchor = anchors[static_cast<std::size_t>(was.origin - 1)];
-        const auto now = std::find_if(sheet.shapes().begin(), sheet.shapes().end(),
-                                      [&](const LineShape& s) { return s.origin == was.origin; });
-        if (now == sheet.shapes().end()) {
+        const auto now = byOrigin.find(was.origin);
+        if (now == byOrigin.end()) {
             root.remove_child(anchor);
-        } else if (!(*now == was)) {
-            writeAnchor(root, sheet, *now);
+        } else if (!(*now->second == was)) {
+            writeAnchor(root, edges, *now->second);
             root.insert_move_before(root.last_child(), anchor);
             root.remove_child(anchor);
         }
     }
     for (const LineShape& s : sheet.shapes())
-        if (s.origin == 0) writeAnchor(root, sheet, s);
+        if (s.origin == 0) writeAnchor(root, edges, s);
     return serialize(doc);
 }
 
