@@ -3,6 +3,7 @@
 
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -26,18 +27,26 @@ int rowPixels(double points) {
     return static_cast<int>(std::lround(points / engine::geometry::kPointsPerPixel));
 }
 
-SheetGeometry::SheetGeometry(const engine::Worksheet& sheet, int rows, int columns) {
-    x_.reserve(static_cast<std::size_t>(columns) + 1);
-    int x = 0;
-    for (int c = 1; c <= columns + 1; ++c) {
-        x_.push_back(x);
-        x += sheet.columnPixels(c);
+SheetGeometry::SheetGeometry(const engine::Worksheet& sheet, int rows, int columns)
+    : sheet_(&sheet),
+      rows_(std::clamp(rows, 0, engine::kMaxRows)),
+      columns_(std::clamp(columns, 0, engine::kMaxColumns)) {
+    x_.reserve(static_cast<std::size_t>(columns_) + 1);
+    y_.reserve(static_cast<std::size_t>(rows_) + 1);
+    x(columns_ + 1);
+    y(rows_ + 1);
+}
+
+int SheetGeometry::edge(std::vector<int>& edges, int index, int last, bool columns) const {
+    index = std::clamp(index, 1, last + 1);
+    const auto need = static_cast<std::size_t>(index);
+    if (edges.empty()) edges.push_back(0);
+    while (edges.size() < need) {
+        const int k = static_cast<int>(edges.size());  // the column or row before the edge
+        edges.push_back(edges.back() +
+                        (columns ? sheet_->columnPixels(k) : rowPixels(sheet_->rowHeight(k))));
     }
-    int y = 0;
-    for (int r = 1; r <= rows + 1; ++r) {
-        y_.push_back(y);
-        y += rowPixels(sheet.rowHeight(r));
-    }
+    return edges[need - 1];
 }
 
 QRect SheetGeometry::cellRect(int row, int col) const {

@@ -12,6 +12,7 @@
 #include <vector>
 #include "sheetprint/arrowhead.h"
 
+#include "engine/cell_ref.h"
 #include "engine/worksheet.h"
 
 namespace sheetprint {
@@ -19,20 +20,27 @@ namespace sheetprint {
 // Once per program: the Japanese default faces drawn with the IPA fonts.
 void installFontSubstitutes();
 
-// Pixel positions of column and row edges, from the engine's geometry.
+// Pixel positions of column and row edges, from the engine's geometry. `rows` and
+// `columns` are the extent shown; an edge beyond it (a merge reaching further) is summed
+// when first asked for, and an index past the sheet's last row or column is taken as the
+// sheet's far edge, so that no index reads outside.
 class SheetGeometry {
 public:
     SheetGeometry(const engine::Worksheet& sheet, int rows, int columns);
-    int x(int col) const { return x_[static_cast<std::size_t>(col - 1)]; }  // left edge of col
-    int y(int row) const { return y_[static_cast<std::size_t>(row - 1)]; }
+    int x(int col) const { return edge(x_, col, engine::kMaxColumns, true); }  // left edge
+    int y(int row) const { return edge(y_, row, engine::kMaxRows, false); }    // top edge
     QRect cellRect(int row, int col) const;
     QRect areaRect(const engine::CellRect& r) const;
-    int rows() const { return static_cast<int>(y_.size()) - 1; }
-    int columns() const { return static_cast<int>(x_.size()) - 1; }
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
 
 private:
-    std::vector<int> x_;
-    std::vector<int> y_;
+    int edge(std::vector<int>& edges, int index, int last, bool columns) const;
+
+    const engine::Worksheet* sheet_;
+    int rows_, columns_;
+    mutable std::vector<int> x_;  // x_[c - 1]: left edge of column c
+    mutable std::vector<int> y_;
 };
 
 int rowPixels(double points);

@@ -3,6 +3,7 @@
 #include "sheetview/cell_delegate.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "sheetprint/sheet_painter.h"
 #include "sheetview/sheet_view.h"
@@ -55,8 +56,10 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                               merge ? rect : sheetprint::textRoom(s, g, row, col, lastColumn));
     }
 
-    for (int r = area.top; r <= area.bottom; ++r)
-        for (int c = area.left; c <= area.right; ++c)
+    // Only the cells in sight: a merge may span the whole sheet.
+    const engine::CellRect shown = view_->visibleCells();
+    for (int r = std::max(area.top, shown.top); r <= std::min(area.bottom, shown.bottom); ++r)
+        for (int c = std::max(area.left, shown.left); c <= std::min(area.right, shown.right); ++c)
             sheetprint::paintEdges(*p, s, g, r, c, c == lastColumn, r == g.rows());
 
     if (option.state & QStyle::State_Selected) p->fillRect(rect, QColor(0x33, 0x99, 0xFF, 50));

@@ -41,9 +41,14 @@ void SheetModel::refresh() {
     int lastCol = sheet_->customWidthColumns();
     for (int r = 1; r <= sheet_->lastRow(); ++r)
         lastCol = std::max(lastCol, sheet_->lastColumnInRow(r));
-    const int rows =
-        std::max(kMinRows, std::max(sheet_->lastRow(), sheet_->customHeightRows()) + kRoom);
-    const int columns = std::max(kMinColumns, lastCol + kRoom);
+    int lastRow = std::max(sheet_->lastRow(), sheet_->customHeightRows());
+    // A merge is shown whole, wherever it ends.
+    for (const auto& m : sheet_->merges()) {
+        lastRow = std::max(lastRow, m.bottom);
+        lastCol = std::max(lastCol, m.right);
+    }
+    const int rows = std::clamp(lastRow + kRoom, kMinRows, engine::kMaxRows);
+    const int columns = std::clamp(lastCol + kRoom, kMinColumns, engine::kMaxColumns);
     if (rows != rows_ || columns != columns_) {
         beginResetModel();
         rows_ = rows;

@@ -5,7 +5,11 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
+#include <set>
+
+#include "engine/geometry.h"
 
 #include "sheetview/cell_delegate.h"
 #include "sheetview/edit_commands.h"
@@ -55,6 +59,9 @@ SheetView::SheetView(std::shared_ptr<engine::Worksheet> sheet, QUndoStack* undo,
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(engine::geometry::kDefaultColumnPx);
+    verticalHeader()->setDefaultSectionSize(
+        sheetprint::rowPixels(engine::geometry::kDefaultRowHeightPt));
     setStyleSheet(QStringLiteral("QTableView{background:white;}"));
     overlay_ = new ShapeOverlay(this);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, overlay_,
@@ -68,15 +75,30 @@ SheetView::SheetView(std::shared_ptr<engine::Worksheet> sheet, QUndoStack* undo,
 
 void SheetView::applyLayout() {
     const auto& s = *model_->sheet();
-    geometry_.emplace(s, model_->rowCount(), model_->columnCount());
-    for (int c = 0; c < model_->columnCount(); ++c) setColumnWidth(c, s.columnPixels(c + 1));
-    for (int r = 0; r < model_->rowCount(); ++r)
-        setRowHeight(r, sheetprint::rowPixels(s.rowHeight(r + 1)));
+    const int rows = model_->rowCount(), columns = model_->columnCount();
+    geometry_.emplace(s, rows, columns);
+    // Sections start at the default size; only those the sheet sizes otherwise (or did at
+    // the last layout) are set, so a layout costs what the sheet sizes, not what is shown.
+    const auto last = [](const std::set<int>& hidden) { return hidden.empty() ? 0 : *hidden.rbegin(); };
+    sizedColumns_ = std::min(columns, std::max({sizedColumns_, s.customWidthColumns(),
+                                                last(s.hiddenColumns())}));
+    sizedRows_ =
+        std::min(rows, std::max({sizedRows_, s.customHeightRows(), last(s.hiddenRows())}));
+    for (int c = 0; c < sizedColumns_; ++c) setColumnWidth(c, s.columnPixels(c + 1));
+    for (int r = 0; r < sizedRows_; ++r) setRowHeight(r, sheetprint::rowPixels(s.rowHeight(r + 1)));
     clearSpans();
     for (const auto& m : s.merges())
-        if (m.bottom <= model_->rowCount() && m.right <= model_->columnCount())
+        if (m.bottom <= rows && m.right <= columns)
             setSpan(m.top - 1, m.left - 1, m.rowCount(), m.columnCount());
     overlay_->update();
+}
+
+engine::CellRect SheetView::visibleCells() const {
+    const QRect r = viewport()->rect();
+    const auto at = [](int index, int count) { return index < 0 ? count : index + 1; };
+    return {std::max(1, rowAt(r.top()) + 1), std::max(1, columnAt(r.left()) + 1),
+            at(rowAt(r.bottom()), model_->rowCount()),
+            at(columnAt(r.right()), model_->columnCount())};
 }
 
 void SheetView::sheetChanged(engine::ChangeKind kind) {

@@ -31,6 +31,8 @@ public:
     QPointF sheetOrigin() const;
     // The line shape within a few pixels of a viewport point, or 0.
     int shapeAt(QPoint viewportPos) const;
+    // The rows and columns the viewport shows, in part or whole (1-based).
+    engine::CellRect visibleCells() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -45,6 +47,7 @@ private:
     std::optional<sheetprint::SheetGeometry> geometry_;
     QWidget* overlay_;
     int selectedShape_ = 0;
+    int sizedRows_ = 0, sizedColumns_ = 0;  // sections set to the sheet's own sizes
 };
 
 }  // namespace sheetview

@@ -4,13 +4,18 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "automation/automation.h"
 #include "automation/builtin/builtin_engine.h"
 #include "chart/chart_generator.h"
+#include "core/xl_constants.h"
 #include "engine/workbook.h"
+#include "engine/xlsx/package_reader.h"
+#include "engine/xlsx/reader.h"
+#include "engine/xlsx/writer.h"
 #include "sheetprint/print_pdf.h"
 #include "sheetview/sheet_model.h"
 #include "sheetview/sheet_view.h"
@@ -151,6 +156,66 @@ private slots:
         QVERIFY(c.sheet->shapes().empty());
         w.undoStack()->undo();
         QCOMPARE(c.sheet->shapes().size(), std::size_t(1));
+    }
+
+    // Merges reaching beyond the cells in use, and cells at the sheet's far corner: the
+    // view covers them, paints them at the top and at the far end without reading outside
+    // its geometry (the sanitizer run checks the reads), and shows a merge whole.
+    void farMergesAndCells_data() {
+        QTest::addColumn<QString>("merge");  // "" for none
+        QTest::addColumn<QString>("cell");   // a cell given a value
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("a title merged over A1:AZ1") << "A1:AZ1" << "A1" << 100 << 72;
+        QTest::newRow("a merge over the whole sheet") << "A1:XFD1048576" << "A1" << engine::kMaxRows
+                                                      << engine::kMaxColumns;
+        QTest::newRow("a cell at the far corner") << "" << "XFD1048576" << engine::kMaxRows
+                                                  << engine::kMaxColumns;
+    }
+    void farMergesAndCells() {
+        QFETCH(QString, merge);
+        QFETCH(QString, cell);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        engine::Workbook wb("Book1", 1);
+        wb.sheet(1)->setText(engine::parseRangeRef(cell.toStdString()), "工事名");
+        std::shared_ptr<engine::Workbook> read;
+        // Read from a file, as such merges come: the engine's own calls refuse a range
+        // that large.
+        auto parts = engine::xlsx::readPackage(engine::xlsx::packageBytes(wb), "far.xlsx");
+        for (auto& part : parts)
+            if (part.name == "xl/worksheets/sheet1.xml" && !merge.isEmpty())
+                part.content.insert(part.content.find("</sheetData>") + 12,
+                                    "<mergeCells count=\"1\"><mergeCell ref=\"" +
+                                        merge.toStdString() + "\"/></mergeCells>");
+        read = engine::xlsx::readWorkbook(engine::xlsx::zipPackage(parts), "far.xlsx");
+        auto s = read->sheet(1);
+        s->applyStyle(engine::parseRangeRef(cell.toStdString()), [](engine::CellStyle& st) {
+            st.horizontal = engine::HAlign::Center;
+            st.borders[engine::kBottom].setLineStyle(xl::kContinuous);
+        });
+        QUndoStack undo;
+        SheetView v(s, &undo);
+        v.resize(800, 500);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QCOMPARE(v.model()->rowCount(), rows);
+        QCOMPARE(v.model()->columnCount(), columns);
+        if (!merge.isEmpty()) {
+            const auto m = engine::parseRangeRef(merge.toStdString());
+            QCOMPARE(v.rowSpan(0, 0), m.rowCount());
+            QCOMPARE(v.columnSpan(0, 0), m.columnCount());
+            const QRect whole = v.geometryCache().areaRect(m);
+            QCOMPARE(whole.right() + 1, v.geometryCache().x(m.right + 1));
+            QCOMPARE(whole.bottom() + 1, v.geometryCache().y(m.bottom + 1));
+        }
+        QVERIFY(!v.viewport()->grab().isNull());
+        v.scrollToBottom();
+        v.horizontalScrollBar()->setValue(v.horizontalScrollBar()->maximum());
+        QVERIFY(!v.viewport()->grab().isNull());
+        const engine::CellRect shown = v.visibleCells();
+        QCOMPARE(shown.bottom, rows);
+        QCOMPARE(shown.right, columns);
     }
 
     void liveUpdatesAndSelect() {
