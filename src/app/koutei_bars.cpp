@@ -88,6 +88,15 @@ void Tkoutei::ListBox1Click() {
     followChartLayout();
 }
 
+int Tkoutei::firstBarRow() {
+    if (WorkSheet.empty()) return bars::kFirstItemRow;  // nothing open yet: a chart to come
+    try {
+        return chart::detectChartLayout(WorkSheet) ? bars::kFirstItemRow : 1;
+    } catch (const std::exception&) {
+        return 1;  // a sheet that cannot be read as a chart is none
+    }
+}
+
 void Tkoutei::followChartLayout() {
     try {
         if (const auto layout = chart::detectChartLayout(WorkSheet)) {
@@ -167,7 +176,7 @@ void Tkoutei::Button10Click() {
     const QString result = resultThroughCalculator();
     try {
         // The end row follows; a caption that is no row does not stop a good result.
-        showRows(bars::startRowFromCalculator({0, 0}, result));
+        showRows(bars::startRowFromCalculator({0, 0}, result, firstBarRow()));
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));  // the caption keeps its row
     }
@@ -176,7 +185,8 @@ void Tkoutei::Button10Click() {
 void Tkoutei::Button11Click() {
     const QString result = resultThroughCalculator();
     try {
-        Button11->setText(QString::number(bars::endRowFromCalculator({0, 0}, result).end));
+        Button11->setText(
+            QString::number(bars::endRowFromCalculator({0, 0}, result, firstBarRow()).end));
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
     }
@@ -339,6 +349,8 @@ void Tkoutei::writeBar(bool byColumns) {
             bn = ComboBox96->currentText().toInt();
         }
         request = barRequest();
+        if (const auto layout = chart::detectChartLayout(WorkSheet))
+            request.chartDivisions = layout->divisions;
         model = automation::builtinModel(WorkSheet);
         if (model) before = sheetview::captureState(*model, writeArea(request, byColumns));
         const bars::BarResult result = byColumns ? bars::writeBarByColumns(WorkSheet, request)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "chart/block_layout.h"
 #include "core/column_name.h"
@@ -94,6 +95,37 @@ int continuationOffset(int divisions, int block, int row, int lastOffset) {
            blocks[static_cast<std::size_t>(block - 1)].monthRow;
 }
 
+std::string chartRowFault(int divisions, int row) {
+    const std::string at = std::to_string(row) + " 行目は";
+    if (row < chart::kChartTopRow) return at + "工程表の上の見出しの行です";
+    if (row > chart::kChartBottomRow)
+        return at + "工程表の最後の項目の行 (" + std::to_string(chart::kChartBottomRow) +
+               " 行目) より下です";
+    const auto blocks = chart::blocksFor(divisions);
+    static constexpr const char* kCalendarRows[] = {"月", "日付", "曜日"};
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        const int into = row - blocks[k].monthRow;
+        if (into >= 0 && into < 3)
+            return at + std::to_string(k + 1) + " 段目の" + kCalendarRows[into] + "の行です";
+    }
+    return {};
+}
+
+namespace {
+// One segment of a bar in date mode: its days within the block and its rows.
+struct Segment {
+    int p1, p2;
+    int row1, row2;
+};
+
+void refuseOffChart(const BarRequest& r, std::initializer_list<int> rows) {
+    if (r.chartDivisions == 0) return;
+    for (int row : rows)
+        if (const std::string fault = chartRowFault(r.chartDivisions, row); !fault.empty())
+            throw BarError(fault + ": 工程バーは項目の行に描きます (a bar goes on an item row)");
+}
+}  // namespace
+
 BarResult writeBarByDates(const automation::Worksheet& ws, const BarRequest& r) {
     const auto blocks = chart::blocksFor(r.divisions);
     if (blocks.empty())
@@ -103,7 +135,9 @@ BarResult writeBarByDates(const automation::Worksheet& ws, const BarRequest& r) 
     const double start = serialOf(r.startDate, "開始日");
     const double end = serialOf(r.endDate, "終了日");
 
+    // Where the bar goes, found in the day rows before anything is drawn.
     BarResult result;
+    std::vector<Segment> segments;
     int y1 = 0, y2 = 0, k = 0, offset = 0;
     int row1 = r.startRow, row2 = r.endRow;
     for (int j = 1; j <= static_cast<int>(blocks.size()); ++j) {
@@ -123,34 +157,42 @@ BarResult writeBarByDates(const automation::Worksheet& ws, const BarRequest& r) 
         if (k != 1) continue;
 
         if (r.style == BarStyle::Fill) --p2;
-        const int startCol = p1 + 2, endCol = p2 + 3;
-        if (r.style == BarStyle::Line)
-            drawLine(ws, r, cell(startCol, row1 + 1), cell(endCol, row2 + 1));
-        else
-            ws.Range(cell(startCol, row1), cell(endCol, row2)).Interior().ColorIndex = r.fillIndex;
-        ++result.segments;
-
-        const int labelCol = labelIndex(p1, p2) + 2;
-        auto label = ws.Range(cell(labelCol, row1));
-        label.HorizontalAlignment = horizontalForSide(r.side);
-        if (labelCol == chart::kLastDayColumn - 1) label.HorizontalAlignment = xl::kHAlignCenter;
-        if (labelCol == chart::kLastDayColumn) label.HorizontalAlignment = xl::kHAlignRight;
-        label.VerticalAlignment = verticalForHeight(r.height);
-        if ((p2 - p1) % 2 != 0) label.HorizontalAlignment = xl::kHAlignLeft;
-        label.Value = r.label;
-
-        if (y1 != 0 && y2 == 0 && row1 == row2) {
+        segments.push_back({p1, p2, row1, row2});
+        // Continued into the next block: both rows move to that block's rows.
+        if (y1 != 0 && y2 == 0) {
             offset = continuationOffset(r.divisions, j, row1, offset);
-            row1 = row2 = row1 + offset;
+            row1 += offset;
+            row2 += offset;
         }
         if (y1 != 0 && y2 != 0) k = 2;
     }
     result.startFound = y1 != 0;
+    for (const Segment& g : segments) refuseOffChart(r, {g.row1, g.row2});
+
+    for (const Segment& g : segments) {
+        const int startCol = g.p1 + 2, endCol = g.p2 + 3;
+        if (r.style == BarStyle::Line)
+            drawLine(ws, r, cell(startCol, g.row1 + 1), cell(endCol, g.row2 + 1));
+        else
+            ws.Range(cell(startCol, g.row1), cell(endCol, g.row2)).Interior().ColorIndex =
+                r.fillIndex;
+        ++result.segments;
+
+        const int labelCol = labelIndex(g.p1, g.p2) + 2;
+        auto label = ws.Range(cell(labelCol, g.row1));
+        label.HorizontalAlignment = horizontalForSide(r.side);
+        if (labelCol == chart::kLastDayColumn - 1) label.HorizontalAlignment = xl::kHAlignCenter;
+        if (labelCol == chart::kLastDayColumn) label.HorizontalAlignment = xl::kHAlignRight;
+        label.VerticalAlignment = verticalForHeight(r.height);
+        if ((g.p2 - g.p1) % 2 != 0) label.HorizontalAlignment = xl::kHAlignLeft;
+        label.Value = r.label;
+    }
     return result;
 }
 
 BarResult writeBarByColumns(const automation::Worksheet& ws, const BarRequest& r) {
     checkRows(r);
+    refuseOffChart(r, {r.startRow, r.endRow});
     for (const auto* name : {&r.startColumnName, &r.endColumnName}) {
         const auto n = core::columnNumber(*name);
         if (!n || *n > kLastColumn)

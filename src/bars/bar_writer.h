@@ -31,6 +31,9 @@ struct BarRequest {
     LabelSide side = LabelSide::Centre;
     LabelHeight height = LabelHeight::Top;
     int divisions = 1;  // blocks of the chart, 1..7 (date mode)
+    // The blocks of the chart the sheet holds, as detected (0: the sheet is no chart). A
+    // bar on a chart stays on its item rows, off its month, day and weekday rows.
+    int chartDivisions = 0;
 };
 
 // What a write did.
@@ -51,13 +54,20 @@ public:
 // The line weight for a thickness: 1 draws 1.6 points, the others their own number.
 double lineWeight(int thickness);
 
-// Date mode on `sheet`. Reads the 66 day cells of each block's day row, draws one segment
-// per block the bar crosses, writes each segment's label. A start date on no day row
-// draws nothing (startFound false). Throws BarError or automation::Error; what was drawn
-// before a failure stays (the caller takes it back).
+// Why a bar cannot lie on `row` of a chart of `divisions` blocks ("29 行目は 2 段目の日付の
+// 行です"), or empty when the row is one of the chart's item rows.
+std::string chartRowFault(int divisions, int row);
+
+// Date mode on `sheet`. Reads the 66 day cells of each block's day row, then draws one
+// segment per block the bar crosses and writes each segment's label. A segment that
+// continues into the next block moves both its rows by the block's offset. A start date
+// on no day row draws nothing (startFound false). On a chart (chartDivisions), a segment
+// whose rows are not item rows is refused before anything is drawn. Throws BarError or
+// automation::Error; what was drawn before a failure stays (the caller takes it back).
 BarResult writeBarByDates(const automation::Worksheet& sheet, const BarRequest& request);
 
-// Column mode on `sheet`: one segment from the start column to the end column.
+// Column mode on `sheet`: one segment from the start column to the end column; on a chart
+// its rows must be item rows.
 BarResult writeBarByColumns(const automation::Worksheet& sheet, const BarRequest& request);
 
 // The row a bar continues on in the next block, for a chart of `divisions` blocks after

@@ -31,24 +31,24 @@ BarRows endRowDown(BarRows r) {
 }
 
 namespace {
-int calculatorRow(const QString& result) {
+int calculatorRow(const QString& result, int firstRow) {
     const std::string text = result.trimmed().toStdString();
     bool ok = false;
     const long long n = result.trimmed().toLongLong(&ok);
     if (!core::isWholeNumberText(text) || !ok || n < 1 || n > 1048575)
         throw std::invalid_argument("電卓の答え「" + result.toStdString() +
                                     "」は行番号になりません: 1 以上の整数を入れてください");
-    return static_cast<int>(std::max<long long>(n, kFirstItemRow));
+    return static_cast<int>(std::max<long long>(n, firstRow));
 }
 }  // namespace
 
-BarRows startRowFromCalculator(BarRows r, const QString& result) {
-    r.start = r.end = calculatorRow(result);
+BarRows startRowFromCalculator(BarRows r, const QString& result, int firstRow) {
+    r.start = r.end = calculatorRow(result, firstRow);
     return r;
 }
 
-BarRows endRowFromCalculator(BarRows r, const QString& result) {
-    r.end = calculatorRow(result);
+BarRows endRowFromCalculator(BarRows r, const QString& result, int firstRow) {
+    r.end = calculatorRow(result, firstRow);
     return r;
 }
 

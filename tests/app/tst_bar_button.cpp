@@ -113,15 +113,17 @@ private slots:
 
     void failedWriteLeavesNothing_data() {
         QTest::addColumn<QString>("refuse");
+        QTest::addColumn<QString>("startRow");  // the start row's caption
         QTest::addColumn<QString>("reason");
-        QTest::newRow("an engine error after the line was added") << "EndArrowheadStyle"
-                                                                  << "EndArrowheadStyle";
-        QTest::newRow("a row caption that is no row") << ""
-                                                      << "開始行「x」";
+        QTest::newRow("an engine error after the line was added")
+            << "EndArrowheadStyle" << "7" << "EndArrowheadStyle";
+        QTest::newRow("a row caption that is no row") << "" << "x" << "開始行「x」";
+        QTest::newRow("the chart's day row") << "" << "4" << "4 行目は1 段目の日付の行です";
     }
 
     void failedWriteLeavesNothing() {
         QFETCH(QString, refuse);
+        QFETCH(QString, startRow);
         QFETCH(QString, reason);
         automation::FaultPlan plan;
         plan.refuseMember = refuse.toStdString();
@@ -131,14 +133,16 @@ private slots:
         k.Edit2->setText("2021/5/30");
         k.Edit3->setText("2021/6/10");
         k.Edit4->setText("配線工事");
-        if (refuse.isEmpty()) k.Button10->setText("x");
+        k.Button10->setText(startRow);
         const std::string before = sheet()->displayText(7, 64);
+        const std::string day = sheet()->displayText(4, 64);
         ModalDriver driver;
         QTest::mouseClick(k.Button2, Qt::LeftButton);
         QCOMPARE(driver.texts.size(), 1);
         QVERIFY2(driver.texts[0].contains(reason), qPrintable(driver.texts[0]));
         QVERIFY(sheet()->shapes().empty());
         QCOMPARE(sheet()->displayText(7, 64), before);
+        QCOMPARE(sheet()->displayText(4, 64), day);
         QCOMPARE(k.Edit2->text(), QString("2021/5/30"));
         QCOMPARE(k.Button11->text(), QString("7"));
     }

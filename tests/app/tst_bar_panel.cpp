@@ -87,20 +87,23 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("message");
+        QTest::addColumn<bool>("plainSheet");  // the bar goes to a sheet that is no chart
         QTest::newRow("60 below the chart is taken") << true << "60"
                                                      << "60"
-                                                     << "60" << false;
+                                                     << "60" << false << false;
         QTest::newRow("3 becomes 6") << true << "3"
                                      << "6"
-                                     << "6" << false;
+                                     << "6" << false << false;
         QTest::newRow("end row 12") << false << "12"
                                     << "9"
-                                    << "12" << false;
+                                    << "12" << false << false;
+        QTest::newRow("off a chart, 4 stays 4") << true << "4" << "4" << "4" << false << true;
+        QTest::newRow("off a chart, end row 1") << false << "1" << "9" << "1" << false << true;
         for (const char* bad : {"", " ", "7.5", "-3", "E", "0"}) {
             QTest::addRow("start «%s» refused", bad) << true << bad << "9"
-                                                     << "10" << true;
+                                                     << "10" << true << false;
             QTest::addRow("end «%s» refused", bad) << false << bad << "9"
-                                                   << "10" << true;
+                                                   << "10" << true << false;
         }
     }
 
@@ -110,6 +113,12 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(bool, message);
+        QFETCH(bool, plainSheet);
+        if (plainSheet) {
+            koutei->WorkBook =
+                automation::CreateObject("Excel.Application").Workbooks().Add();
+            koutei->WorkSheet = koutei->WorkBook.Worksheets(1);
+        }
         koutei->Button10->setText("9");
         koutei->Button11->setText("10");
         ModalDriver driver;

@@ -130,9 +130,12 @@ private slots:
                                                  << "2021/4/10" << 30 << 30 << "AB31-BQ31";
         QTest::newRow("end before start, same block") << 1 << "2021/4/10"
                                                       << "2021/4/5" << 7 << 7 << "L8-H8";
-        QTest::newRow("rows differ: not moved at the block end")
+        QTest::newRow("rows differ: both moved to the next block's rows")
             << 2 << "2021/6/1"
-            << "2021/6/8" << 8 << 10 << "BL9-BQ11;C9-F11";
+            << "2021/6/8" << 8 << 10 << "BL9-BQ11;C34-F36";
+        QTest::newRow("rows differ over three blocks: the start row sets the offset")
+            << 3 << "2021/6/1"
+            << "2021/8/20" << 7 << 9 << "BL8-BQ10;C24-BQ26;C41-M43";
         QTest::newRow("start on no day row") << 2 << "2020/1/1"
                                              << "2021/4/5" << 8 << 8 << "";
     }
@@ -225,14 +228,17 @@ private slots:
         sheet->setText({8, 66, 8, 66}, "古い");  // the label cell: an empty label clears it
         QCOMPARE(bars::writeBarByDates(refs.WorkSheet, r).segments, 2);
         QCOMPARE(sheet->displayText(8, 66), std::string());
-        // Block 1: BN..BP (the end day is the block's last), rows 8..9; block 2 on the same
-        // rows (they differ, so they do not move), C..E.
+        // Block 1: BN..BP (the end day is the block's last), rows 8..9; block 2 on its own
+        // rows (both moved by the block's 25), C..E.
         for (int row : {8, 9}) {
             for (int col : {66, 67, 68})
                 QCOMPARE(sheet->styleAt(row, col).fillColor, std::int16_t(6));
             QCOMPARE(sheet->styleAt(row, 69).fillColor == 6, false);
-            for (int col : {3, 4, 5}) QCOMPARE(sheet->styleAt(row, col).fillColor, std::int16_t(6));
-            QCOMPARE(sheet->styleAt(row, 6).fillColor == 6, false);
+            for (int col : {3, 4, 5}) {
+                QCOMPARE(sheet->styleAt(row + 25, col).fillColor, std::int16_t(6));
+                QCOMPARE(sheet->styleAt(row, col).fillColor == 6, false);
+            }
+            QCOMPARE(sheet->styleAt(row + 25, 6).fillColor == 6, false);
         }
         QVERIFY(sheet->shapes().empty());
     }
@@ -308,6 +314,84 @@ private slots:
             QVERIFY2(QString::fromUtf8(e.what()).startsWith(message), e.what());
         }
         QVERIFY(automation::builtinModel(refs.WorkSheet)->shapes().empty());
+    }
+
+    // On a chart, a bar whose start, end or continuation row is not an item row is
+    // refused before anything is written, with the row and what lies there; a sheet that
+    // is no chart takes any row in column mode.
+    void calendarRowsRefused_data() {
+        QTest::addColumn<int>("divisions");
+        QTest::addColumn<bool>("byColumns");
+        QTest::addColumn<QString>("from");  // a date, or a column name
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<int>("endRow");
+        QTest::addColumn<QString>("reason");  // empty: drawn
+        QTest::newRow("the day row") << 1 << false << "2021/4/5" << "2021/4/9" << 4 << 4
+                                     << "4 行目は1 段目の日付の行です";
+        QTest::newRow("the month row") << 3 << false << "2021/4/5" << "2021/4/9" << 3 << 3
+                                       << "3 行目は1 段目の月の行です";
+        QTest::newRow("block 2's day row as the end row")
+            << 2 << false << "2021/4/5" << "2021/4/9" << 27 << 29 << "29 行目は2 段目の日付の行です";
+        QTest::newRow("block 3's weekday row") << 3 << false << "2021/8/1" << "2021/8/9" << 38
+                                               << 38 << "38 行目は3 段目の曜日の行です";
+        QTest::newRow("below the chart") << 1 << false << "2021/4/5" << "2021/4/9" << 70 << 70
+                                         << "70 行目は工程表の最後の項目の行 (52 行目) より下です";
+        QTest::newRow("a title row") << 1 << false << "2021/4/5" << "2021/4/9" << 2 << 2
+                                     << "2 行目は工程表の上の見出しの行です";
+        QTest::newRow("continued from row 22 onto row 56")
+            << 3 << false << "2021/4/5" << "2022/1/1" << 22 << 22 << "56 行目は工程表の最後";
+        QTest::newRow("a slanted bar continued onto block 3's weekday row")
+            << 3 << false << "2021/6/1" << "2021/6/8" << 18 << 22 << "38 行目は3 段目の曜日の行です";
+        QTest::newRow("the last item row of a block") << 3 << false << "2021/4/5" << "2021/4/9"
+                                                      << 18 << 18 << "";
+        QTest::newRow("column mode on the day row") << 1 << true << "C" << "F" << 4 << 4
+                                                    << "4 行目は1 段目の日付の行です";
+        QTest::newRow("column mode, row 6") << 1 << true << "C" << "F" << 6 << 6 << "";
+        QTest::newRow("column mode off a chart, row 1") << 0 << true << "C" << "F" << 1 << 1 << "";
+    }
+    void calendarRowsRefused() {
+        QFETCH(int, divisions);
+        QFETCH(bool, byColumns);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, startRow);
+        QFETCH(int, endRow);
+        QFETCH(QString, reason);
+        chart::ChartRefs refs;
+        if (divisions) {
+            refs = makeChart(divisions);
+        } else {
+            refs.Excel = automation::CreateObject("Excel.Application");
+            refs.WorkBook = refs.Excel.Workbooks().Add();
+            refs.WorkSheet = refs.WorkBook.Worksheets(1);
+        }
+        auto sheet = automation::builtinModel(refs.WorkSheet);
+        const std::uint64_t before = sheet->revision();
+        BarRequest r;
+        r.divisions = std::max(divisions, 1);
+        r.chartDivisions = divisions;
+        r.startRow = startRow;
+        r.endRow = endRow;
+        r.label = "工事";
+        if (byColumns) {
+            r.startColumnName = from.toStdString();
+            r.endColumnName = to.toStdString();
+            r.startColumn = int(*core::columnNumber(r.startColumnName));
+            r.endColumn = int(*core::columnNumber(r.endColumnName));
+        } else {
+            r.startDate = from.toStdString();
+            r.endDate = to.toStdString();
+        }
+        try {
+            const auto result = byColumns ? bars::writeBarByColumns(refs.WorkSheet, r)
+                                          : bars::writeBarByDates(refs.WorkSheet, r);
+            QVERIFY2(reason.isEmpty(), "drawn");
+            QVERIFY(result.segments > 0);
+        } catch (const bars::BarError& e) {
+            QVERIFY2(!reason.isEmpty() && QString::fromUtf8(e.what()).contains(reason), e.what());
+            QCOMPARE(sheet->revision(), before);  // nothing written
+        }
     }
 
     void columnSteps() {

@@ -104,8 +104,18 @@ def main():
         ("plan with its header only", bars("from,to,row\r\n"), 1, "描くバーがありません"),
         ("line ending at the last column",
          ["bar", chart, "--output", p("x.xlsx"), "--from-column", "XFA", "--to-column", "XFD",
-          "--row", "70"], 1, "XFC"),
+          "--row", "40"], 1, "XFC"),
         ("corrupt directory count", ["info", with_corrupt_count("count.xlsx")], 1, "壊れて"),
+        # The chart's own calendar and what lies below it carry no bar.
+        ("a bar on the day row", bar + ["--row", "4"], 1, "4 行目は1 段目の日付の行です"),
+        ("a bar on the month row", bar + ["--row", "3"], 1, "3 行目は1 段目の月の行です"),
+        ("a bar below the chart", bar + ["--row", "70"], 1, "70 行目は工程表の最後"),
+        ("a bar continued below the chart",
+         ["bar", chart, "--output", p("x.xlsx"), "--from", "2026/4/3", "--to", "2027/4/20",
+          "--row", "22"], 1, "56 行目"),
+        ("a bar in column mode on the weekday row",
+         ["bar", chart, "--output", p("x.xlsx"), "--from-column", "C", "--to-column", "F",
+          "--row", "21"], 1, "21 行目は2 段目の曜日の行です"),
         ("sheet name with escapes in a message", ["info", p("escapes-broken.xlsx")], 1,
          "部品がありません"),
     ]
@@ -120,6 +130,14 @@ def main():
         if os.path.exists(p("x.xlsx")):
             failures.append(f"{what}: wrote a file after failing")
             os.remove(p("x.xlsx"))
+
+    # Refused over its own input, the workbook stays as it was.
+    shutil.copy(chart, p("same.xlsx"))
+    before = open(p("same.xlsx"), "rb").read()
+    r = run("bar", p("same.xlsx"), "--output", p("same.xlsx"), "--from", "2026/4/3", "--to",
+            "2026/4/20", "--row", "4")
+    if r.returncode != 1 or open(p("same.xlsx"), "rb").read() != before:
+        failures.append(f"a refused bar over its input: exit {r.returncode}, the file changed")
 
     # info prints one line a sheet, the names without their control characters.
     r = run("info", p("escapes.xlsx"))

@@ -143,6 +143,7 @@ struct Canvas {
     automation::Workbook book;
     automation::Worksheet sheet;
     std::optional<int> divisions;
+    int chartDivisions = 0;  // the chart the sheet holds (0: none), whose calendar rows stay
 };
 
 Canvas openCanvas(const Target& t) {
@@ -150,9 +151,11 @@ Canvas openCanvas(const Target& t) {
     auto excel = automation::CreateObject("Excel.Application");
     c.book = excel.Workbooks().Open(t.input);
     c.sheet = t.sheet.empty() ? c.book.Worksheets(1) : c.book.Worksheets(t.sheet);
+    const auto layout = chart::detectChartLayout(c.sheet);
+    if (layout) c.chartDivisions = layout->divisions;
     if (t.divisions)
         c.divisions = t.divisions;
-    else if (const auto layout = chart::detectChartLayout(c.sheet))
+    else if (layout)
         c.divisions = layout->divisions;
     return c;
 }
@@ -161,6 +164,7 @@ Canvas openCanvas(const Target& t) {
 void draw(const Canvas& c, BarSpec spec) {
     if (!spec.endRowGiven) spec.request.endRow = spec.request.startRow;
     auto& r = spec.request;
+    r.chartDivisions = c.chartDivisions;
     if (spec.columns) {
         for (auto* name : {&r.startColumnName, &r.endColumnName}) {
             const auto n = bars::typedColumn(*name);
