@@ -138,6 +138,7 @@ public:
     void ListBox1Click();                                 // a sheet chosen in the list
     void followChartLayout();  // the division count of the current sheet's chart, if it is one
     int firstBarRow();         // the first row a bar may take: 6 on a chart, else 1
+    void showLineColour(const QColor& c);  // the preview, swatch and arrowheads in the line's colour
     void Button2Click();       // "書込" in date mode
     void Button23Click();      // "書込" in column mode
     void Button13Click();      // "NEXT" (hidden): the next bar's dates or columns

@@ -11,6 +11,7 @@
 #include "calculator/dentakukun.h"
 #include "chart/block_layout.h"
 #include "chart/chart_layout.h"
+#include "bars/arrowhead_pictures.h"
 #include "colours/colo.h"
 #include "core/column_name.h"
 #include "core/date_text.h"
@@ -223,13 +224,22 @@ void Tkoutei::Button37Click() {
     ui::UserAttention attention;
     if (RadioButton16->isChecked()) {
         colours::Tcolo* window = colourWindow();
-        window->exec();
-        co = window->Label2->text().toInt();
+        // Closed without a choice, the fill keeps its colour (the picker's number may be
+        // another's, left from an earlier choice or its first "3").
+        if (window->exec() == QDialog::Accepted) co = window->Label2->text().toInt();
         return;
     }
     const QColor chosen = QColorDialog::getColor(Panel6->palette().color(QPalette::Window), this,
                                                  QStringLiteral("線色"));
-    if (chosen.isValid()) ui::setBackground(Panel6, chosen);
+    if (chosen.isValid()) showLineColour(chosen);
+}
+
+void Tkoutei::showLineColour(const QColor& c) {
+    for (QFrame* p : {Panel6, Panel10, Panel29}) ui::setBackground(p, c);
+    for (std::size_t i = 0; i < startArrowheads.size(); ++i) {
+        startArrowheads[i]->setPixmap(bars::arrowheadPicture(static_cast<int>(i) + 1, true, c));
+        endArrowheads[i]->setPixmap(bars::arrowheadPicture(static_cast<int>(i) + 1, false, c));
+    }
 }
 
 void Tkoutei::labelSide(int side) { Edit4->move(bars::kLabelLeft[side], Edit4->y()); }
@@ -413,9 +423,8 @@ void Tkoutei::switchToDateMode() {
 
 void Tkoutei::switchToColumnMode() {
     showBarMode(true);
-    Edit5->setText(QStringLiteral("C"));
-    Edit6->setText(QStringLiteral("C"));
-    Label18->setText(QStringLiteral("D"));
+    // The names and the numbers the write uses start over together at C.
+    showColumnState({chart::kFirstDayColumn, chart::kFirstDayColumn});
     RadioButton2->setChecked(true);
     ui::check(RadioButton4);
 }
@@ -432,7 +441,8 @@ void Tkoutei::RadioButton15Click() {
     Panel8->resize(Panel8->width(), 15);
     Panel9->resize(Panel9->width(), 15);
     Panel10->resize(90, Panel10->height());
-    for (QFrame* p : {Panel6, Panel10, Panel28, Panel29}) ui::setBackground(p, Qt::red);
+    ui::setBackground(Panel28, Qt::red);
+    showLineColour(Qt::red);
 }
 
 void Tkoutei::RadioButton16Click() {

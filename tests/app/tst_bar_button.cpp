@@ -147,6 +147,27 @@ private slots:
         QCOMPARE(k.Button11->text(), QString("7"));
     }
 
+    // A mode switch starts the columns over at C, names and numbers together: the boxes
+    // show the columns that will be drawn.
+    void modeSwitchResetsColumns() {
+        Tkoutei& k = chartMade();
+        ModalDriver driver;
+        QTest::mouseClick(k.RadioButton4, Qt::LeftButton);
+        for (int i = 0; i < 5; ++i) QTest::mouseClick(k.Button17, Qt::LeftButton);
+        QCOMPARE(k.Edit6->text(), QString("H"));
+        QTest::mouseClick(k.RadioButton3, Qt::LeftButton);
+        QTest::mouseClick(k.RadioButton4, Qt::LeftButton);
+        QCOMPARE(k.Edit5->text(), QString("C"));
+        QCOMPARE(k.Edit6->text(), QString("C"));
+        k.Edit4->setText("盤");
+        QTest::mouseClick(k.Button23, Qt::LeftButton);
+        QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
+        const auto& line = sheet()->shapes().at(0);
+        QCOMPARE(line.x1, sheet()->columnLeft(3));
+        QCOMPARE(line.x2, sheet()->columnLeft(4));  // C's right edge, not I's
+        QCOMPARE(QString::fromStdString(sheet()->displayText(7, 3)), QString("盤"));
+    }
+
     void columnMode() {
         Tkoutei& k = chartMade();
         ModalDriver driver;

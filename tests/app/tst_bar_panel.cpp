@@ -196,6 +196,31 @@ private slots:
         QCOMPARE(koutei->barRequest().fillIndex, 6);
     }
 
+    // The picker closed without a choice keeps the fill's colour; a line colour chosen
+    // shows on the swatch over 線色 and in the arrowhead pictures, not only on the preview.
+    void colourKeptAndShown() {
+        ModalDriver driver;
+        driver.onDialog = [&](QDialog* d) {
+            if (auto* colours = qobject_cast<QColorDialog*>(d)) {
+                colours->setCurrentColor(QColor(0, 128, 0));
+                d->accept();
+            } else if (d == colo.get()) {
+                d->reject();  // closed from its title bar
+            }
+        };
+        QTest::mouseClick(koutei->Button37, Qt::LeftButton);
+        const QColor green(0, 128, 0);
+        for (QFrame* f : {koutei->Panel6.get(), koutei->Panel29.get()})
+            QCOMPARE(f->palette().color(QPalette::Window), green);
+        const QImage head = koutei->endArrowheads[5]->pixmap().toImage();
+        QCOMPARE(head.pixelColor(20, 8), green);  // the line through the picture
+        koutei->RadioButton16->click();
+        QCOMPARE(koutei->co, 20);
+        QTest::mouseClick(koutei->Button37, Qt::LeftButton);
+        QCOMPARE(koutei->co, 20);
+        QCOMPARE(koutei->barRequest().fillIndex, 20);
+    }
+
     void labelBox() {
         koutei->Edit4->setText("配線工事");
         QTest::mouseDClick(koutei->Edit4, Qt::LeftButton);
