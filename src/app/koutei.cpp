@@ -169,6 +169,11 @@ void Tkoutei::connectHandlers() {
     ui::onChecked(RadioButton2, [this] { barPart.whenBuilt([this] { switchToColumnMode(); }); });
     ui::onChecked(RadioButton15, [this] { barPart.whenBuilt([this] { RadioButton15Click(); }); });
     ui::onChecked(RadioButton16, [this] { barPart.whenBuilt([this] { RadioButton16Click(); }); });
+    // The label height in force shows on both panels: the bar panel's 上/中/下 follow these
+    // (and these follow them), so a click on either sets it.
+    ui::onChecked(RadioButton9, [this] { barPart.whenBuilt([this] { ui::check(RadioButton12); }); });
+    ui::onChecked(RadioButton10, [this] { barPart.whenBuilt([this] { ui::check(RadioButton13); }); });
+    ui::onChecked(RadioButton11, [this] { barPart.whenBuilt([this] { ui::check(RadioButton14); }); });
 }
 
 void Tkoutei::connectBarPanelHandlers() {

@@ -385,6 +385,14 @@ private slots:
         QCOMPARE(k.Button30->text(), QString("弱電"));
         QVERIFY(k.RadioButton8->isChecked() && k.RadioButton11->isChecked() &&
                 k.RadioButton16->isChecked());
+        // The bar panel shows the label height in force, and a click there sets it.
+        QVERIFY(k.RadioButton14->isChecked());
+        QCOMPARE(k.barRequest().height, bars::LabelHeight::Bottom);
+        QTest::mouseClick(k.RadioButton12, Qt::LeftButton, {}, QPoint(4, 4));
+        QVERIFY(k.RadioButton9->isChecked());
+        QCOMPARE(k.barRequest().height, bars::LabelHeight::Top);
+        k.RadioButton10->click();
+        QVERIFY(k.RadioButton13->isChecked());
         // The last list: list 2 shown, its tab disabled.
         QCOMPARE(k.Button5->property("tag").toInt(), 1);
         QVERIFY(!k.StringGrid1->isVisibleTo(k.Panel23) && k.StringGrid3->isVisibleTo(k.Panel23));
