@@ -504,6 +504,7 @@ void Tkoutei::Button1Click() {
         showError(QString::fromUtf8(e.what()));
         return;
     }
+    followTargetWindow();
     ProgressBar1->hide();
     ProgressBar1->setValue(0);
     Panel15->show();

@@ -30,6 +30,9 @@ class Tdentakukun;
 namespace colours {
 class Tcolo;
 }
+namespace sheetview {
+class WorkbookWindow;
+}
 
 namespace app {
 
@@ -138,6 +141,12 @@ public:
     void ListBox1Click();                                 // a sheet chosen in the list
     void followChartLayout();  // the division count of the current sheet's chart, if it is one
     int firstBarRow();         // the first row a bar may take: 6 on a chart, else 1
+    // The bars' workbook and its window: the list and the tab in front stay in step, and
+    // when the window closes the bars follow the window in front.
+    void followTargetWindow();
+    void targetWindowClosed(const sheetview::WorkbookWindow* closing);
+    void sheetShownInWindow(int sheet);
+    QMetaObject::Connection targetClosed_, targetSheetShown_;
     void showLineColour(const QColor& c);  // the preview, swatch and arrowheads in the line's colour
     void Button2Click();       // "書込" in date mode
     void Button23Click();      // "書込" in column mode

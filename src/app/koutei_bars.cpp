@@ -55,6 +55,50 @@ void Tkoutei::openWorkbook(const QString& path) {
     Button22->show();
     ui::check(RadioButton4);
     followChartLayout();
+    followTargetWindow();
+}
+
+// --- the workbook the bars go to, and its window -------------------------------------
+
+void Tkoutei::followTargetWindow() {
+    disconnect(targetClosed_);
+    disconnect(targetSheetShown_);
+    auto* window =
+        WorkBook.empty() ? nullptr : sheetview::windowFor(automation::builtinModel(WorkBook).get());
+    if (!window) return;
+    targetClosed_ = connect(window, &sheetview::WorkbookWindow::closed, this,
+                            [this, window] { targetWindowClosed(window); });
+    targetSheetShown_ = connect(window, &sheetview::WorkbookWindow::currentSheetChanged, this,
+                                &Tkoutei::sheetShownInWindow);
+}
+
+void Tkoutei::targetWindowClosed(const sheetview::WorkbookWindow* closing) {
+    // The bars follow the workbook window in front, or go nowhere (the write says why).
+    WorkSheet.clear();
+    WorkBook.clear();
+    ListBox1->clear();
+    youto = 1;  // the chart made in this run, if it was the target, is gone with it
+    if (auto* front = sheetview::frontWindow(closing)) {
+        WorkBook = automation::builtinWorkbook(front->workbook());
+        const int n = static_cast<int>(WorkBook.Worksheets().Count);
+        for (int i = 1; i <= n; ++i)
+            ListBox1->addItem(QString::fromStdString(WorkBook.Worksheets(i).Name));
+        ListBox1->show();
+        Panel22->show();
+        Button22->show();
+        sheetShownInWindow(front->tabs()->currentIndex() + 1);
+    }
+    followTargetWindow();
+}
+
+void Tkoutei::sheetShownInWindow(int sheet) {
+    try {
+        WorkSheet = WorkBook.Worksheets(sheet);
+    } catch (const std::exception&) {
+        return;  // a sheet being added or taken away: the list's own refresh follows
+    }
+    if (sheet - 1 < ListBox1->count()) ListBox1->setCurrentRow(sheet - 1);
+    followChartLayout();
 }
 
 void Tkoutei::openWorkbookShowingErrors(const QString& path) {
@@ -69,6 +113,7 @@ void Tkoutei::openWorkbookShowingErrors(const QString& path) {
 
 void Tkoutei::Button22Click() {
     ListBox1->clear();
+    if (WorkBook.empty()) return;  // its window was closed: nothing to list
     const int n = static_cast<int>(WorkBook.Worksheets().Count);
     for (int i = 1; i <= n; ++i)
         ListBox1->addItem(QString::fromStdString(WorkBook.Worksheets(i).Name));
@@ -342,6 +387,10 @@ void Tkoutei::writeBar(bool byColumns) {
     std::optional<sheetview::SheetState> before;
     bars::BarRequest request;
     try {
+        if (WorkBook.empty() || WorkSheet.empty())
+            throw bars::BarError(
+                "描く先のブックがありません (閉じられました)。「エクセル変換」で工程表を作るか、"
+                "「エクセルファイルを開く」でブックを開いてください");
         if (!byColumns && youto == 0) {
             WorkSheet = WorkBook.Worksheets("全体工程表");
             WorkSheet.Select();

@@ -47,6 +47,9 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<engine::Workbook> book,
     buildMenus();
     syncSheets();
     tabs_->setCurrentIndex(book_->activeSheet() - 1);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0) emit currentSheetChanged(index + 1);
+    });
     listener_ =
         book_->addChangeListener([this](const engine::Workbook::Change& c) { onChange(c); });
     connect(&undo_, &QUndoStack::indexChanged, this, &WorkbookWindow::updateTitle);
@@ -207,6 +210,12 @@ void WorkbookWindow::closeEvent(QCloseEvent* e) {
     }
     ui::setUserSetting(kGeometryKey, saveGeometry());  // where the next window opens
     e->accept();
+    emit closed();
+}
+
+void WorkbookWindow::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) noteInFront(this);
 }
 
 bool WorkbookWindow::mayClose() {

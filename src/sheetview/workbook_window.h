@@ -42,7 +42,14 @@ public:
     bool exportPdf();
     bool exportPdf(const QString& path);
 
+signals:
+    // The user brought another sheet's tab forward (1-based).
+    void currentSheetChanged(int sheet);
+    // The window closed: its workbook is gone from the screen.
+    void closed();
+
 protected:
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 

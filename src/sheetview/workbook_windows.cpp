@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <map>
+#include <vector>
 
 #include "automation/builtin/builtin_engine.h"
 #include "core/atomic_file.h"
@@ -20,14 +21,34 @@ std::map<const engine::Workbook*, QPointer<WorkbookWindow>>& windows() {
     return open;
 }
 
+// The open windows, the one in front last.
+std::vector<QPointer<WorkbookWindow>>& frontOrder() {
+    static std::vector<QPointer<WorkbookWindow>> order;
+    return order;
+}
+
 void show(const std::shared_ptr<engine::Workbook>& book,
           const std::shared_ptr<engine::Application>& app) {
     QPointer<WorkbookWindow>& w = windows()[book.get()];
     if (!w) w = new WorkbookWindow(book, app);
     w->show();
     w->raise();
+    noteInFront(w);
 }
 }  // namespace
+
+void noteInFront(WorkbookWindow* window) {
+    auto& order = frontOrder();
+    std::erase_if(order, [window](const QPointer<WorkbookWindow>& w) { return !w || w == window; });
+    order.emplace_back(window);
+}
+
+WorkbookWindow* frontWindow(const WorkbookWindow* except) {
+    const auto& order = frontOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (*it && *it != except && (*it)->isVisible()) return it->data();
+    return nullptr;
+}
 
 void installWorkbookWindows() {
     static bool installed = false;

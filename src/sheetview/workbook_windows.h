@@ -19,6 +19,12 @@ void installWorkbookWindows();
 // The open window of a workbook, or nullptr.
 WorkbookWindow* windowFor(const engine::Workbook* book);
 
+// The workbook window the user had in front last (shown or activated last), leaving out
+// `except`; nullptr when no other is open.
+WorkbookWindow* frontWindow(const WorkbookWindow* except = nullptr);
+// A window came to the front.
+void noteInFront(WorkbookWindow* window);
+
 // A workbook file in a new instance and a window of its own. Throws std::exception naming
 // the file and the reason when it cannot be read.
 WorkbookWindow* openInNewWindow(const QString& path);

@@ -99,6 +99,62 @@ private slots:
         QVERIFY(window && window->isVisible());
     }
 
+    // The bars go to the sheet the user sees: a list click brings the sheet's tab forward,
+    // a tab brought forward becomes the list's choice and the bars' sheet.
+    void listAndTabInStep() {
+        koutei->openWorkbook(chartPath);
+        auto* window = sheetview::windowFor(automation::builtinModel(koutei->WorkBook).get());
+        QVERIFY(window);
+        koutei->ListBox1->setCurrentRow(1);
+        koutei->ListBox1Click();
+        QCOMPARE(window->tabs()->currentIndex(), 1);
+        window->tabs()->setCurrentIndex(2);
+        QCOMPARE(koutei->ListBox1->currentRow(), 2);
+        QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("Sheet1"));
+        window->tabs()->setCurrentIndex(0);
+        QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("全体工程表"));
+    }
+
+    // When the bars' workbook window closes, the bars follow the window in front; with
+    // none left, the list empties, 書込 says why and nothing advances.
+    void targetWindowClosed() {
+        {
+            ModalDriver discard(QMessageBox::Discard);  // earlier tests' windows go
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<sheetview::WorkbookWindow*>(w)) window->close();
+        }
+        engine::Workbook plain("plain", 2);
+        const QString plainPath = dir.filePath("plain.xlsx");
+        plain.saveAs(plainPath.toStdString());
+        koutei->openWorkbook(chartPath);
+        auto* chartWindow = sheetview::windowFor(automation::builtinModel(koutei->WorkBook).get());
+        koutei->openWorkbook(plainPath);
+        auto* plainWindow = sheetview::windowFor(automation::builtinModel(koutei->WorkBook).get());
+        QVERIFY(chartWindow && plainWindow && chartWindow != plainWindow);
+        QVERIFY(plainWindow->close());
+        QCOMPARE(automation::builtinModel(koutei->WorkBook), chartWindow->workbook());
+        QCOMPARE(listed(koutei->ListBox1), QStringList({"全体工程表", "Sheet2", "Sheet1"}));
+        QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("全体工程表"));
+        ModalDriver driver(QMessageBox::Discard);
+        koutei->Edit4->setText("幹線");
+        QTest::mouseClick(koutei->Button23, Qt::LeftButton);  // column mode, C on row 7
+        QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
+        QCOMPARE(chartWindow->workbook()->sheet(1)->shapes().size(), std::size_t(1));
+
+        QVERIFY(chartWindow->close());  // asked about the bar: 保存しない
+        QCOMPARE(driver.texts.size(), 1);
+        QVERIFY(koutei->WorkBook.empty());
+        QCOMPARE(koutei->ListBox1->count(), 0);
+        const QString column = koutei->Edit5->text();
+        QTest::mouseClick(koutei->Button23, Qt::LeftButton);
+        QCOMPARE(driver.texts.size(), 2);
+        QVERIFY2(driver.texts[1].contains("描く先のブックがありません"), qPrintable(driver.texts[1]));
+        QCOMPARE(koutei->Edit5->text(), column);  // not advanced
+        QTest::mouseClick(koutei->Button22, Qt::LeftButton);  // 更新 lists nothing
+        QCOMPARE(koutei->ListBox1->count(), 0);
+        QCOMPARE(driver.texts.size(), 2);
+    }
+
     void oneSheetWorkbook() {
         engine::Workbook one("one", 1);
         one.renameSheet(*one.sheet(1), "唯一");

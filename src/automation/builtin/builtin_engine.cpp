@@ -40,6 +40,10 @@ std::shared_ptr<engine::Workbook> builtinModel(const Workbook& wb) {
     return wb.empty() ? nullptr : builtin::workbookOf(wb.object()->wrapped());
 }
 
+Workbook builtinWorkbook(std::shared_ptr<engine::Workbook> book) {
+    return Workbook(builtin::makeWorkbook(std::move(book)));
+}
+
 std::shared_ptr<engine::Worksheet> builtinModel(const Worksheet& ws) {
     return ws.empty() ? nullptr : builtin::worksheetOf(ws.object()->wrapped());
 }

@@ -31,4 +31,7 @@ std::shared_ptr<engine::Application> builtinModel(const Application& app);
 std::shared_ptr<engine::Workbook> builtinModel(const Workbook& wb);
 std::shared_ptr<engine::Worksheet> builtinModel(const Worksheet& ws);
 
+// A handle on a workbook of the built-in engine (one shown in a window, say).
+Workbook builtinWorkbook(std::shared_ptr<engine::Workbook> book);
+
 }  // namespace automation
