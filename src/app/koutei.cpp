@@ -378,6 +378,7 @@ void Tkoutei::closeEvent(QCloseEvent* e) {
 void Tkoutei::Button20Click() {
     youto = 0;
     Panel3->hide();
+    Panel15->hide();  // shown by an earlier chart, it would cover the input panel
     ListBox1->hide();
     Panel22->hide();
     Button22->hide();
@@ -394,10 +395,9 @@ void Tkoutei::Button8Click() {
         Button8->setText(QStringLiteral("閉じる"));
         return;
     }
-    if (Panel15->isVisible())
-        Panel3->hide();
-    else
-        Panel16->hide();
+    // Back to the start panel's buttons (a new chart, a file, the bars' picture), also when
+    // the settings were opened from the bar panel.
+    Panel16->hide();
     Button8->setText(QStringLiteral("設定"));
     try {
         Button25Click();
@@ -409,7 +409,12 @@ void Tkoutei::Button8Click() {
     Button26Click();
 }
 
-void Tkoutei::Image1Click() { Panel15->show(); }
+void Tkoutei::Image1Click() {
+    Panel15->show();
+    // With bars to draw (a chart made or a workbook open), the bar panel comes in front of
+    // the start panel; before that it stays under it.
+    if (!WorkBook.empty()) Panel3->hide();
+}
 
 // Hide, calendar, show: the calendar's text whichever way it was closed.
 QString Tkoutei::dateThroughCalendar() {

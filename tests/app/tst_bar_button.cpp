@@ -147,6 +147,27 @@ private slots:
         QCOMPARE(k.Button11->text(), QString("7"));
     }
 
+    // After drawing, the start panel's buttons can be reached again: 設定 on the bar panel,
+    // 閉じる, and the start panel is there with 新規 (to the input panel, the bar panel
+    // out of its way) and the grid picture back to the bars.
+    void backToTheStart() {
+        Tkoutei& k = chartMade();
+        QVERIFY(k.Panel15->isVisible());
+        QTest::mouseClick(k.Button9, Qt::LeftButton);
+        QVERIFY(k.Panel16->isVisible());
+        QTest::mouseClick(k.Button8, Qt::LeftButton);  // 閉じる
+        QVERIFY(!k.Panel16->isVisible());
+        QVERIFY(k.Panel3->isVisible() && k.Button20->isVisible() && k.Button19->isVisible());
+        QCOMPARE(k.childAt(k.Button20->mapTo(&k, QPoint(10, 10))), k.Button20);
+        QTest::mouseClick(k.Image2, Qt::LeftButton);
+        QVERIFY(k.Panel15->isVisible() && !k.Panel3->isVisible());
+        QTest::mouseClick(k.Button9, Qt::LeftButton);
+        QTest::mouseClick(k.Button8, Qt::LeftButton);
+        QTest::mouseClick(k.Button20, Qt::LeftButton);  // 新規に工程表を作成
+        QVERIFY(!k.Panel15->isVisible() && k.Panel4->isVisible());
+        QCOMPARE(k.childAt(k.Button1->mapTo(&k, QPoint(10, 10))), k.Button1);
+    }
+
     // A mode switch starts the columns over at C, names and numbers together: the boxes
     // show the columns that will be drawn.
     void modeSwitchResetsColumns() {

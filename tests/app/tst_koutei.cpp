@@ -298,11 +298,11 @@ private slots:
         click(k.Image1);
         QVERIFY(k.Panel15->isVisible());
         shot(k, "bar");
-        // Bar -> Settings -> Bar.
+        // Bar -> Settings -> the start panel's buttons: a new chart or a file at any time.
         click(k.Button9);
         QVERIFY(k.Panel3->isVisible() && k.Panel16->isVisible());
         click(k.Button8);
-        QVERIFY(!k.Panel3->isVisible() && k.Panel15->isVisible());
+        QVERIFY(k.Panel3->isVisible() && !k.Panel16->isVisible());
         // Editor in edit mode, then back to the saved position.
         const QPoint before = k.pos();
         click(k.Button9);
