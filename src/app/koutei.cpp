@@ -24,6 +24,7 @@
 #include "colours/colo.h"
 #include "core/clock.h"
 #include "core/date_text.h"
+#include "ui/screen_place.h"
 #include "ui/dialogs.h"
 
 namespace app {
@@ -536,6 +537,9 @@ void Tkoutei::enlargeWithoutSavedPosition() {
     const int outerHeight = frameGeometry().height();
     if (top + outerHeight > screenSize().height()) top = screenSize().height() - outerHeight;
     move(left, top);
+    // The editor's buttons stay in sight wherever the small window was (its right and bottom
+    // edges, and the panels of the desktop, included).
+    ui::keepOnScreen(this, this);
 }
 
 void Tkoutei::returnToNormalSize() {

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "core/atomic_file.h"
+#include "ui/screen_place.h"
 #include "ui/controls.h"
 
 namespace calculator {
@@ -183,10 +184,12 @@ void Tdentakukun::showEvent(QShowEvent* e) {
         r.moveCenter(parentWidget()->window()->frameGeometry().center());
         move(r.topLeft());
     }
-    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const int bottom = s->geometry().bottom();
-        if (frameGeometry().bottom() > bottom) move(x(), bottom - 2 * frameGeometry().height());
-    }
+    const QWidget* anchor = parentWidget() ? parentWidget() : this;
+    // Below the screen's bottom, its top goes twice its height above that bottom.
+    if (const QRect area = ui::availableArea(anchor);
+        !area.isEmpty() && frameGeometry().bottom() > area.bottom())
+        move(x(), area.bottom() - 2 * frameGeometry().height());
+    ui::keepOnScreen(this, anchor);
 }
 
 void Tdentakukun::keyPressEvent(QKeyEvent* e) {

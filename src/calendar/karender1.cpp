@@ -13,6 +13,7 @@
 #include "calendar/era_date.h"
 #include "core/clock.h"
 #include "core/holidays.h"
+#include "ui/screen_place.h"
 #include "ui/controls.h"
 
 namespace calendar {
@@ -113,12 +114,8 @@ void Tkarender1::FormShow() {
     // Centred over the main window (hidden or not), and kept on the screen.
     QRect r = frameGeometry();
     if (parentWidget()) r.moveCenter(parentWidget()->window()->frameGeometry().center());
-    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = s->geometry();
-        if (r.top() < area.top()) r.moveTop(area.top());
-        if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
-    }
     move(r.topLeft());
+    ui::keepOnScreen(this, parentWidget() ? parentWidget() : this);
     showSelected();
     Label1->setText(shownDateText(civil(Calendar1->selectedDate())));
     setPickFlag(1);

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "core/palette.h"
+#include "ui/screen_place.h"
 #include "ui/controls.h"
 
 namespace colours {
@@ -72,10 +73,12 @@ Tcolo::Tcolo(QWidget* parent) : QDialog(parent) {
 
 void Tcolo::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    // Centred on the screen the main window is on.
+    const QWidget* anchor = parentWidget() ? parentWidget() : this;
+    if (const QRect area = ui::availableArea(anchor); !area.isEmpty()) {
         QRect r = frameGeometry();
-        r.moveCenter(s->geometry().center());
-        move(r.topLeft());
+        r.moveCenter(area.center());
+        move(ui::insideArea(r, area).topLeft());
     }
     if (Label2->text() == QStringLiteral("3")) numberButtons[17]->setFocus();  // "18"
 }

@@ -14,6 +14,7 @@
 #include "core/clock.h"
 #include "support/modal_driver.h"
 #include "support/screenshots.h"
+#include "ui/screen_place.h"
 
 using app::Tkoutei;
 
@@ -334,17 +335,66 @@ private slots:
         Tkoutei& k = p->koutei;
         click(k.Button20);
         click(k.Image1);
-        k.move(300, 400);
+        k.move(100, 400);  // where the enlarged window fits the test screen's width
         click(k.Button5);  // select mode, last list
         QCOMPARE(k.size(), QSize(704, 394));
-        QCOMPARE(k.pos(), QPoint(300 - 48, 400 - 127));
+        QCOMPARE(k.pos(), QPoint(100 - 48, 400 - 127));
         QVERIFY(k.RadioButton5->isChecked() && k.Panel26->isVisible());
         click(k.Button27);
-        QCOMPARE(k.pos(), QPoint(300, 400));
+        QCOMPARE(k.pos(), QPoint(100, 400));
         // Near the top the enlarged window stops at 0.
         k.move(300, 50);
         click(k.Button5);
         QCOMPARE(k.y(), 0);
+    }
+
+    // A window is moved the least that puts it inside the screen's available area; one
+    // larger than the area keeps its top-left corner in sight.
+    void insideArea_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("placed");
+        const QRect screen(0, 0, 1366, 768), belowPanel(0, 27, 1366, 741);
+        QTest::newRow("inside stays") << QRect(100, 100, 704, 394) << screen << QPoint(100, 100);
+        QTest::newRow("off the right") << QRect(900, 100, 704, 394) << screen << QPoint(662, 100);
+        QTest::newRow("off the bottom right")
+            << QRect(900, 600, 704, 394) << screen << QPoint(662, 374);
+        QTest::newRow("above a top panel") << QRect(10, 5, 300, 200) << belowPanel << QPoint(10, 27);
+        QTest::newRow("off the left") << QRect(-48, 300, 300, 200) << screen << QPoint(0, 300);
+        QTest::newRow("larger than the area")
+            << QRect(300, 300, 1500, 900) << screen << QPoint(0, 0);
+        QTest::newRow("a second screen to the right")
+            << QRect(3000, 100, 300, 200) << QRect(1366, 0, 1280, 1024) << QPoint(2346, 100);
+    }
+    void insideArea() {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, area);
+        QFETCH(QPoint, placed);
+        const QRect r = ui::insideArea(frame, area);
+        QCOMPARE(r.topLeft(), placed);
+        QCOMPARE(r.size(), frame.size());
+    }
+
+    // With the main window moved to the bottom right, the windows it opens (the enlarged
+    // editor, the calendar, the calculator, the colour picker) lie wholly on the screen.
+    void windowsStayOnScreen() {
+        auto p = start();
+        Tkoutei& k = p->koutei;
+        const QRect area = ui::availableArea(&k);
+        k.move(area.right() - 200, area.bottom() - 60);
+        k.enlargeWithSavedPosition();
+        QVERIFY2(area.contains(k.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                  .arg(k.x())
+                                                                  .arg(k.y())
+                                                                  .arg(k.width())
+                                                                  .arg(k.height())));
+        k.returnToNormalSize();
+        k.move(area.right() - 100, area.bottom() - 40);
+        for (QDialog* d : std::initializer_list<QDialog*>{&p->karender1, &p->dentakukun, &p->colo}) {
+            d->show();
+            QVERIFY2(area.contains(d->frameGeometry()), qPrintable(d->objectName()));
+            d->hide();
+        }
     }
 
     void resizeRule_data() {
