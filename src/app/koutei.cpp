@@ -250,7 +250,9 @@ void Tkoutei::connectEditorHandlers() {
                 [this, list] { StringGridDblClick(list); });
     }
     connect(Button28, &QPushButton::clicked, this, &Tkoutei::Button28Click);
-    connect(Edit7, &QLineEdit::returnPressed, Button28, [this] { Button28->setFocus(); });
+    // Enter writes the item, as "書込" does: moving the focus there, a second Enter did
+    // nothing here and typed items were lost.
+    connect(Edit7, &QLineEdit::returnPressed, this, &Tkoutei::Button28Click);
     connect(Edit7, &ui::ClickableEdit::doubleClicked, Edit7, &QLineEdit::clear);
     connect(N1, &QAction::triggered, this, &Tkoutei::N1Click);
     connect(N2, &QAction::triggered, this, &Tkoutei::N2Click);

@@ -4,6 +4,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMessageBox>
+
+#include "ui/dialogs.h"
 
 namespace app {
 
@@ -59,14 +62,16 @@ void Tkoutei::closeEditor() {
 
 void Tkoutei::RadioButton5Click() {
     Label26->setStyleSheet(QStringLiteral("color:white;background:#000080;"));
-    Label26->setText(QStringLiteral("▼ クリックして項目を選択できます"));
+    // Broken between phrases: the label is two lines high, and a break inside a word
+    // ("できま / す") reads badly.
+    Label26->setText(QStringLiteral("▼ クリックして項目を\n選択できます"));
     Panel26->show();
     if (Panel25->isVisible()) closeEditor();
 }
 
 void Tkoutei::RadioButton6Click() {
     Label26->setStyleSheet(QStringLiteral("color:yellow;background:#000080;"));
-    Label26->setText(QStringLiteral("▼ ダブルクリックして項目を編集できます"));
+    Label26->setText(QStringLiteral("▼ ダブルクリックして項目を\n編集できます"));
     Panel26->hide();
 }
 
@@ -142,9 +147,16 @@ void Tkoutei::N1Click() {
 
 void Tkoutei::N2Click() {
     const int list = shownList();
-    worklists::pasteText(grids()[static_cast<std::size_t>(list)],
-                         kept_[static_cast<std::size_t>(list)],
-                         QGuiApplication::clipboard()->text());
+    const int leftOut = worklists::pasteText(grids()[static_cast<std::size_t>(list)],
+                                             kept_[static_cast<std::size_t>(list)],
+                                             QGuiApplication::clipboard()->text());
+    if (leftOut > 0) {
+        ui::UserAttention attention;
+        QMessageBox::warning(this, QStringLiteral("Tarvelo"),
+                             QStringLiteral("リストの最後の行より下になる %1 行は貼り付けませんでした。"
+                                            "入る分だけ貼り付けました。")
+                                 .arg(leftOut));
+    }
 }
 
 }  // namespace app

@@ -49,14 +49,16 @@ QString copyBlock(const QTableWidget* grid, const KeptCells& kept) {
     return out;
 }
 
-void pasteText(QTableWidget* grid, const KeptCells& kept, const QString& text) {
+int pasteText(QTableWidget* grid, const KeptCells& kept, const QString& text) {
     const int startCol = std::max(kept.press.col, 0);
     const int startRow = std::max(kept.selectionEndRow, 0);
-    int col = 0, row = 0;
+    int col = 0, row = 0, linesLeftOut = 0, lastRowLeftOut = -1;
     QString field;
     const auto put = [&] {
         if (inside(grid, startCol + col, startRow + row))
             setCellText(grid, startRow + row, startCol + col, field);
+        else if (startRow + row >= grid->rowCount() && row != lastRowLeftOut)
+            ++linesLeftOut, lastRowLeftOut = row;
         field.clear();
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -76,6 +78,7 @@ void pasteText(QTableWidget* grid, const KeptCells& kept, const QString& text) {
     }
     // A last field with no TAB or line end after it (a single copied word) is written too.
     if (!field.isEmpty()) put();
+    return linesLeftOut;
 }
 
 }  // namespace worklists

@@ -40,7 +40,8 @@ QString copyBlock(const QTableWidget* grid, const KeptCells& kept);
 
 // "貼付": fields separated by TAB, lines ended by CR LF or LF, written from the press cell's
 // column and the selection end row; the last field is written without a line end after it;
-// what falls beyond the grid is dropped (the list never grows).
-void pasteText(QTableWidget* grid, const KeptCells& kept, const QString& text);
+// what falls beyond the grid is dropped (the list never grows). Returns how many lines fell
+// below the last row, so that the user can be told.
+int pasteText(QTableWidget* grid, const KeptCells& kept, const QString& text);
 
 }  // namespace worklists

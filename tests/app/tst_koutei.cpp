@@ -319,6 +319,10 @@ private slots:
             const QRect needed = k.Label26->fontMetrics().boundingRect(
                 room, Qt::TextWordWrap | k.Label26->alignment(), k.Label26->text());
             QVERIFY2(room.contains(needed), qPrintable(k.Label26->text()));
+            // Each line fits whole: the text breaks between phrases, not inside a word.
+            for (const QString& line : k.Label26->text().split(u'\n'))
+                QVERIFY2(k.Label26->fontMetrics().horizontalAdvance(line) <= room.width(),
+                         qPrintable(line));
             QVERIFY(k.Label26->geometry().right() < k.kw2);
         }
         k.RadioButton6->setChecked(true);

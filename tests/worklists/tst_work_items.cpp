@@ -116,9 +116,7 @@ private slots:
         QVERIFY(k.RadioButton6->isChecked() && k.Panel25->isVisible());
         // Right after start-up the release cell is column 0, row 0.
         k.Edit7->setText("新しい項目");
-        QTest::keyClick(k.Edit7, Qt::Key_Return);
-        QCOMPARE(k.focusWidget(), k.Button28);
-        QTest::mouseClick(k.Button28, Qt::LeftButton);
+        QTest::keyClick(k.Edit7, Qt::Key_Return);  // Enter writes the item, as "書込" does
         QCOMPARE(cellText(k.StringGrid1, 0, 0), QString("新しい項目"));
         QVERIFY(!k.Panel25->isVisible());
         // A double-click loads the cell (one space counts as empty) and shows the box.
@@ -178,16 +176,20 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("cells");  // "row,col=text" after the paste
+        QTest::addColumn<int>("leftOut");         // lines below the last row
         QTest::newRow("three lines into column 3: the second fields dropped")
             << "x\ty\r\nz\tw\r\nq\tr\r\n"
-            << 3 << 1 << QStringList{"1,3=x", "2,3=z", "3,3=q", "1,2="};
+            << 3 << 1 << QStringList{"1,3=x", "2,3=z", "3,3=q", "1,2="} << 0;
         QTest::newRow("lines ended by LF alone")
             << "x\ty\nz\tw\n"
-            << 0 << 0 << QStringList{"0,0=x", "0,1=y", "1,0=z", "1,1=w"};
+            << 0 << 0 << QStringList{"0,0=x", "0,1=y", "1,0=z", "1,1=w"} << 0;
         QTest::newRow("a single word, no line end")
-            << "配線工事" << 1 << 2 << QStringList{"2,1=配線工事"};
+            << "配線工事" << 1 << 2 << QStringList{"2,1=配線工事"} << 0;
         QTest::newRow("rows beyond the list dropped") << "x\r\ny\r\nz\r\n"
-                                                      << 0 << 12 << QStringList{"12,0=x", "13,0=y"};
+                                                      << 0 << 12 << QStringList{"12,0=x", "13,0=y"}
+                                                      << 1;
+        QTest::newRow("three lines of two fields beyond, no last line end")
+            << "a\tb\r\nc\td\r\ne\tf\r\ng\th" << 2 << 12 << QStringList{"12,2=a", "13,3=d"} << 2;
     }
 
     void paste() {
@@ -195,11 +197,12 @@ private slots:
         QFETCH(int, column);
         QFETCH(int, row);
         QFETCH(QStringList, cells);
+        QFETCH(int, leftOut);
         QTableWidget* grid = koutei->StringGrid1;
         worklists::KeptCells kept;
         kept.press = {column, 0};
         kept.selectionEndRow = row;
-        worklists::pasteText(grid, kept, text);
+        QCOMPARE(worklists::pasteText(grid, kept, text), leftOut);
         QCOMPARE(grid->rowCount(), 14);  // never grows
         for (const QString& c : cells) {
             const auto at = c.section('=', 0, 0).split(',');
@@ -218,7 +221,18 @@ private slots:
         k.PopupMenu1->close();
         QCOMPARE(worklists::rowCells(k.StringGrid1, 5), QStringList({"", "盤取付", "配線", ""}));
         QCOMPARE(worklists::rowCells(k.StringGrid1, 6), QStringList({"", "照明", "弱電", ""}));
+        // More lines than the list has rows: what fits, and a word on what did not.
+        ModalDriver driver;
+        QGuiApplication::clipboard()->setText("一\n二\n三\n四\n");
+        drag(k.StringGrid1, 12, 1, 12, 1, Qt::RightButton);
+        QTRY_VERIFY(k.PopupMenu1->isVisible());
+        k.N2->trigger();
+        k.PopupMenu1->close();
+        QCOMPARE(worklists::cellText(k.StringGrid1, 13, 1), QString("二"));
+        QCOMPARE(driver.texts.size(), 1);
+        QVERIFY2(driver.texts[0].contains("2 行は貼り付けませんでした"), qPrintable(driver.texts[0]));
     }
+
 
     void listsSurviveARestart() {
         Tkoutei& k = *koutei;
