@@ -160,6 +160,7 @@ bool WorkbookWindow::saveAs(const QString& path) {
         showFailure(QStringLiteral("保存できませんでした。"), e);
         return false;
     }
+    ui::rememberFolder(path);  // a written file's folder is where the next dialog starts
     undo_.setClean();
     updateTitle();
     return true;
@@ -182,6 +183,7 @@ bool WorkbookWindow::exportPdf(const QString& path) {
         showFailure(QStringLiteral("PDF に出力できませんでした。"), e);
         return false;
     }
+    ui::rememberFolder(path);
     return true;
 }
 

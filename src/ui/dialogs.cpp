@@ -2,6 +2,7 @@
 #include "ui/dialogs.h"
 
 #include <QDir>
+#include <QAbstractFileIconProvider>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -71,33 +72,44 @@ QString startFolder() {
     return QDir::homePath();
 }
 
+void rememberFolder(const QString& filePath) {
+    setUserSetting(QStringLiteral("files/lastFolder"), QFileInfo(filePath).absolutePath());
+}
+
 namespace {
-QString& folderOfThisRun() {
-    static QString folder;
-    return folder;
+// Icons by kind only: the default provider reads a file's first bytes to tell its type,
+// which blocks for good on a FIFO or some files under /proc, and the dialog froze.
+class KindIcons : public QAbstractFileIconProvider {
+public:
+    using QAbstractFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+};
+
+QString askFileName(QWidget* parent, const QString& title, const QString& name,
+                    const QString& filter, bool save) {
+    UserAttention attention;
+    static KindIcons icons;
+    QFileDialog dialog(parent, title, startFolder(), filter);
+    dialog.setIconProvider(&icons);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!name.isEmpty()) dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 }  // namespace
 
-void rememberFolder(const QString& filePath) {
-    folderOfThisRun() = QFileInfo(filePath).absolutePath();
-    setUserSetting(QStringLiteral("files/lastFolder"), folderOfThisRun());
-}
-
 QString askOpenFileName(QWidget* parent, const QString& title, const QString& filter) {
-    UserAttention attention;
-    const QString start = folderOfThisRun().isEmpty() ? QDir::homePath() : folderOfThisRun();
-    const QString path = QFileDialog::getOpenFileName(parent, title, start, filter);
+    const QString path = askFileName(parent, title, {}, filter, false);
     if (!path.isEmpty()) rememberFolder(path);
     return path;
 }
 
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggestedName,
                         const QString& filter) {
-    UserAttention attention;
-    const QString path = QFileDialog::getSaveFileName(
-        parent, title, QDir(startFolder()).filePath(suggestedName), filter);
-    if (!path.isEmpty()) rememberFolder(path);
-    return path;
+    return askFileName(parent, title, suggestedName, filter, true);
 }
 
 }  // namespace ui

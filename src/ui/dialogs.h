@@ -30,15 +30,18 @@ QString startFolder();
 // Remembers the folder of a file the user chose.
 void rememberFolder(const QString& filePath);
 
-// The save dialog under a UserAttention, starting in startFolder(); the chosen folder is
-// remembered. Empty when cancelled. `suggestedName` is a file name without a folder.
+// The save dialog under a UserAttention, starting in startFolder(). Empty when cancelled.
+// `suggestedName` is a file name without a folder. The caller remembers the folder once the
+// file is written (a failed save is no folder to come back to).
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggestedName,
                         const QString& filter);
 
-// The open dialog under a UserAttention, starting in the folder a file was last chosen in
-// during this run, else the home folder; the chosen folder is remembered. Empty when
-// cancelled.
+// The open dialog under a UserAttention, starting in startFolder(); the chosen folder is
+// remembered. Empty when cancelled.
 QString askOpenFileName(QWidget* parent, const QString& title, const QString& filter);
+
+// Both dialogs list folders without reading any file's contents (icons by kind only), so
+// that a FIFO or a file under /proc never blocks them.
 
 // The user's own settings of this program (not str.ssi): window places, folders.
 // Keys are "group/name"; the values live in the user's configuration folder.

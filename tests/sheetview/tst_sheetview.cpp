@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "automation/automation.h"
 #include "automation/builtin/builtin_engine.h"
 #include "chart/chart_generator.h"
@@ -368,6 +370,45 @@ private slots:
         QVERIFY(floating.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(floating.isVisible());
         c.book->saveAs(dir.filePath("dialog.xlsx").toStdString());
+        w->close();
+    }
+
+    // The open dialog starts where the last file was written or opened; a save that failed
+    // leaves that folder as it was; a folder holding a FIFO lists without blocking.
+    void dialogFolders() {
+        QTemporaryDir other;
+        ui::rememberFolder(dir.filePath("chart.xlsx"));
+        Chart c = makeChart();
+        auto* w = new WorkbookWindow(c.book, nullptr);
+        w->show();
+        {
+            ModalDriver driver;
+            QString startedIn;
+            driver.onDialog = [&](QDialog* d) {
+                startedIn = static_cast<QFileDialog*>(d)->directory().absolutePath();
+            };
+            QVERIFY(ui::askOpenFileName(w, "開く", "*").isEmpty());
+            QCOMPARE(startedIn, QDir(dir.path()).absolutePath());
+            // A name chosen in the save dialog where the system refuses the file.
+            driver.onDialog = [&](QDialog* d) {
+                static_cast<QFileDialog*>(d)->selectFile("/proc/tarvelo-cannot-be-here.xlsx");
+                d->accept();
+            };
+            QVERIFY(!w->saveAs());
+            QCOMPARE(driver.texts.size(), 3);  // open, save, the failure
+            QVERIFY2(driver.texts[2].contains("保存できませんでした"), qPrintable(driver.texts[2]));
+            QCOMPARE(ui::startFolder(), QDir(dir.path()).absolutePath());
+            QVERIFY(w->saveAs(other.filePath("kept.xlsx")));
+            QCOMPARE(ui::startFolder(), QDir(other.path()).absolutePath());
+        }
+        // A FIFO named like a workbook: listed for half a second, icons and all, never opened.
+        const QString fifo = other.filePath("named-pipe.xlsx");
+        QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+        QTimer::singleShot(500, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+        });
+        QVERIFY(ui::askOpenFileName(w, "開く", "*").isEmpty());
+        c.book->saveAs(dir.filePath("dialog2.xlsx").toStdString());
         w->close();
     }
 
