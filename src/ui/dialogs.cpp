@@ -77,13 +77,20 @@ void rememberFolder(const QString& filePath) {
 }
 
 namespace {
-// Icons by kind only: the default provider reads a file's first bytes to tell its type,
-// which blocks for good on a FIFO or some files under /proc, and the dialog froze.
+// Icons and type names by kind and name only: the default provider reads a file's first
+// bytes to tell its type, which blocks for good on a FIFO or some files under /proc, and
+// the dialog froze.
 class KindIcons : public QAbstractFileIconProvider {
 public:
     using QAbstractFileIconProvider::icon;
     QIcon icon(const QFileInfo& info) const override {
         return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("フォルダー");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("ファイル")
+                                : suffix.toUpper() + QStringLiteral(" ファイル");
     }
 };
 
