@@ -129,7 +129,7 @@ QSize Tkoutei::screenSize() const {
 
 void Tkoutei::showError(const QString& text) {
     ui::UserAttention attention;
-    QMessageBox::critical(this, QStringLiteral("Tarvelo"), text);
+    QMessageBox::critical(this, QStringLiteral("Tarvelo"), ui::japaneseOnly(text));
 }
 
 namespace {
@@ -348,7 +348,7 @@ bool Tkoutei::FormClose() {
         ui::UserAttention attention;
         const auto answer = QMessageBox::question(
             this, QStringLiteral("Tarvelo"),
-            QString::fromUtf8(e.what()) + QStringLiteral("\n\nこのまま終了しますか？"),
+            ui::japaneseOnly(QString::fromUtf8(e.what())) + QStringLiteral("\n\nこのまま終了しますか？"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) return false;
     }
@@ -495,7 +495,7 @@ void Tkoutei::Button1Click() {
         ui::UserAttention attention;
         QMessageBox box(QMessageBox::Information, QStringLiteral("Tarvelo"),
                         QString::fromUtf8(chart::kFailureMessage), QMessageBox::Ok, this);
-        box.setInformativeText(QString::fromUtf8(e.what()));
+        box.setInformativeText(ui::japaneseOnly(QString::fromUtf8(e.what())));
         box.exec();
         return;
     }

@@ -20,7 +20,7 @@ constexpr int kLastColumn = 16384;
 double serialOf(const std::string& text, const char* field) {
     const auto d = core::tryParseDateText(text);
     if (!d)
-        throw BarError(std::string(field) + "「" + text + "」は日付ではありません (not a date)");
+        throw BarError(core::notADate(field, text));
     return static_cast<double>(core::toDaySerial(*d));
 }
 

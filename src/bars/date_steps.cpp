@@ -9,9 +9,7 @@ namespace {
 // The field's name goes into the message: the user sees two date boxes.
 core::DaySerial serial(const QString& text, const char* field) {
     const auto d = core::tryParseDateText(text.toStdString());
-    if (!d)
-        throw core::DateTextError(std::string(field) + "「" + text.toStdString() +
-                                  "」は日付ではありません (not a date)");
+    if (!d) throw core::DateTextError(core::notADate(field, text.toStdString()));
     return core::toDaySerial(*d);
 }
 QString text(core::DaySerial s) {

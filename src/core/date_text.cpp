@@ -52,6 +52,22 @@ CivilDate parseDateText(std::string_view text) {
     return p.date;
 }
 
+std::string notADate(std::string_view field, std::string_view text) {
+    // Blanks only (spaces, tabs, ideographic spaces) count as empty.
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        if (rest.front() == ' ' || rest.front() == '\t')
+            rest.remove_prefix(1);
+        else if (rest.starts_with("\u3000"))
+            rest.remove_prefix(3);
+        else
+            break;
+    }
+    if (rest.empty())
+        return std::string(field) + "が空です: 日付を入れてください (the field is empty)";
+    return std::string(field) + "「" + excerpt(text) + "」は日付ではありません (not a date)";
+}
+
 std::string formatDateLong(const CivilDate& d) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", d.year, d.month, d.day);

@@ -20,6 +20,10 @@ public:
 // message naming the text when it is not a date. A year of one or two digits follows the
 // short-date window of desktop systems: 00..29 is 2000..2029, 30..99 is 1930..1999.
 CivilDate parseDateText(std::string_view text);
+
+// Why the date field `field` ("開始日") holding `text` gives no date: that it is empty, or
+// that its text is not a date.
+std::string notADate(std::string_view field, std::string_view text);
 // The same rule without the message: nullopt when the text is not a date.
 std::optional<CivilDate> tryParseDateText(std::string_view text);
 

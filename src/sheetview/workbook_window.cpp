@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 
 #include "core/atomic_file.h"
 #include "sheetprint/print_pdf.h"
@@ -115,7 +116,7 @@ void WorkbookWindow::onChange(const engine::Workbook::Change& c) {
 void WorkbookWindow::showFailure(const QString& what, const std::exception& e) {
     ui::UserAttention attention;
     QMessageBox::critical(this, QStringLiteral("Tarvelo"),
-                          what + QStringLiteral("\n") + QString::fromUtf8(e.what()));
+                          what + QStringLiteral("\n") + ui::japaneseOnly(QString::fromUtf8(e.what())));
 }
 
 bool WorkbookWindow::open() {
@@ -184,6 +185,7 @@ bool WorkbookWindow::exportPdf(const QString& path) {
         return false;
     }
     ui::rememberFolder(path);
+    statusBar()->showMessage(QStringLiteral("PDF を「%1」に書き出しました").arg(path));
     return true;
 }
 

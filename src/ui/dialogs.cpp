@@ -64,6 +64,27 @@ void setUserSetting(const QString& key, const QVariant& value) {
     QSettings(kOrganisation, kApplication).setValue(key, value);
 }
 
+QString japaneseOnly(const QString& message) {
+    QString out = message;
+    // Innermost groups first, so that a gloss inside a Japanese group goes too.
+    for (qsizetype close = out.indexOf(u')'); close >= 0; close = out.indexOf(u')', close + 1)) {
+        const qsizetype open = out.lastIndexOf(u'(', close);
+        if (open < 0) continue;
+        const QStringView inside = QStringView(out).mid(open + 1, close - open - 1);
+        bool ascii = true, lower = false;
+        for (QChar c : inside) {
+            ascii = ascii && c.unicode() < 0x80;
+            lower = lower || (c >= u'a' && c <= u'z');
+        }
+        if (!ascii || !lower || inside.startsWith(u'.') || inside.contains(u'/')) continue;
+        qsizetype from = open;
+        while (from > 0 && out[from - 1] == u' ') --from;
+        out.remove(from, close + 1 - from);
+        close = from - 1;
+    }
+    return out;
+}
+
 QString startFolder() {
     const QString last = userSetting(QStringLiteral("files/lastFolder")).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir()) return last;

@@ -43,6 +43,11 @@ QString askOpenFileName(QWidget* parent, const QString& title, const QString& fi
 // Both dialogs list folders without reading any file's contents (icons by kind only), so
 // that a FIFO or a file under /proc never blocks them.
 
+// A message as the windows show it: Japanese only. The engine's and writers' messages
+// carry an English gloss in parentheses for the command line ("… (not a date)"); each such
+// group (ASCII only, with a lower-case letter, not a path or a file suffix) is taken out.
+QString japaneseOnly(const QString& message);
+
 // The user's own settings of this program (not str.ssi): window places, folders.
 // Keys are "group/name"; the values live in the user's configuration folder.
 QVariant userSetting(const QString& key);

@@ -14,6 +14,7 @@
 #include "core/clock.h"
 #include "support/modal_driver.h"
 #include "support/screenshots.h"
+#include "ui/dialogs.h"
 #include "ui/screen_place.h"
 
 using app::Tkoutei;
@@ -377,6 +378,29 @@ private slots:
         const QRect r = ui::insideArea(frame, area);
         QCOMPARE(r.topLeft(), placed);
         QCOMPARE(r.size(), frame.size());
+    }
+
+    // The windows show messages in Japanese only: the English glosses the command line
+    // shows go, paths, file suffixes and Japanese groups stay.
+    void japaneseOnly_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a gloss") << "開始日「x」は日付ではありません (not a date)"
+                                 << "開始日「x」は日付ではありません";
+        QTest::newRow("a gloss inside a Japanese group")
+            << "XML が壊れています (使えない文字 U+001B (offset 398))"
+            << "XML が壊れています (使えない文字 U+001B)";
+        QTest::newRow("a suffix and a path stay")
+            << "古い形式 (.xls) のファイル (/tmp/a b.xlsx) です" << "古い形式 (.xls) のファイル (/tmp/a b.xlsx) です";
+        QTest::newRow("two lines") << "描けませんでした。\n行「x」は使えません (row out of the sheet)"
+                                   << "描けませんでした。\n行「x」は使えません";
+        QTest::newRow("no parentheses") << "保存しました" << "保存しました";
+        QTest::newRow("a lone bracket") << "a) b (" << "a) b (";
+    }
+    void japaneseOnly() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(ui::japaneseOnly(message), shown);
     }
 
     // With the main window moved to the bottom right, the windows it opens (the enlarged

@@ -288,24 +288,28 @@ private slots:
     void refused_data() {
         QTest::addColumn<bool>("dates");
         QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("start not a date") << true << "start"
+        QTest::newRow("start not a date") << true << "start" << "4月5日"
                                           << "開始日「4月5日」は日付ではありません";
-        QTest::newRow("end not a date") << true << "end"
+        QTest::newRow("end not a date") << true << "end" << "4月5日"
                                         << "終了日「4月5日」は日付ではありません";
-        QTest::newRow("column name") << false << "start"
+        QTest::newRow("column name") << false << "start" << "4月5日"
                                      << "列名「4月5日」は列の名前ではありません";
+        QTest::newRow("start empty") << true << "start" << "" << "開始日が空です";
+        QTest::newRow("end of blanks") << true << "end" << " \u3000" << "終了日が空です";
     }
 
     void refused() {
         QFETCH(bool, dates);
         QFETCH(QString, field);
+        QFETCH(QString, text);
         QFETCH(QString, message);
         auto refs = makeChart(1);
         BarRequest r;
         r.startDate = r.endDate = "2021/4/5";
         (field == "start" ? (dates ? r.startDate : r.startColumnName)
-                          : (dates ? r.endDate : r.endColumnName)) = "4月5日";
+                          : (dates ? r.endDate : r.endColumnName)) = text.toStdString();
         try {
             dates ? bars::writeBarByDates(refs.WorkSheet, r)
                   : bars::writeBarByColumns(refs.WorkSheet, r);

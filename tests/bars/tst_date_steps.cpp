@@ -130,10 +130,10 @@ private slots:
                                                << "2021/4/5"
                                                << "x"
                                                << "";
-        QTest::newRow("start+ bad end") << "start+"
-                                        << "2021/4/5"
-                                        << ""
-                                        << "終了日「」";
+        QTest::newRow("start+ empty end") << "start+"
+                                          << "2021/4/5"
+                                          << ""
+                                          << "終了日が空です";
         QTest::newRow("end- bad start") << "end-"
                                         << "4/5"
                                         << "2021/4/5"

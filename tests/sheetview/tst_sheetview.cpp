@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -400,6 +401,10 @@ private slots:
             QCOMPARE(ui::startFolder(), QDir(dir.path()).absolutePath());
             QVERIFY(w->saveAs(other.filePath("kept.xlsx")));
             QCOMPARE(ui::startFolder(), QDir(other.path()).absolutePath());
+            // A PDF written: the status bar says where.
+            QVERIFY(w->exportPdf(other.filePath("kept.pdf")));
+            QVERIFY2(w->statusBar()->currentMessage().contains(other.filePath("kept.pdf")),
+                     qPrintable(w->statusBar()->currentMessage()));
         }
         // A FIFO named like a workbook: listed for half a second, icons and all, never opened.
         const QString fifo = other.filePath("named-pipe.xlsx");

@@ -101,8 +101,8 @@ public:
         if (count_ == plan_.refuseCall ||
             (!plan_.refuseMember.empty() &&
              core::equalsIgnoringAsciiCase(member, plan_.refuseMember)))
-            throw Error("呼び出しが拒否されました (injected fault at call " +
-                        std::to_string(count_) + ": " + line + ")");
+            throw Error("呼び出し「" + line + "」が拒否されました (injected fault at call " +
+                        std::to_string(count_) + ")");
     }
     void after(const std::string&, const Variant*) override {}
 

@@ -85,6 +85,7 @@ def main():
 
     cases = [
         # (what, args, exit status, a piece of the reason on standard error)
+        ("an unknown command", ["frobnicate"], 2, "chart, info, pdf, resave, bar, bars"),
         ("huge --row", bar + ["--row", HUGE], 2, "--row"),
         ("huge --end-row", bar + ["--row", "7", "--end-row", HUGE], 2, "--end-row"),
         ("huge --thickness", bar + ["--row", "7", "--thickness", HUGE], 2, "--thickness"),

@@ -70,8 +70,8 @@ int run(int argc, char* argv[]) {
     if (!args.empty() && args[0] == "bars") return cli::barsCommand(rest);
     if (args.empty() || args[0] != "chart")
         return usage(
-            "コマンドは chart, info, pdf, resave のどれかです (the command is one of chart, info, "
-            "pdf, resave)");
+            "コマンドは chart, info, pdf, resave, bar, bars のどれかです (the command is one of "
+            "chart, info, pdf, resave, bar, bars)");
 
     const std::string today = core::formatDateShort(core::today());
     chart::ChartInputs in;
