@@ -14,7 +14,7 @@ namespace {
 std::string dateText(const Date& d) {
     const auto day = core::sheetDay(d.serial);
     if (!day) return core::generalNumberText(d.serial);
-    return core::formatDateLong(core::fromDaySerial(*day));
+    return core::formatDateLong(core::sheetDate(*day));
 }
 }  // namespace
 

@@ -61,6 +61,22 @@ std::optional<DaySerial> sheetDay(double value) {
     return static_cast<DaySerial>(std::floor(value));
 }
 
+namespace {
+constexpr DaySerial kPhantomDay = 60;  // 1900/02/29
+}
+
+CivilDate sheetDate(DaySerial day) {
+    if (day > kPhantomDay) return fromDaySerial(day);
+    if (day == kPhantomDay) return {1900, 2, 29};
+    if (day == 0) return {1900, 1, 0};
+    return fromDaySerial(day + 1);
+}
+
+DaySerial sheetSerial(const CivilDate& d) {
+    const DaySerial s = toDaySerial(d);
+    return d >= CivilDate{1900, 1, 1} && d < kFirstSheetDate ? s - 1 : s;
+}
+
 int weekday(DaySerial serial) {
     // 1899/12/30 was a Saturday.
     const auto w = (serial + 6) % 7;

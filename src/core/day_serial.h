@@ -41,4 +41,11 @@ inline constexpr CivilDate kLastSheetDate{9999, 12, 31};
 // is a plain number, and converting it would overflow.
 std::optional<DaySerial> sheetDay(double value);
 
+// The spreadsheet's own 1900 date system, as every spreadsheet application reads it: it
+// counts a 1900/02/29 that never was (day 60), so its days 1..59 (1900/01/01..02/28) lie
+// one below the calendar's serials, day 0 shows as 1900/01/00 and day 60 as 1900/02/29.
+// From day 61 (1900/03/01) on the two agree.
+CivilDate sheetDate(DaySerial day);         // a day of a cell shown as a date (day >= 0)
+DaySerial sheetSerial(const CivilDate& d);  // a date typed into a cell
+
 }  // namespace core

@@ -134,7 +134,7 @@ std::string formatNumber(double value, std::string_view code) {
     const auto day = core::sheetDay(value);
     if (!day) return "########";  // as the spreadsheet shows a date it cannot show
     const core::DaySerial serial = *day;
-    const core::CivilDate d = core::fromDaySerial(serial);
+    const core::CivilDate d = core::sheetDate(serial);
     const int wd = core::weekday(serial);
 
     std::string out;

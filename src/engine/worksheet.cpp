@@ -156,7 +156,7 @@ void Worksheet::setText(const CellRect& r, std::string_view text) {
         setNumber(r, number);
         return;
     } else if (auto d = core::tryParseDateText(text)) {
-        setDate(r, static_cast<double>(core::toDaySerial(*d)));
+        setDate(r, static_cast<double>(core::sheetSerial(*d)));
         return;
     } else {
         c.kind = ValueKind::Text;

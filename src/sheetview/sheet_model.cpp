@@ -26,7 +26,7 @@ QString editText(const engine::Worksheet& s, int row, int col) {
             return v.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         case engine::ValueKind::Number:
             if (const auto day = v.isDate ? core::sheetDay(v.number) : std::nullopt)
-                return QString::fromStdString(core::formatDateShort(core::fromDaySerial(*day)));
+                return QString::fromStdString(core::formatDateShort(core::sheetDate(*day)));
             return QString::fromStdString(core::generalNumberText(v.number));
         default: return {};
     }

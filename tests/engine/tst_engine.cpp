@@ -65,6 +65,10 @@ private slots:
         QTest::newRow("integer") << "123" << int(ValueKind::Number) << "123" << false;
         QTest::newRow("decimal") << "-1.5" << int(ValueKind::Number) << "-1.5" << false;
         QTest::newRow("date text") << "2021/4/1" << int(ValueKind::Number) << "2021/4/1" << true;
+        QTest::newRow("a date of 1900's first months")
+            << "1900/1/1" << int(ValueKind::Number) << "1900/1/1" << true;
+        QTest::newRow("1900/2/28") << "1900/2/28" << int(ValueKind::Number) << "1900/2/28" << true;
+        QTest::newRow("1900/3/1") << "1900/3/1" << int(ValueKind::Number) << "1900/3/1" << true;
         QTest::newRow("quoted number") << "'123" << int(ValueKind::Text) << "123" << false;
         QTest::newRow("not a date") << "2021/2/30" << int(ValueKind::Text) << "2021/2/30" << false;
         QTest::newRow("spaces kept") << " 5 " << int(ValueKind::Text) << " 5 " << false;
@@ -81,6 +85,8 @@ private slots:
         QCOMPARE(int(v.kind), kind);
         QCOMPARE(v.isDate, isDate);
         QCOMPARE(QString::fromStdString(sheet->displayText(1, 1)), shown);
+        if (typed == "1900/1/1") QCOMPARE(v.number, 1.0);  // day 1, as the spreadsheet has it
+        if (typed == "1900/3/1") QCOMPARE(v.number, 61.0);
     }
 
     void dateKeepsItsFormat() {
@@ -134,6 +140,15 @@ private slots:
                                          << "12345";
         QTest::newRow("general fraction") << 0.25 << "General"
                                           << "0.25";
+        // The 1900 date system counts a 1900/02/29 that never was: day 1 is 1900/01/01.
+        QTest::newRow("day 0") << 0.0 << "yyyy/m/d" << "1900/1/0";
+        QTest::newRow("day 1") << 1.0 << "yyyy/m/d" << "1900/1/1";
+        QTest::newRow("day 59") << 59.0 << "yyyy/mm/dd" << "1900/02/28";
+        QTest::newRow("day 60, the day that never was") << 60.0 << "yyyy/m/d" << "1900/2/29";
+        QTest::newRow("day 61") << 61.0 << "yyyy/m/d" << "1900/3/1";
+        QTest::newRow("past the last day") << 2958466.0 << "yyyy/m/d" << "########";
+        QTest::newRow("1e300") << 1e300 << "yyyy/m/d" << "########";
+        QTest::newRow("negative") << -1.0 << "yyyy/m/d" << "########";
         // An exponent is a number's, not the era year's: no date comes of it.
         QTest::newRow("scientific") << 44287.0 << "0.00E+00"
                                     << "44287";
