@@ -23,6 +23,7 @@
 #include "chart/division_count.h"
 #include "colours/colo.h"
 #include "core/clock.h"
+#include "chart/chart_layout.h"
 #include "core/date_text.h"
 #include "ui/screen_place.h"
 #include "ui/dialogs.h"
@@ -420,9 +421,19 @@ void Tkoutei::Image1Click() {
 }
 
 // Hide, calendar, show: the calendar's text whichever way it was closed.
-QString Tkoutei::dateThroughCalendar() {
-    hide();
+QString Tkoutei::dateThroughCalendar(const QString& field) {
     calendar::Tkarender1* window = calendarWindow();
+    if (const auto day = core::tryParseDateText(field.trimmed().toStdString())) {
+        window->startAt(*day);
+    } else if (!WorkSheet.empty()) {
+        try {
+            if (const auto layout = chart::detectChartLayout(WorkSheet))
+                window->startAt(core::fromDaySerial(static_cast<core::DaySerial>(layout->firstDay)));
+        } catch (const std::exception&) {
+            // A sheet that cannot be read as a chart: the calendar starts where it was.
+        }
+    }
+    hide();
     window->exec();
     const QString text = window->Label1->text();
     show();
@@ -430,24 +441,24 @@ QString Tkoutei::dateThroughCalendar() {
 }
 
 void Tkoutei::Edit84Click() {
-    Edit84->setText(dateThroughCalendar());
+    Edit84->setText(dateThroughCalendar(Edit84->text()));
     Button38Click();
 }
 
 void Tkoutei::Edit85Click() {
-    Edit85->setText(dateThroughCalendar());
+    Edit85->setText(dateThroughCalendar(Edit85->text()));
     Button38Click();
 }
 
-void Tkoutei::Edit214Click() { Edit214->setText(dateThroughCalendar()); }
+void Tkoutei::Edit214Click() { Edit214->setText(dateThroughCalendar(Edit214->text())); }
 
 void Tkoutei::Edit2Click() {
-    const QString date = dateThroughCalendar();
+    const QString date = dateThroughCalendar(Edit2->text());
     Edit2->setText(date);  // one date for both ends: a one-day bar
     Edit3->setText(date);
 }
 
-void Tkoutei::Edit3Click() { Edit3->setText(dateThroughCalendar()); }
+void Tkoutei::Edit3Click() { Edit3->setText(dateThroughCalendar(Edit3->text())); }
 
 void Tkoutei::Button38Click() {
     if (Edit84->text().isEmpty() || Edit85->text().isEmpty()) return;

@@ -220,7 +220,9 @@ private:
     void connectEditorHandlers();
     void showList(int list);
     void closeEditor();  // Button27Click, a failure shown and the editor left open
-    QString dateThroughCalendar();
+    // The calendar, starting on `field`'s date when it holds one, else on the first day of
+    // the chart the bars go to; the date text it gives back.
+    QString dateThroughCalendar(const QString& field);
     void applySettings(const StoredSettings& s);
     void applyEditorSettings(const StoredSettings& s);  // the lists, tabs, floor placement
     StoredSettings currentSettings() const;

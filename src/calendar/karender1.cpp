@@ -87,6 +87,10 @@ Tkarender1::Tkarender1(QWidget* parent) : QDialog(parent) {
 }
 
 int Tkarender1::pickFlag() const { return Calendar1->property("tag").toInt(); }
+void Tkarender1::startAt(const core::CivilDate& day) {
+    if (const QDate d = qdate(day); d.isValid()) Calendar1->setSelectedDate(d);
+}
+
 void Tkarender1::setPickFlag(int flag) { Calendar1->setProperty("tag", flag); }
 
 void Tkarender1::showSelected() {

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/day_serial.h"
+
 namespace calendar {
 
 class Tkarender1 : public QDialog {
@@ -29,6 +31,8 @@ public:
     int pickFlag() const;  // 0 armed, 1 browsing
 
     void FormShow();
+    // The day the next showing starts on (a field's own date, say).
+    void startAt(const core::CivilDate& day);
     void Button65Click();
     void Button66Click();
     void Button67Click();

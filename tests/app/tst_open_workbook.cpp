@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "app/koutei.h"
+#include "calendar/karender1.h"
 #include "automation/builtin/builtin_engine.h"
 #include "chart/chart_generator.h"
 #include "engine/workbook.h"
@@ -153,6 +154,22 @@ private slots:
         QTest::mouseClick(koutei->Button22, Qt::LeftButton);  // 更新 lists nothing
         QCOMPARE(koutei->ListBox1->count(), 0);
         QCOMPARE(driver.texts.size(), 2);
+    }
+
+    // A date field left empty opens the calendar on the first day of the chart opened.
+    void calendarStartsOnTheChartsFirstDay() {
+        koutei->openWorkbook(chartPath);
+        koutei->Edit2->clear();
+        QDate shown;
+        QTimer::singleShot(50, koutei.get(), [&] {
+            auto* calendar = qobject_cast<calendar::Tkarender1*>(QApplication::activeModalWidget());
+            QVERIFY(calendar);
+            shown = calendar->Calendar1->selectedDate();
+            calendar->reject();
+        });
+        koutei->Edit2Click();
+        QCOMPARE(shown, QDate(2026, 4, 1));
+        QCOMPARE(koutei->Edit2->text(), QString("2026/4/1"));
     }
 
     void oneSheetWorkbook() {

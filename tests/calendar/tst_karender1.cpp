@@ -201,6 +201,26 @@ private slots:
         QCOMPARE(koutei.Edit84->text(), QString("2020/05/20"));
         QVERIFY(koutei.isVisible());
     }
+
+    // Opened from a field that holds a date, the calendar starts on that date (not today
+    // or the last pick); closed, the field keeps it.
+    void startsOnTheFieldsDate() {
+        QTemporaryDir dir;
+        app::Tkoutei koutei(dir.path());
+        Tkarender1 karender1(&koutei);
+        koutei.karender1 = &karender1;
+        koutei.show();
+        QTest::mouseClick(koutei.Button20, Qt::LeftButton);
+        koutei.Edit85->setText("2031/11/7");
+        QDate shown;
+        QTimer::singleShot(50, &karender1, [&] {
+            shown = karender1.Calendar1->selectedDate();
+            QTest::mouseClick(karender1.Button78, Qt::LeftButton);  // 閉じる
+        });
+        QTest::mouseClick(koutei.Edit85, Qt::LeftButton);
+        QCOMPARE(shown, QDate(2031, 11, 7));
+        QCOMPARE(koutei.Edit85->text(), QString("2031/11/7"));
+    }
 };
 
 QTEST_MAIN(TestKarender1)
