@@ -147,6 +147,14 @@ public:
     void targetWindowClosed(const sheetview::WorkbookWindow* closing);
     void sheetShownInWindow(int sheet);
     QMetaObject::Connection targetClosed_, targetSheetShown_;
+    // What "NEXT" moves on the bar panel: the dates and the columns.
+    struct PanelSteps {
+        QString start, end;
+        bars::ColumnState columns;
+        friend bool operator==(const PanelSteps&, const PanelSteps&) = default;
+    };
+    PanelSteps panelSteps() const;
+    void showPanelSteps(const PanelSteps& s);
     void showLineColour(const QColor& c);  // the preview, swatch and arrowheads in the line's colour
     void Button2Click();       // "書込" in date mode
     void Button23Click();      // "書込" in column mode

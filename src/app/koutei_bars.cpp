@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <optional>
 
 #include "automation/builtin/builtin_engine.h"
@@ -431,12 +432,32 @@ void Tkoutei::writeBar(bool byColumns) {
         showError(QStringLiteral("工程バーを書けませんでした。\n") + QString::fromUtf8(e.what()));
         return;
     }
+    const PanelSteps stepped = panelSteps();
+    Button13Click();
     if (model && before)
-        if (auto* window = sheetview::windowFor(automation::builtinModel(WorkBook).get()))
+        if (auto* window = sheetview::windowFor(automation::builtinModel(WorkBook).get())) {
+            // Undoing the bar winds the dates or columns back too, while they still show
+            // where this bar moved them; redoing moves them on again.
+            auto followUp = [panel = QPointer<Tkoutei>(this), from = stepped,
+                             to = panelSteps()](bool redone) {
+                if (!panel) return;
+                if (panel->panelSteps() == (redone ? from : to))
+                    panel->showPanelSteps(redone ? to : from);
+            };
             window->undoStack()->push(new sheetview::RecordedEditCommand(
                 model, std::move(*before), sheetview::captureState(*model, before->area),
-                QStringLiteral("工程バー")));
-    Button13Click();
+                QStringLiteral("工程バー"), std::move(followUp)));
+        }
+}
+
+Tkoutei::PanelSteps Tkoutei::panelSteps() const {
+    return {Edit2->text(), Edit3->text(), columnState()};
+}
+
+void Tkoutei::showPanelSteps(const PanelSteps& s) {
+    Edit2->setText(s.start);
+    Edit3->setText(s.end);
+    showColumnState(s.columns);
 }
 
 void Tkoutei::Button2Click() { writeBar(false); }

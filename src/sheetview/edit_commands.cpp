@@ -81,8 +81,12 @@ void restoreState(engine::Worksheet& sheet, const SheetState& state) {
 }
 
 RecordedEditCommand::RecordedEditCommand(std::shared_ptr<engine::Worksheet> sheet,
-                                         SheetState before, SheetState after, const QString& text)
-    : sheet_(std::move(sheet)), before_(std::move(before)), after_(std::move(after)) {
+                                         SheetState before, SheetState after, const QString& text,
+                                         std::function<void(bool)> followUp)
+    : sheet_(std::move(sheet)),
+      before_(std::move(before)),
+      after_(std::move(after)),
+      followUp_(std::move(followUp)) {
     setText(text);
 }
 
@@ -92,8 +96,12 @@ void RecordedEditCommand::redo() {
         return;
     }
     restoreState(*sheet_, after_);
+    if (followUp_) followUp_(true);
 }
 
-void RecordedEditCommand::undo() { restoreState(*sheet_, before_); }
+void RecordedEditCommand::undo() {
+    restoreState(*sheet_, before_);
+    if (followUp_) followUp_(false);
+}
 
 }  // namespace sheetview

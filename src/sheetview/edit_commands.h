@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QUndoCommand>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,16 +61,20 @@ SheetState captureState(const engine::Worksheet& sheet, const engine::CellRect& 
 void restoreState(engine::Worksheet& sheet, const SheetState& state);
 
 // An edit already made, from `before` to `after`: undo restores `before`, redo `after`.
+// `followUp` runs after each undo (false) and each later redo (true): the window that made
+// the edit winds its own state back and forth with it.
 class RecordedEditCommand : public QUndoCommand {
 public:
     RecordedEditCommand(std::shared_ptr<engine::Worksheet> sheet, SheetState before,
-                        SheetState after, const QString& text);
+                        SheetState after, const QString& text,
+                        std::function<void(bool redone)> followUp = {});
     void redo() override;
     void undo() override;
 
 private:
     std::shared_ptr<engine::Worksheet> sheet_;
     SheetState before_, after_;
+    std::function<void(bool)> followUp_;
     bool done_ = true;  // pushed after the edit: the first redo has nothing to do
 };
 

@@ -147,6 +147,36 @@ private slots:
         QCOMPARE(k.Button11->text(), QString("7"));
     }
 
+    // Undoing a bar winds the dates (or columns) back when they still show where that bar
+    // moved them; redoing moves them on again; dates the user changed since stay.
+    void undoWindsThePanelBack() {
+        Tkoutei& k = chartMade();
+        ModalDriver driver;
+        k.Edit2->setText("2021/5/3");
+        k.Edit3->setText("2021/5/7");
+        QTest::mouseClick(k.Button2, Qt::LeftButton);
+        QCOMPARE(k.Edit2->text(), QString("2021/05/08"));
+        window()->undoStack()->undo();
+        QVERIFY(sheet()->shapes().empty());
+        QCOMPARE(k.Edit2->text(), QString("2021/5/3"));
+        QCOMPARE(k.Edit3->text(), QString("2021/5/7"));
+        window()->undoStack()->redo();
+        QCOMPARE(sheet()->shapes().size(), std::size_t(1));
+        QCOMPARE(k.Edit2->text(), QString("2021/05/08"));
+        k.Edit2->setText("2021/6/1");  // the user moves on by hand
+        window()->undoStack()->undo();
+        QCOMPARE(k.Edit2->text(), QString("2021/6/1"));
+        // Column mode: the columns come back the same way.
+        QTest::mouseClick(k.RadioButton4, Qt::LeftButton);
+        for (int i = 0; i < 2; ++i) QTest::mouseClick(k.Button17, Qt::LeftButton);
+        QTest::mouseClick(k.Button23, Qt::LeftButton);
+        QCOMPARE(k.Edit5->text(), QString("F"));  // NEXT: both after the end
+        window()->undoStack()->undo();
+        QCOMPARE(k.Edit5->text(), QString("C"));
+        QCOMPARE(k.Edit6->text(), QString("E"));
+        QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
+    }
+
     // After drawing, the start panel's buttons can be reached again: 設定 on the bar panel,
     // 閉じる, and the start panel is there with 新規 (to the input panel, the bar panel
     // out of its way) and the grid picture back to the bars.
