@@ -9,43 +9,15 @@
 #include <QScrollBar>
 #include <QUndoStack>
 #include <algorithm>
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <vector>
 
 #include "engine/error.h"
-#include "engine/workbook.h"
-#include "engine/xlsx/package_reader.h"
-#include "engine/xlsx/parts.h"
 #include "engine/xlsx/reader.h"
-#include "engine/xlsx/writer.h"
+#include "fuzzed_workbook.h"
 #include "sheetprint/sheet_painter.h"
 #include "sheetview/edit_commands.h"
 #include "sheetview/sheet_view.h"
 
 namespace {
-constexpr const char* kParts[] = {
-    "xl/worksheets/sheet1.xml",   "xl/styles.xml",
-    "xl/sharedStrings.xml",       "xl/workbook.xml",
-    "xl/drawings/drawing1.xml",   "[Content_Types].xml",
-    "xl/_rels/workbook.xml.rels", "xl/worksheets/_rels/sheet1.xml.rels"};
-
-// The same small workbook as fuzz_xlsx_reader's, so that the two share their seeds.
-const std::vector<engine::xlsx::Part>& baseParts() {
-    static const auto parts = [] {
-        engine::Workbook wb("Book1", 2);
-        auto s = wb.sheet(1);
-        s->setText({1, 1, 1, 1}, "工程");
-        s->setNumber({2, 2, 2, 2}, 45383);
-        s->merge({3, 1, 4, 3});
-        s->applyStyle({5, 1, 5, 2}, [](engine::CellStyle& st) { st.fillColor = 19; });
-        s->addLine(10, 10, 100, 40);
-        return engine::xlsx::readPackage(engine::xlsx::packageBytes(wb), "base.xlsx");
-    }();
-    return parts;
-}
-
 void paintView(const std::shared_ptr<engine::Worksheet>& sheet) {
     QUndoStack undo;
     sheetview::SheetView view(sheet, &undo);
@@ -83,13 +55,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    const std::string name = kParts[data[0] % std::size(kParts)];
-    std::vector<engine::xlsx::Part> parts = baseParts();
-    for (auto& p : parts)
-        if (p.name == name) p.content.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::shared_ptr<engine::Workbook> wb;
     try {
-        wb = engine::xlsx::readWorkbook(engine::xlsx::zipPackage(parts), "fuzz.xlsx");
+        wb = engine::xlsx::readWorkbook(fuzz::fuzzedPackage(data, size), "fuzz.xlsx");
     } catch (const engine::Error&) {
         return 0;  // refused with a message: what a bad file should get
     }

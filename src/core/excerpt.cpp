@@ -1,6 +1,8 @@
 // Cutting a UTF-8 text at a character boundary, and showing its control characters.
 #include "core/excerpt.h"
 
+#include "core/utf8.h"
+
 namespace core {
 
 namespace {
@@ -9,26 +11,9 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 // The length of the character at `i` when it is printable UTF-8; 0 for a control
 // character (U+0000..U+001F, U+007F, U+0080..U+009F) or bytes that are not UTF-8.
 std::size_t printableAt(std::string_view s, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const unsigned char lead = b(0);
-    if (lead < 0x80) return lead < 0x20 || lead == 0x7F ? 0 : 1;
-    std::size_t n;
-    char32_t cp, min;
-    if ((lead & 0xE0) == 0xC0)
-        n = 2, min = 0x80, cp = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0)
-        n = 3, min = 0x800, cp = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0)
-        n = 4, min = 0x10000, cp = lead & 0x07;
-    else
-        return 0;
-    if (i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(k) & 0xC0) != 0x80) return 0;
-        cp = cp << 6 | (b(k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp <= 0x9F) return 0;
-    return n;
+    char32_t cp = 0;
+    const std::size_t n = utf8At(s, i, cp);
+    return n == 0 || cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) ? 0 : n;
 }
 
 // Up to `maxChars` characters of `text` shown safely; `cut` tells whether more followed.

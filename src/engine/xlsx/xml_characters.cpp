@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/utf8.h"
 #include "engine/xlsx/parts.h"
 
 namespace engine::xlsx {
@@ -36,24 +37,9 @@ std::string charactersFault(std::string_view s, std::size_t from, std::size_t to
             ++i;
             continue;
         }
-        std::size_t n;
-        char32_t c, min;
-        if ((lead & 0xE0) == 0xC0)
-            n = 2, min = 0x80, c = lead & 0x1F;
-        else if ((lead & 0xF0) == 0xE0)
-            n = 3, min = 0x800, c = lead & 0x0F;
-        else if ((lead & 0xF8) == 0xF0)
-            n = 4, min = 0x10000, c = lead & 0x07;
-        else
-            return "UTF-8 ではないバイト" + at(i);
-        if (i + n > to) return "途中で切れた UTF-8" + at(i);
-        for (std::size_t k = 1; k < n; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            if ((b & 0xC0) != 0x80) return "UTF-8 ではないバイト" + at(i);
-            c = c << 6 | (b & 0x3F);
-        }
-        if (c < min || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-            return "UTF-8 ではないバイト" + at(i);
+        char32_t c = 0;
+        const std::size_t n = core::utf8At(s.substr(0, to), i, c);
+        if (n == 0) return "UTF-8 ではないバイト" + at(i);
         if (!isXmlChar(c)) return "使えない文字 " + codePoint(c) + at(i);
         i += n;
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/number_text.h"
+#include "core/utf8.h"
 #include "engine/xlsx/parts.h"
 
 namespace engine::xlsx {
@@ -51,31 +52,6 @@ bool escapeAt(std::string_view s, std::size_t i) {
            isHex(s[i + 3]) && isHex(s[i + 4]) && isHex(s[i + 5]) && s[i + 6] == '_';
 }
 
-// Length of the well-formed UTF-8 sequence at `i` and its code point; 0 when the bytes
-// there are not one (a stray or overlong byte, a surrogate, past U+10FFFF, cut short).
-std::size_t utf8At(std::string_view s, std::size_t i, char32_t& cp) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const unsigned char lead = b(0);
-    std::size_t n;
-    char32_t min;
-    if (lead < 0x80) return cp = lead, 1;
-    if ((lead & 0xE0) == 0xC0)
-        n = 2, min = 0x80, cp = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0)
-        n = 3, min = 0x800, cp = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0)
-        n = 4, min = 0x10000, cp = lead & 0x07;
-    else
-        return 0;
-    if (i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(k) & 0xC0) != 0x80) return 0;
-        cp = cp << 6 | (b(k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
-
 bool plain(std::string_view s) {
     for (char c : s) {
         const auto u = static_cast<unsigned char>(c);
@@ -91,7 +67,7 @@ std::string xstring(std::string_view text) {
     out.reserve(text.size() + 8);
     for (std::size_t i = 0; i < text.size();) {
         char32_t cp = 0;
-        const std::size_t n = utf8At(text, i, cp);
+        const std::size_t n = core::utf8At(text, i, cp);
         if (n == 0 || cp == 0xFFFE || cp == 0xFFFF) {
             out += kReplacement;
             i += n == 0 ? 1 : n;
