@@ -350,12 +350,13 @@ private slots:
             miscounted[at] = static_cast<char>(60000 & 0xFF),
             miscounted[at + 1] = static_cast<char>(60000 >> 8);
         QTest::newRow("a directory count the file cannot hold") << miscounted << "壊れて";
-        // Names that would climb out of the folder the package is unpacked in, or that
-        // name one part twice.
+        // Names that would climb out of the folder the package is unpacked in, hold a
+        // control character, or name one part twice.
         for (const char* name : {"../../../../escaped.txt", "/absolute.txt", "C:\\Windows\\evil.txt",
-                                 "xl/../../evil.xml", "xl/./a.xml", "xl//a.xml", "C:evil.xml"})
+                                 "xl/../../evil.xml", "xl/./a.xml", "xl//a.xml", "C:evil.xml",
+                                 "xl/\x1b[2J.xml"})
             QTest::newRow(name) << zipped({{"a.xml", "<a/>"}, {name, "x"}})
-                                << "パッケージの外を指しています";
+                                << "は使えません";
         QTest::newRow("names differing in case only")
             << zipped({{"xl/workbook.xml", "<a/>"}, {"XL/WORKBOOK.XML", "<b/>"}}) << "重複";
     }

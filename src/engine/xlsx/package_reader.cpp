@@ -47,10 +47,13 @@ using Archive = std::unique_ptr<void, decltype(&unzClose)>;
 
 // Whether a part name stays inside the package wherever it is written back or unpacked:
 // segments between single slashes, none of them "." or "..", no backslash, no leading
-// slash, no drive letter. A trailing slash (a folder entry some zip tools add) is kept.
+// slash, no drive letter, no control character. A trailing slash (a folder entry some zip
+// tools add) is kept.
 bool safePartName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos)
         return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
     if (name.size() >= 2 && name[1] == ':') return false;  // "C:..."
     if (name.back() == '/') name.remove_suffix(1);
     for (std::size_t start = 0; start <= name.size();) {
@@ -106,7 +109,8 @@ std::vector<Part> readPackage(std::string_view bytes, const std::string& fileNam
             refuse(fileName, kDamaged);
         if (!safePartName(name))
             refuse(fileName, "部品の名前「" + core::excerpt(name) +
-                                 "」がパッケージの外を指しています (unsafe part name)");
+                                 "」は使えません: パッケージの外を指すか、制御文字を含みます "
+                                 "(unsafe part name)");
         // Part names do not differ by case alone.
         if (!names.insert(core::asciiLowered(name)).second)
             refuse(fileName, "部品の名前「" + core::excerpt(name) +
