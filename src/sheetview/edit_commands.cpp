@@ -2,6 +2,7 @@
 #include "sheetview/edit_commands.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sheetview {
 
@@ -36,8 +37,10 @@ void ClearCellsCommand::undo() {
         for (int c = area_.left; c <= area_.right; ++c) sheet_->restoreCell(r, c, before_[i++]);
 }
 
-DeleteShapeCommand::DeleteShapeCommand(std::shared_ptr<engine::Worksheet> sheet, int shapeId)
+DeleteShapeCommand::DeleteShapeCommand(std::shared_ptr<engine::Worksheet> sheet, int shapeId,
+                                       const std::vector<engine::CellAddress>& labels)
     : sheet_(std::move(sheet)) {
+    for (const auto& at : labels) labels_.emplace_back(at, sheet_->cellAt(at.row, at.col));
     const auto& shapes = sheet_->shapes();
     const auto it =
         std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.id == shapeId; });
@@ -48,8 +51,15 @@ DeleteShapeCommand::DeleteShapeCommand(std::shared_ptr<engine::Worksheet> sheet,
     setText(QStringLiteral("線の削除"));
 }
 
-void DeleteShapeCommand::redo() { sheet_->removeShape(shape_.id); }
-void DeleteShapeCommand::undo() { sheet_->insertShape(index_, shape_); }
+void DeleteShapeCommand::redo() {
+    sheet_->removeShape(shape_.id);
+    for (const auto& [at, cell] : labels_) sheet_->clearContents(engine::cellRect(at.row, at.col));
+}
+
+void DeleteShapeCommand::undo() {
+    sheet_->insertShape(index_, shape_);
+    for (const auto& [at, cell] : labels_) sheet_->restoreCell(at.row, at.col, cell);
+}
 
 SheetState captureState(const engine::Worksheet& sheet, const engine::CellRect& area) {
     SheetState s{area, {}, sheet.shapes()};
@@ -102,6 +112,30 @@ void RecordedEditCommand::redo() {
 void RecordedEditCommand::undo() {
     restoreState(*sheet_, before_);
     if (followUp_) followUp_(false);
+}
+
+std::vector<engine::CellAddress> RecordedEditCommand::labelsAlong(
+    const engine::LineShape& line) const {
+    const auto has = [](const std::vector<engine::LineShape>& list, int id) {
+        return std::any_of(list.begin(), list.end(), [id](const auto& s) { return s.id == id; });
+    };
+    if (!has(after_.shapes, line.id) || has(before_.shapes, line.id)) return {};
+    constexpr double kSlack = 0.01;  // points
+    const double left = std::min(line.x1, line.x2), right = std::max(line.x1, line.x2);
+    std::vector<engine::CellAddress> out;
+    std::size_t i = 0;
+    for (int r = after_.area.top; r <= after_.area.bottom; ++r)
+        for (int c = after_.area.left; c <= after_.area.right; ++c, ++i) {
+            const engine::Cell& wrote = after_.cells[i];
+            if (wrote.text == before_.cells[i].text || wrote.kind != engine::ValueKind::Text)
+                continue;
+            if (std::abs(sheet_->rowTop(r + 1) - line.y1) > kSlack) continue;
+            const double x = sheet_->columnLeft(c);
+            if (x < left - kSlack || x >= right - kSlack) continue;
+            const engine::Cell now = sheet_->cellAt(r, c);
+            if (now.text == wrote.text && now.kind == wrote.kind) out.push_back({r, c});
+        }
+    return out;
 }
 
 }  // namespace sheetview

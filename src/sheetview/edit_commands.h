@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/formula.h"
 #include "engine/worksheet.h"
 
 namespace sheetview {
@@ -37,9 +38,11 @@ private:
     std::vector<engine::Cell> before_;
 };
 
+// A line shape deleted, and with it the label cells given (a bar's labels along it).
 class DeleteShapeCommand : public QUndoCommand {
 public:
-    DeleteShapeCommand(std::shared_ptr<engine::Worksheet> sheet, int shapeId);
+    DeleteShapeCommand(std::shared_ptr<engine::Worksheet> sheet, int shapeId,
+                       const std::vector<engine::CellAddress>& labels = {});
     void redo() override;
     void undo() override;
 
@@ -47,6 +50,7 @@ private:
     std::shared_ptr<engine::Worksheet> sheet_;
     engine::LineShape shape_;
     std::size_t index_ = 0;
+    std::vector<std::pair<engine::CellAddress, engine::Cell>> labels_;  // as they were
 };
 
 // The cells of an area of a sheet and the sheet's line shapes, as they are at one moment.
@@ -70,6 +74,12 @@ public:
                         std::function<void(bool redone)> followUp = {});
     void redo() override;
     void undo() override;
+
+    const std::shared_ptr<engine::Worksheet>& sheet() const { return sheet_; }
+    // The cells this edit wrote a text into along `line`, when the edit drew that line (a
+    // bar's label: on the row whose bottom edge the line starts on, between its ends),
+    // that still hold what it wrote.
+    std::vector<engine::CellAddress> labelsAlong(const engine::LineShape& line) const;
 
 private:
     std::shared_ptr<engine::Worksheet> sheet_;

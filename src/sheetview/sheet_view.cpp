@@ -147,7 +147,8 @@ void SheetView::mousePressEvent(QMouseEvent* e) {
 void SheetView::keyPressEvent(QKeyEvent* e) {
     if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && state() != EditingState) {
         if (selectedShape_) {
-            undo_->push(new DeleteShapeCommand(model_->sheet(), selectedShape_));
+            undo_->push(new DeleteShapeCommand(model_->sheet(), selectedShape_,
+                                               labelsOf(selectedShape_)));
             selectedShape_ = 0;
             overlay_->update();
             return;
@@ -166,6 +167,17 @@ void SheetView::keyPressEvent(QKeyEvent* e) {
         }
     }
     QTableView::keyPressEvent(e);
+}
+
+std::vector<engine::CellAddress> SheetView::labelsOf(int shapeId) const {
+    const engine::LineShape* line = model_->sheet()->findShape(shapeId);
+    if (!line) return {};
+    // The edit that drew the line, newest first: a bar written through the bar panel.
+    for (int i = undo_->index() - 1; i >= 0; --i)
+        if (const auto* bar = dynamic_cast<const RecordedEditCommand*>(undo_->command(i));
+            bar && bar->sheet() == model_->sheet())
+            if (auto labels = bar->labelsAlong(*line); !labels.empty()) return labels;
+    return {};
 }
 
 void SheetView::resizeEvent(QResizeEvent* e) {

@@ -7,7 +7,9 @@
 #include <QUndoStack>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "engine/formula.h"
 #include "engine/worksheet.h"
 #include "sheetprint/sheet_painter.h"
 #include "sheetview/sheet_model.h"
@@ -41,6 +43,9 @@ protected:
 
 private:
     void applyLayout();
+    // The label cells a bar written in this window wrote along the line `shapeId`, when the
+    // undo history still holds that write; deleting the line clears them too.
+    std::vector<engine::CellAddress> labelsOf(int shapeId) const;
 
     SheetModel* model_;
     QUndoStack* undo_;

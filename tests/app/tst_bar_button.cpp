@@ -9,12 +9,15 @@
 #include "automation/builtin/builtin_engine.h"
 #include "core/clock.h"
 #include "engine/workbook.h"
+#include "sheetprint/sheet_painter.h"
+#include "sheetview/sheet_view.h"
 #include "sheetview/workbook_window.h"
 #include "sheetview/workbook_windows.h"
 #include "support/modal_driver.h"
 #include "support/proxy_engine.h"
 
 using app::Tkoutei;
+using sheetview::SheetView;
 
 class TestBarButton : public QObject {
     Q_OBJECT
@@ -175,6 +178,47 @@ private slots:
         QCOMPARE(k.Edit5->text(), QString("C"));
         QCOMPARE(k.Edit6->text(), QString("E"));
         QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
+    }
+
+    // Deleting a bar's line in the workbook window clears the label that bar wrote along
+    // it (not another bar's, not a label edited since); undo brings both back.
+    void deletingALineClearsItsLabel() {
+        Tkoutei& k = chartMade();
+        ModalDriver driver;
+        const auto draw = [&](const char* from, const char* to, int row, const char* label) {
+            k.Edit2->setText(from);
+            k.Edit3->setText(to);
+            k.Button10->setText(QString::number(row));
+            k.Button11->setText(QString::number(row));
+            k.Edit4->setText(label);
+            QTest::mouseClick(k.Button2, Qt::LeftButton);
+        };
+        draw("2021/4/5", "2021/4/9", 7, "幹線");   // label in I7
+        draw("2021/4/5", "2021/4/9", 9, "分電盤");  // label in I9
+        draw("2021/4/5", "2021/4/9", 11, "照明");   // label in I11, then edited by hand
+        sheet()->setText(engine::cellRect(11, 9), "照明器具");
+        QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
+        QCOMPARE(QString::fromStdString(sheet()->displayText(7, 9)), QString("幹線"));
+        window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        SheetView* v = window()->sheetView(0);
+        const auto removeLine = [&](std::size_t index) {
+            const engine::LineShape line = sheet()->shapes().at(index);
+            const QPointF mid = (sheetprint::shapePoint(line.x1, line.y1) +
+                                 sheetprint::shapePoint(line.x2, line.y2)) / 2;
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, (mid + v->sheetOrigin()).toPoint());
+            QCOMPARE(v->selectedShape(), line.id);
+            QTest::keyClick(v, Qt::Key_Delete);
+        };
+        removeLine(0);
+        QCOMPARE(sheet()->shapes().size(), std::size_t(2));
+        QCOMPARE(QString::fromStdString(sheet()->displayText(7, 9)), QString());
+        QCOMPARE(QString::fromStdString(sheet()->displayText(9, 9)), QString("分電盤"));
+        window()->undoStack()->undo();
+        QCOMPARE(sheet()->shapes().size(), std::size_t(3));
+        QCOMPARE(QString::fromStdString(sheet()->displayText(7, 9)), QString("幹線"));
+        removeLine(2);  // the bar whose label was edited: the label stays
+        QCOMPARE(QString::fromStdString(sheet()->displayText(11, 9)), QString("照明器具"));
     }
 
     // After drawing, the start panel's buttons can be reached again: 設定 on the bar panel,
