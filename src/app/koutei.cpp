@@ -23,7 +23,6 @@
 #include "chart/division_count.h"
 #include "colours/colo.h"
 #include "core/clock.h"
-#include "chart/chart_layout.h"
 #include "core/date_text.h"
 #include "ui/screen_place.h"
 #include "ui/dialogs.h"
@@ -425,13 +424,8 @@ QString Tkoutei::dateThroughCalendar(const QString& field) {
     calendar::Tkarender1* window = calendarWindow();
     if (const auto day = core::tryParseDateText(field.trimmed().toStdString())) {
         window->startAt(*day);
-    } else if (!WorkSheet.empty()) {
-        try {
-            if (const auto layout = chart::detectChartLayout(WorkSheet))
-                window->startAt(core::fromDaySerial(static_cast<core::DaySerial>(layout->firstDay)));
-        } catch (const std::exception&) {
-            // A sheet that cannot be read as a chart: the calendar starts where it was.
-        }
+    } else if (const auto layout = targetChart()) {
+        window->startAt(core::fromDaySerial(static_cast<core::DaySerial>(layout->firstDay)));
     }
     hide();
     window->exec();

@@ -17,6 +17,7 @@
 #include "bars/column_steps.h"
 #include "bars/date_steps.h"
 #include "bars/row_steps.h"
+#include "chart/chart_layout.h"
 #include "ui/controls.h"
 #include "worklists/list_edits.h"
 #include "worklists/work_item_editor.h"
@@ -140,7 +141,11 @@ public:
     void Button22Click();                                 // "更新": the sheet list again
     void ListBox1Click();                                 // a sheet chosen in the list
     void followChartLayout();  // the division count of the current sheet's chart, if it is one
-    int firstBarRow();         // the first row a bar may take: 6 on a chart, else 1
+    // The chart on the sheet the bars go to; nullopt for no sheet, no chart, or a sheet
+    // that cannot be read as one.
+    std::optional<chart::ChartLayout> targetChart() const;
+    int firstBarRow() const;  // the first row a bar may take: 6 on a chart, else 1
+    void listSheets();        // the bars' workbook's sheet names in the list, none chosen
     // The bars' workbook and its window: the list and the tab in front stay in step, and
     // when the window closes the bars follow the window in front.
     void followTargetWindow();

@@ -77,13 +77,11 @@ void Tkoutei::targetWindowClosed(const sheetview::WorkbookWindow* closing) {
     // The bars follow the workbook window in front, or go nowhere (the write says why).
     WorkSheet.clear();
     WorkBook.clear();
-    ListBox1->clear();
     youto = 1;  // the chart made in this run, if it was the target, is gone with it
-    if (auto* front = sheetview::frontWindow(closing)) {
-        WorkBook = automation::builtinWorkbook(front->workbook());
-        const int n = static_cast<int>(WorkBook.Worksheets().Count);
-        for (int i = 1; i <= n; ++i)
-            ListBox1->addItem(QString::fromStdString(WorkBook.Worksheets(i).Name));
+    auto* front = sheetview::frontWindow(closing);
+    if (front) WorkBook = automation::builtinWorkbook(front->workbook());
+    listSheets();
+    if (front) {
         ListBox1->show();
         Panel22->show();
         Button22->show();
@@ -112,12 +110,17 @@ void Tkoutei::openWorkbookShowingErrors(const QString& path) {
     }
 }
 
-void Tkoutei::Button22Click() {
+void Tkoutei::listSheets() {
     ListBox1->clear();
     if (WorkBook.empty()) return;  // its window was closed: nothing to list
     const int n = static_cast<int>(WorkBook.Worksheets().Count);
     for (int i = 1; i <= n; ++i)
         ListBox1->addItem(QString::fromStdString(WorkBook.Worksheets(i).Name));
+}
+
+void Tkoutei::Button22Click() {
+    listSheets();
+    if (WorkBook.empty()) return;
     WorkSheet = WorkBook.Worksheets(1);
     ListBox1->setCurrentRow(-1);
 }
@@ -135,23 +138,25 @@ void Tkoutei::ListBox1Click() {
     followChartLayout();
 }
 
-int Tkoutei::firstBarRow() {
-    if (WorkSheet.empty()) return bars::kFirstItemRow;  // nothing open yet: a chart to come
+std::optional<chart::ChartLayout> Tkoutei::targetChart() const {
+    if (WorkSheet.empty()) return std::nullopt;
     try {
-        return chart::detectChartLayout(WorkSheet) ? bars::kFirstItemRow : 1;
+        return chart::detectChartLayout(WorkSheet);
     } catch (const std::exception&) {
-        return 1;  // a sheet that cannot be read as a chart is none
+        return std::nullopt;  // a sheet that cannot be read as a chart is none
     }
 }
 
+int Tkoutei::firstBarRow() const {
+    if (WorkSheet.empty()) return bars::kFirstItemRow;  // nothing open yet: a chart to come
+    return targetChart() ? bars::kFirstItemRow : 1;
+}
+
 void Tkoutei::followChartLayout() {
-    try {
-        if (const auto layout = chart::detectChartLayout(WorkSheet)) {
-            bn = layout->divisions;
-            ComboBox96->setCurrentText(QString::number(layout->divisions));
-        }
-    } catch (const std::exception&) {
-        // Not a chart the program can read: the division count stays as the user set it.
+    // Not a chart: the division count stays as the user set it.
+    if (const auto layout = targetChart()) {
+        bn = layout->divisions;
+        ComboBox96->setCurrentText(QString::number(layout->divisions));
     }
 }
 
@@ -409,8 +414,7 @@ void Tkoutei::writeBar(bool byColumns) {
             bn = ComboBox96->currentText().toInt();
         }
         request = barRequest();
-        if (const auto layout = chart::detectChartLayout(WorkSheet))
-            request.chartDivisions = layout->divisions;
+        if (const auto layout = targetChart()) request.chartDivisions = layout->divisions;
         model = automation::builtinModel(WorkSheet);
         if (model) before = sheetview::captureState(*model, writeArea(request, byColumns));
         const bars::BarResult result = byColumns ? bars::writeBarByColumns(WorkSheet, request)

@@ -61,6 +61,12 @@ void DeleteShapeCommand::undo() {
     for (const auto& [at, cell] : labels_) sheet_->restoreCell(at.row, at.col, cell);
 }
 
+namespace {
+bool hasShape(const std::vector<engine::LineShape>& list, int id) {
+    return std::any_of(list.begin(), list.end(), [id](const auto& s) { return s.id == id; });
+}
+}  // namespace
+
 SheetState captureState(const engine::Worksheet& sheet, const engine::CellRect& area) {
     SheetState s{area, {}, sheet.shapes()};
     s.cells.reserve(static_cast<std::size_t>(area.cellCount()));
@@ -74,16 +80,13 @@ void restoreState(engine::Worksheet& sheet, const SheetState& state) {
     for (int r = state.area.top; r <= state.area.bottom; ++r)
         for (int c = state.area.left; c <= state.area.right; ++c, ++i)
             if (!(sheet.cellAt(r, c) == state.cells[i])) sheet.restoreCell(r, c, state.cells[i]);
-    const auto has = [](const std::vector<engine::LineShape>& list, int id) {
-        return std::any_of(list.begin(), list.end(), [id](const auto& s) { return s.id == id; });
-    };
     std::vector<int> gone;
     for (const auto& s : sheet.shapes())
-        if (!has(state.shapes, s.id)) gone.push_back(s.id);
+        if (!hasShape(state.shapes, s.id)) gone.push_back(s.id);
     for (int id : gone) sheet.removeShape(id);
     for (std::size_t k = 0; k < state.shapes.size(); ++k) {
         const auto& want = state.shapes[k];
-        if (!has(sheet.shapes(), want.id))
+        if (!hasShape(sheet.shapes(), want.id))
             sheet.insertShape(k, want);
         else if (!(*sheet.findShape(want.id) == want))
             sheet.updateShape(want.id, [&](engine::LineShape& s) { s = want; });
@@ -116,10 +119,7 @@ void RecordedEditCommand::undo() {
 
 std::vector<engine::CellAddress> RecordedEditCommand::labelsAlong(
     const engine::LineShape& line) const {
-    const auto has = [](const std::vector<engine::LineShape>& list, int id) {
-        return std::any_of(list.begin(), list.end(), [id](const auto& s) { return s.id == id; });
-    };
-    if (!has(after_.shapes, line.id) || has(before_.shapes, line.id)) return {};
+    if (!hasShape(after_.shapes, line.id) || hasShape(before_.shapes, line.id)) return {};
     constexpr double kSlack = 0.01;  // points
     const double left = std::min(line.x1, line.x2), right = std::max(line.x1, line.x2);
     std::vector<engine::CellAddress> out;

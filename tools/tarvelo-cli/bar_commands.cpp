@@ -40,6 +40,11 @@ int wholeNumber(const std::string& value, int min, int max) {
     return *n;
 }
 
+// What a usage error says of an option's value.
+std::string badValue(const std::string& name, const std::string& value, const char* why) {
+    return name + " の値「" + core::excerpt(value) + "」: " + why;
+}
+
 template <class E>
 E choice(const std::string& value, std::initializer_list<std::pair<const char*, E>> options) {
     std::string names;
@@ -230,7 +235,7 @@ int parseCommon(const std::vector<std::string>& args, Target& t,
         try {
             t.divisions = wholeNumber(divisions, 1, 7);
         } catch (const std::invalid_argument& e) {
-            return usage("--divisions の値「" + core::excerpt(divisions) + "」: " + e.what());
+            return usage(badValue("--divisions", divisions, e.what()));
         }
     }
     return 0;
@@ -247,7 +252,7 @@ int barCommand(const std::vector<std::string>& args) {
         try {
             it->second(spec, value);
         } catch (const std::invalid_argument& e) {
-            if (badOption.empty()) badOption = name + " の値「" + core::excerpt(value) + "」: " + e.what();
+            if (badOption.empty()) badOption = badValue(name, value, e.what());
         }
         return true;
     });

@@ -26,10 +26,10 @@ std::string codePoint(char32_t c) {
 
 std::string at(std::size_t offset) { return " (offset " + std::to_string(offset) + ")"; }
 
-// The first fault among the characters of [from, to): bytes that are not UTF-8, or a
-// character XML does not allow; empty when there is none.
-std::string charactersFault(std::string_view s, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to;) {
+// The first fault among the characters of `s`: bytes that are not UTF-8, or a character
+// XML does not allow; empty when there is none.
+std::string charactersFault(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
         const auto lead = static_cast<unsigned char>(s[i]);
         if (lead < 0x80) {
             if (lead < 0x20 && lead != 0x9 && lead != 0xA && lead != 0xD)
@@ -38,7 +38,7 @@ std::string charactersFault(std::string_view s, std::size_t from, std::size_t to
             continue;
         }
         char32_t c = 0;
-        const std::size_t n = core::utf8At(s.substr(0, to), i, c);
+        const std::size_t n = core::utf8At(s, i, c);
         if (n == 0) return "UTF-8 ではないバイト" + at(i);
         if (!isXmlChar(c)) return "使えない文字 " + codePoint(c) + at(i);
         i += n;
@@ -91,21 +91,7 @@ std::string fromUtf16(std::string_view s, bool bigEndian, std::string& fault) {
             fault = "UTF-16 の対になっていないサロゲート" + at(i);
             return {};
         }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        core::appendUtf8(out, c);
     }
     if (s.size() % 2) fault = "途中で切れた UTF-16" + at(s.size() - 1);
     return out;
@@ -147,7 +133,7 @@ std::string xmlCharacterFault(std::string_view bytes) {
                 break;
             }
     }
-    return charactersFault(bytes, 0, bytes.size());
+    return charactersFault(bytes);
 }
 
 }  // namespace engine::xlsx

@@ -96,18 +96,10 @@ std::string unxstring(std::string_view text) {
             unsigned cp = 0;
             std::from_chars(text.data() + i + 2, text.data() + i + 6, cp, 16);
             // A lone surrogate cannot be written as UTF-8: the replacement character.
-            if (cp >= 0xD800 && cp <= 0xDFFF) {
+            if (cp >= 0xD800 && cp <= 0xDFFF)
                 out += kReplacement;
-            } else if (cp < 0x80) {
-                out += static_cast<char>(cp);
-            } else if (cp < 0x800) {
-                out += static_cast<char>(0xC0 | cp >> 6);
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            } else {
-                out += static_cast<char>(0xE0 | cp >> 12);
-                out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            }
+            else
+                core::appendUtf8(out, cp);
             i += 7;
         } else {
             out += text[i++];
