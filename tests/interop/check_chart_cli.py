@@ -14,7 +14,7 @@ import unittest
 
 import openpyxl
 
-from readers import CSV_UTF8, page_points, pdf_info, soffice
+from readers import PDF, LibreOffice, csv_filter, page_points, pdf_info
 
 CLI, WORK = sys.argv[1], sys.argv[2]
 CHART = os.path.join(WORK, "c.xlsx")
@@ -43,8 +43,8 @@ def setUpModule():
     os.makedirs(WORK)
     done = run("chart", "--first-day", "2021/4/1", "--divisions", "7", "--output", CHART)
     assert done.returncode == 0, done.stderr
-    for fmt in ("pdf", CSV_UTF8):
-        soffice(CHART, fmt, WORK, os.path.join(WORK, "lo-profile"))
+    with LibreOffice(WORK) as lo:
+        lo.convert(CHART, [(os.path.join(WORK, "c.pdf"), PDF), (os.path.join(WORK, "c.csv"), csv_filter())])
 
 
 class CommandLine(unittest.TestCase):

@@ -20,10 +20,10 @@ import openpyxl
 
 from openpyxl.utils.escape import unescape
 
-from readers import CSV_UTF8, page_points, pdf_info, soffice
+from readers import CSV_ALL_SHEETS, PDF, XLSX, LibreOffice, csv_filter, page_points, pdf_info
 
 MAKER, WORK = sys.argv[1], sys.argv[2]
-XLSX = os.path.join(WORK, "interop.xlsx")
+XLSX_PATH = os.path.join(WORK, "interop.xlsx")
 NS = {
     "xdr": "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing",
     "a": "http://schemas.openxmlformats.org/drawingml/2006/main",
@@ -34,16 +34,17 @@ NS = {
 def setUpModule():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
-    subprocess.run([MAKER, XLSX], check=True)
-    for fmt, sub in (("pdf", "pdf"), (CSV_UTF8, "csv"), ("xlsx:Calc MS Excel 2007 XML", "roundtrip"),
-                     (CSV_UTF8 + ",false,false,2", "csv-sheet2")):
-        soffice(XLSX, fmt, os.path.join(WORK, sub), os.path.join(WORK, "lo-profile"))
+    subprocess.run([MAKER, XLSX_PATH], check=True)
+    with LibreOffice(WORK) as lo:
+        lo.convert(XLSX_PATH, [(os.path.join(WORK, "pdf", "interop.pdf"), PDF),
+                               (os.path.join(WORK, "csv", "interop.csv"), csv_filter(CSV_ALL_SHEETS)),
+                               (os.path.join(WORK, "roundtrip", "interop.xlsx"), XLSX)])
 
 
 class OpenpyxlReads(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.wb = openpyxl.load_workbook(XLSX)
+        cls.wb = openpyxl.load_workbook(XLSX_PATH)
         cls.ws = cls.wb.worksheets[0]
 
     def test_sheets(self):
@@ -59,7 +60,7 @@ class OpenpyxlReads(unittest.TestCase):
         self.assertEqual(ws["C4"].value, 44289)  # 2021/04/03; openpyxl reads "d" as a number
         self.assertEqual(ws["C4"].number_format, "d")
         self.assertEqual(ws["C5"].value, '=TEXT(C4,"aaa")')
-        cached = openpyxl.load_workbook(XLSX, data_only=True).worksheets[0]
+        cached = openpyxl.load_workbook(XLSX_PATH, data_only=True).worksheets[0]
         self.assertEqual(cached["C5"].value, "土")
         self.assertEqual(cached["D5"].value, "日")
 
@@ -108,7 +109,7 @@ class OpenpyxlReads(unittest.TestCase):
 
 class DrawingPart(unittest.TestCase):
     def test_line_shape(self):
-        with zipfile.ZipFile(XLSX) as z:
+        with zipfile.ZipFile(XLSX_PATH) as z:
             root = ET.fromstring(z.read("xl/drawings/drawing1.xml"))
         anchor = root.find("xdr:twoCellAnchor", NS)
         self.assertEqual(anchor.find("xdr:from/xdr:col", NS).text, "2")
@@ -130,7 +131,7 @@ class LibreOfficeReads(unittest.TestCase):
         self.assertAlmostEqual(h, 841.89, delta=2)
 
     def test_csv_shows_cell_texts(self):
-        with open(os.path.join(WORK, "csv", "interop.csv"), encoding="utf-8") as f:
+        with open(os.path.join(WORK, "csv", "interop-全体工程表.csv"), encoding="utf-8") as f:
             rows = [line.rstrip("\n").split(",") for line in f]
         self.assertEqual(rows[1][2], "現場名 【 試験工事 】 作業所")
         self.assertEqual(rows[2][1], "工事項目")
@@ -163,7 +164,7 @@ LOOK_ALIKES = ["_x0041_ and _x005F_ stay as typed", "tail\r"]
 
 class ControlCharacters(unittest.TestCase):
     def test_libreoffice_reads_every_text_unchanged(self):
-        with open(os.path.join(WORK, "csv-sheet2", "interop-文字_x0041_.csv"),
+        with open(os.path.join(WORK, "csv", "interop-文字_x0041_.csv"),
                   encoding="utf-8", newline="") as f:
             rows = list(csv.reader(f))
         self.assertEqual([r[0] for r in rows], CONTROL_TEXTS)
@@ -172,7 +173,7 @@ class ControlCharacters(unittest.TestCase):
     def test_openpyxl_reads_the_part(self):
         # openpyxl 3.0 returns the format's escapes as they stand (its own unescape()
         # decodes them) and strips every "x005F_", so the look-alikes are checked above.
-        ws = openpyxl.load_workbook(XLSX).worksheets[1]
+        ws = openpyxl.load_workbook(XLSX_PATH).worksheets[1]
         self.assertEqual([unescape(ws.cell(c, 1).value) for c in range(1, 32)], CONTROL_TEXTS)
 
     def test_libreoffice_writes_them_back(self):

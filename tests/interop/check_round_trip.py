@@ -9,22 +9,23 @@ the model (REWRITE), and edited (REWRITE: a text and a line on each sheet). Then
   formats, validation, hyperlinks, images and charts; LibreOffice gives the same CSV text
   for every sheet;
 - edited: the same, except for the one added cell per sheet.
+And `CLI bar` on a workbook with a picture keeps the picture.
 """
 import glob
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import warnings
 import zipfile
 
 import openpyxl
 from openpyxl.xml.functions import tostring
 
+from readers import CSV_ALL_SHEETS, LibreOffice, csv_filter
+
 
 warnings.filterwarnings("ignore")
-CSV_ALL_SHEETS = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"
 MODELLED = ("xl/workbook.xml", "xl/styles.xml", "xl/sharedStrings.xml", "xl/worksheets/",
             "xl/drawings/drawing", "[Content_Types].xml", "xl/_rels/workbook.xml.rels",
             "xl/calcChain.xml", "xl/worksheets/_rels/")
@@ -130,15 +131,27 @@ def main():
                 failures.append(f"{stem} {label}: {d}")
         made += [sample, rewritten]
 
-    with tempfile.TemporaryDirectory() as profile:
-        # One LibreOffice start for every file: it converts each sheet to its own CSV.
-        copies = []
+    # A bar drawn by the command line keeps a picture the spreadsheet application placed.
+    sample = os.path.join(samples, "image01.xlsx")
+    barred = os.path.join(work, "image01.bar.xlsx")
+    done = subprocess.run([cli, "bar", sample, "--output", barred, "--from-column", "B",
+                           "--to-column", "D", "--row", "3", "--label", "列"],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        failures.append("image01: bar in column mode: " + done.stderr)
+    else:
+        with zipfile.ZipFile(sample) as a, zipfile.ZipFile(barred) as b:
+            drawing = b.read("xl/drawings/drawing1.xml").decode()
+            if a.read("xl/media/image1.png") != b.read("xl/media/image1.png"):
+                failures.append("image01: the bar lost the image")
+            if drawing.count("<xdr:pic>") != 1 or drawing.count("<xdr:cxnSp") != 1:
+                failures.append("image01: the drawing lost the picture's anchor or has no line")
+
+    # One LibreOffice for every file: it converts each sheet to its own CSV.
+    with LibreOffice(work) as lo:
         for path in made:
-            copy = os.path.join(work, "lo-" + os.path.basename(path))
-            shutil.copyfile(path, copy)
-            copies.append(copy)
-        for i in range(0, len(copies), 40):
-            soffice_many(copies[i:i + 40], work, profile)
+            lo.convert(path, [(os.path.join(work, "lo-" + os.path.basename(path)[:-len(".xlsx")] + ".csv"),
+                               csv_filter(CSV_ALL_SHEETS))])
     for sample in names:
         stem = os.path.splitext(os.path.basename(sample))[0]
         a = csv_texts(work, "lo-" + stem)
@@ -152,14 +165,6 @@ def main():
         print(f)
     print(f"{len(names)} workbooks, {len(failures)} failures")
     sys.exit(1 if failures else 0)
-
-
-def soffice_many(paths, outdir, profile):
-    env = dict(os.environ, LC_ALL="ja_JP.UTF-8", LANG="ja_JP.UTF-8")
-    subprocess.run(["soffice", "--headless", "-env:UserInstallation=file://" + profile,
-                    "--convert-to", CSV_ALL_SHEETS, "--outdir", outdir] + paths,
-                   check=True, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   timeout=600)
 
 
 if __name__ == "__main__":
