@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <optional>
 
-#include "automation/builtin/builtin_engine.h"
 #include "automation/registry.h"
 #include "calculator/dentakukun.h"
 #include "chart/block_layout.h"
@@ -17,8 +16,6 @@
 #include "core/column_name.h"
 #include "core/date_text.h"
 #include "core/whole_number.h"
-#include "engine/workbook.h"
-#include "sheetview/edit_commands.h"
 #include "sheetview/workbook_window.h"
 #include "sheetview/workbook_windows.h"
 #include "ui/dialogs.h"
@@ -64,8 +61,7 @@ void Tkoutei::openWorkbook(const QString& path) {
 void Tkoutei::followTargetWindow() {
     disconnect(targetClosed_);
     disconnect(targetSheetShown_);
-    auto* window =
-        WorkBook.empty() ? nullptr : sheetview::windowFor(automation::builtinModel(WorkBook).get());
+    auto* window = WorkBook.empty() ? nullptr : sheetview::windowFor(WorkBook);
     if (!window) return;
     targetClosed_ = connect(window, &sheetview::WorkbookWindow::closed, this,
                             [this, window] { targetWindowClosed(window); });
@@ -79,7 +75,7 @@ void Tkoutei::targetWindowClosed(const sheetview::WorkbookWindow* closing) {
     WorkBook.clear();
     youto = 1;  // the chart made in this run, if it was the target, is gone with it
     auto* front = sheetview::frontWindow(closing);
-    if (front) WorkBook = automation::builtinWorkbook(front->workbook());
+    if (front) WorkBook = front->handle();
     listSheets();
     if (front) {
         ListBox1->show();
@@ -368,30 +364,8 @@ bars::BarRequest Tkoutei::barRequest() const {
     return r;
 }
 
-namespace {
-QString dayText(double serial) {
-    return QString::fromStdString(
-        core::formatDateLong(core::fromDaySerial(static_cast<long>(serial))));
-}
-
-// The cells a write may touch: the chart's columns down to where seven blocks of
-// continuation can reach, or the columns named in column mode.
-engine::CellRect writeArea(const bars::BarRequest& r, bool byColumns) {
-    const int lowest = std::max(r.startRow, r.endRow) + 1;
-    if (!byColumns)
-        return {1, 1, std::min(lowest + 6 * 25, engine::kMaxRows), chart::kFrameColumn + 1};
-    int right = std::max(r.startColumn, r.endColumn) + 1;
-    for (const auto& name : {r.startColumnName, r.endColumnName})
-        if (const auto n = bars::typedColumn(name)) right = std::max(right, *n + 1);
-    return {std::min(r.startRow, r.endRow), 1, std::min(lowest, engine::kMaxRows),
-            std::min(right, engine::kMaxColumns)};
-}
-}  // namespace
-
 void Tkoutei::writeBar(bool byColumns) {
-    std::shared_ptr<engine::Worksheet> model;
-    std::optional<sheetview::SheetState> before;
-    bars::BarRequest request;
+    automation::EditRecord drawn;
     try {
         if (WorkBook.empty() || WorkSheet.empty())
             throw bars::BarError(
@@ -413,45 +387,28 @@ void Tkoutei::writeBar(bool byColumns) {
                                      "」は整数ではありません (not a whole number)");
             bn = ComboBox96->currentText().toInt();
         }
-        request = barRequest();
+        bars::BarRequest request = barRequest();
         if (const auto layout = targetChart()) request.chartDivisions = layout->divisions;
-        model = automation::builtinModel(WorkSheet);
-        if (model) before = sheetview::captureState(*model, writeArea(request, byColumns));
-        const bars::BarResult result = byColumns ? bars::writeBarByColumns(WorkSheet, request)
-                                                 : bars::writeBarByDates(WorkSheet, request);
-        if (!result.startFound) {
-            showError(
-                result.firstDay == 0
-                    ? QStringLiteral(
-                          "開始日 %1 が見つかりません: このシートには工程表の日付がありません。")
-                          .arg(Edit2->text())
-                    : QStringLiteral(
-                          "開始日 %1 は工程表にありません。表の期間は %2 から %3 までです。")
-                          .arg(Edit2->text(), dayText(result.firstDay), dayText(result.lastDay)));
-            return;
-        }
+        drawn = bars::drawBar(WorkSheet, request, byColumns);
+    } catch (const bars::StartNotOnChart& e) {
+        showError(QString::fromUtf8(e.what()));
+        return;
     } catch (const std::exception& e) {
-        // Nothing of a failed bar stays: the sheet goes back to what it was.
-        if (model && before) sheetview::restoreState(*model, *before);
+        // Nothing of a failed bar stays: drawBar put the sheet back as it was.
         showError(QStringLiteral("工程バーを書けませんでした。\n") + QString::fromUtf8(e.what()));
         return;
     }
     const PanelSteps stepped = panelSteps();
     Button13Click();
-    if (model && before)
-        if (auto* window = sheetview::windowFor(automation::builtinModel(WorkBook).get())) {
-            // Undoing the bar winds the dates or columns back too, while they still show
-            // where this bar moved them; redoing moves them on again.
-            auto followUp = [panel = QPointer<Tkoutei>(this), from = stepped,
-                             to = panelSteps()](bool redone) {
-                if (!panel) return;
-                if (panel->panelSteps() == (redone ? from : to))
-                    panel->showPanelSteps(redone ? to : from);
-            };
-            window->undoStack()->push(new sheetview::RecordedEditCommand(
-                model, std::move(*before), sheetview::captureState(*model, before->area),
-                QStringLiteral("工程バー"), std::move(followUp)));
-        }
+    // Undoing the bar winds the dates or columns back too, while they still show where
+    // this bar moved them; redoing moves them on again.
+    sheetview::addUndoStep(drawn, QStringLiteral("工程バー"),
+                           [panel = QPointer<Tkoutei>(this), from = stepped,
+                            to = panelSteps()](bool redone) {
+                               if (!panel) return;
+                               if (panel->panelSteps() == (redone ? from : to))
+                                   panel->showPanelSteps(redone ? to : from);
+                           });
 }
 
 Tkoutei::PanelSteps Tkoutei::panelSteps() const {

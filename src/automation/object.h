@@ -14,6 +14,7 @@
 // A recording or fault-injecting engine (tests) wraps these objects and sees step 2.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@
 #include "automation/variant.h"
 
 namespace automation {
+
+struct CellArea;
+class EditTrace;
 
 enum class CallKind { Get, Put, Method };
 
@@ -34,6 +38,12 @@ public:
                            const Variant& value) = 0;
     // The object a wrapper (a call recorder, a fault injector) stands for; itself otherwise.
     virtual const Object* wrapped() const { return this; }
+    // A sheet's watch over an edit of `area` (automation/sheet_edit.h); nullptr from
+    // objects that are no sheet and from engines that cannot watch.
+    virtual std::shared_ptr<EditTrace> traceEdit(const CellArea& area) const {
+        (void)area;
+        return nullptr;
+    }
 };
 
 // A shared reference to an automation object. Copies share the object; emptying a

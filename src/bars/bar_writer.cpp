@@ -2,13 +2,16 @@
 // every write, since the user may have edited the sheet in between.
 #include "bars/bar_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
 
+#include "bars/column_steps.h"
 #include "chart/block_layout.h"
 #include "core/column_name.h"
 #include "core/date_text.h"
+#include "core/day_serial.h"
 #include "core/xl_constants.h"
 
 namespace bars {
@@ -221,6 +224,46 @@ BarResult writeBarByColumns(const automation::Worksheet& ws, const BarRequest& r
     result.startFound = true;
     result.segments = 1;
     return result;
+}
+
+namespace {
+std::string dayText(double serial) {
+    return core::formatDateLong(core::fromDaySerial(static_cast<long>(serial)));
+}
+}  // namespace
+
+StartNotOnChart::StartNotOnChart(const std::string& startDate, double firstDay, double lastDay)
+    : BarError(firstDay == 0
+                   ? "開始日 " + startDate +
+                         " が見つかりません: このシートには工程表の日付がありません。"
+                   : "開始日 " + startDate + " は工程表にありません。表の期間は " +
+                         dayText(firstDay) + " から " + dayText(lastDay) + " までです。") {}
+
+automation::CellArea barArea(const BarRequest& r, bool byColumns) {
+    const int lowest = std::max(r.startRow, r.endRow) + 1;
+    if (!byColumns)
+        return {1, 1, std::min(lowest + 6 * 25, xl::kSheetRows), chart::kFrameColumn + 1};
+    int right = std::max(r.startColumn, r.endColumn) + 1;
+    for (const auto& name : {r.startColumnName, r.endColumnName})
+        if (const auto n = typedColumn(name)) right = std::max(right, *n + 1);
+    return {std::min(r.startRow, r.endRow), 1, std::min(lowest, xl::kSheetRows),
+            std::min(right, xl::kSheetColumns)};
+}
+
+automation::EditRecord drawBar(const automation::Worksheet& sheet, const BarRequest& request,
+                               bool byColumns, automation::Keep keep) {
+    return automation::editSheet(
+        sheet, barArea(request, byColumns),
+        [&] {
+            if (byColumns) {
+                writeBarByColumns(sheet, request);
+                return;
+            }
+            const BarResult result = writeBarByDates(sheet, request);
+            if (!result.startFound)
+                throw StartNotOnChart(request.startDate, result.firstDay, result.lastDay);
+        },
+        keep);
 }
 
 }  // namespace bars

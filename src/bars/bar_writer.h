@@ -7,6 +7,7 @@
 #include <string>
 
 #include "automation/excel.h"
+#include "automation/sheet_edit.h"
 
 namespace bars {
 
@@ -51,6 +52,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The start date lies on no day row of the chart. The message gives the chart's period.
+class StartNotOnChart : public BarError {
+public:
+    StartNotOnChart(const std::string& startDate, double firstDay, double lastDay);
+};
+
 // The line weight for a thickness: 1 draws 1.6 points, the others their own number.
 double lineWeight(int thickness);
 
@@ -69,6 +76,17 @@ BarResult writeBarByDates(const automation::Worksheet& sheet, const BarRequest& 
 // Column mode on `sheet`: one segment from the start column to the end column; on a chart
 // its rows must be item rows.
 BarResult writeBarByColumns(const automation::Worksheet& sheet, const BarRequest& request);
+
+// The cells a bar's write may touch: the chart's columns down to where seven blocks of
+// continuation can reach (date mode), or the columns named (column mode).
+automation::CellArea barArea(const BarRequest& request, bool byColumns);
+
+// One bar, as 書込 and tarvelo-cli draw it: by dates or by columns, within barArea, taken
+// back whole when it fails (with Keep::Record). A start date on no day row throws
+// StartNotOnChart; the other failures throw as the writers do. Returns the edit's record
+// (for the workbook window's undo step).
+automation::EditRecord drawBar(const automation::Worksheet& sheet, const BarRequest& request,
+                               bool byColumns, automation::Keep keep = automation::Keep::Record);
 
 // The row a bar continues on in the next block, for a chart of `divisions` blocks after
 // block `block` (1-based); `lastOffset` is the offset used before in this write (the

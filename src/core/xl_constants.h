@@ -3,7 +3,14 @@
 // call logs show the values (":= 3"), so the values never change.
 #pragma once
 
+#include <cstddef>
+
 namespace xl {
+
+// A sheet's size and the longest text a cell holds.
+inline constexpr int kSheetRows = 1048576;
+inline constexpr int kSheetColumns = 16384;  // XFD
+inline constexpr std::size_t kCellChars = 32767;
 
 // Range.HorizontalAlignment and VerticalAlignment, in the short forms the program uses
 // (the spreadsheet takes its xlLeft (-4131) ... forms as well).

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/xl_constants.h"
+
 namespace engine {
 
-inline constexpr int kMaxRows = 1048576;
-inline constexpr int kMaxColumns = 16384;            // XFD
-inline constexpr std::size_t kMaxCellChars = 32767;  // the longest text a cell holds
+inline constexpr int kMaxRows = xl::kSheetRows;
+inline constexpr int kMaxColumns = xl::kSheetColumns;
+inline constexpr std::size_t kMaxCellChars = xl::kCellChars;
 
 // 1-based, inclusive on both ends.
 struct CellRect {

@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "engine/worksheet.h"
+namespace engine {
+class Worksheet;
+}
 
 namespace sheetprint {
 

@@ -61,44 +61,12 @@ void DeleteShapeCommand::undo() {
     for (const auto& [at, cell] : labels_) sheet_->restoreCell(at.row, at.col, cell);
 }
 
-namespace {
-bool hasShape(const std::vector<engine::LineShape>& list, int id) {
-    return std::any_of(list.begin(), list.end(), [id](const auto& s) { return s.id == id; });
-}
-}  // namespace
-
-SheetState captureState(const engine::Worksheet& sheet, const engine::CellRect& area) {
-    SheetState s{area, {}, sheet.shapes()};
-    s.cells.reserve(static_cast<std::size_t>(area.cellCount()));
-    for (int r = area.top; r <= area.bottom; ++r)
-        for (int c = area.left; c <= area.right; ++c) s.cells.push_back(sheet.cellAt(r, c));
-    return s;
-}
-
-void restoreState(engine::Worksheet& sheet, const SheetState& state) {
-    std::size_t i = 0;
-    for (int r = state.area.top; r <= state.area.bottom; ++r)
-        for (int c = state.area.left; c <= state.area.right; ++c, ++i)
-            if (!(sheet.cellAt(r, c) == state.cells[i])) sheet.restoreCell(r, c, state.cells[i]);
-    std::vector<int> gone;
-    for (const auto& s : sheet.shapes())
-        if (!hasShape(state.shapes, s.id)) gone.push_back(s.id);
-    for (int id : gone) sheet.removeShape(id);
-    for (std::size_t k = 0; k < state.shapes.size(); ++k) {
-        const auto& want = state.shapes[k];
-        if (!hasShape(sheet.shapes(), want.id))
-            sheet.insertShape(k, want);
-        else if (!(*sheet.findShape(want.id) == want))
-            sheet.updateShape(want.id, [&](engine::LineShape& s) { s = want; });
-    }
-}
-
-RecordedEditCommand::RecordedEditCommand(std::shared_ptr<engine::Worksheet> sheet,
-                                         SheetState before, SheetState after, const QString& text,
-                                         std::function<void(bool)> followUp)
-    : sheet_(std::move(sheet)),
-      before_(std::move(before)),
-      after_(std::move(after)),
+RecordedEditCommand::RecordedEditCommand(std::shared_ptr<const engine::SheetEdit> edit,
+                                         const QString& text, std::function<void(bool)> followUp)
+    : edit_(std::move(edit)),
+      sheet_(edit_->sheet),
+      before_(edit_->before),
+      after_(edit_->after),
       followUp_(std::move(followUp)) {
     setText(text);
 }
@@ -108,18 +76,18 @@ void RecordedEditCommand::redo() {
         done_ = false;
         return;
     }
-    restoreState(*sheet_, after_);
+    engine::restoreState(*sheet_, after_);
     if (followUp_) followUp_(true);
 }
 
 void RecordedEditCommand::undo() {
-    restoreState(*sheet_, before_);
+    engine::restoreState(*sheet_, before_);
     if (followUp_) followUp_(false);
 }
 
 std::vector<engine::CellAddress> RecordedEditCommand::labelsAlong(
     const engine::LineShape& line) const {
-    if (!hasShape(after_.shapes, line.id) || hasShape(before_.shapes, line.id)) return {};
+    if (!engine::hasShape(after_.shapes, line.id) || engine::hasShape(before_.shapes, line.id)) return {};
     constexpr double kSlack = 0.01;  // points
     const double left = std::min(line.x1, line.x2), right = std::max(line.x1, line.x2);
     std::vector<engine::CellAddress> out;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/formula.h"
+#include "engine/sheet_state.h"
 #include "engine/worksheet.h"
 
 namespace sheetview {
@@ -53,24 +54,12 @@ private:
     std::vector<std::pair<engine::CellAddress, engine::Cell>> labels_;  // as they were
 };
 
-// The cells of an area of a sheet and the sheet's line shapes, as they are at one moment.
-struct SheetState {
-    engine::CellRect area;
-    std::vector<engine::Cell> cells;
-    std::vector<engine::LineShape> shapes;
-};
-SheetState captureState(const engine::Worksheet& sheet, const engine::CellRect& area);
-// Puts the area's cells and the shapes back as `state` holds them, touching only what
-// differs (a failed bar write is taken back this way).
-void restoreState(engine::Worksheet& sheet, const SheetState& state);
-
 // An edit already made, from `before` to `after`: undo restores `before`, redo `after`.
 // `followUp` runs after each undo (false) and each later redo (true): the window that made
 // the edit winds its own state back and forth with it.
 class RecordedEditCommand : public QUndoCommand {
 public:
-    RecordedEditCommand(std::shared_ptr<engine::Worksheet> sheet, SheetState before,
-                        SheetState after, const QString& text,
+    RecordedEditCommand(std::shared_ptr<const engine::SheetEdit> edit, const QString& text,
                         std::function<void(bool redone)> followUp = {});
     void redo() override;
     void undo() override;
@@ -82,8 +71,9 @@ public:
     std::vector<engine::CellAddress> labelsAlong(const engine::LineShape& line) const;
 
 private:
-    std::shared_ptr<engine::Worksheet> sheet_;
-    SheetState before_, after_;
+    std::shared_ptr<const engine::SheetEdit> edit_;
+    const std::shared_ptr<engine::Worksheet>& sheet_;
+    const engine::SheetState &before_, &after_;
     std::function<void(bool)> followUp_;
     bool done_ = true;  // pushed after the edit: the first redo has nothing to do
 };

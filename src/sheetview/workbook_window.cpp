@@ -9,7 +9,9 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include "automation/builtin/builtin_engine.h"
 #include "core/atomic_file.h"
+#include "engine/workbook.h"
 #include "sheetprint/print_pdf.h"
 #include "sheetview/sheet_view.h"
 #include "sheetview/workbook_windows.h"
@@ -51,8 +53,16 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<engine::Workbook> book,
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0) emit currentSheetChanged(index + 1);
     });
-    listener_ =
-        book_->addChangeListener([this](const engine::Workbook::Change& c) { onChange(c); });
+    // Every change of the workbook: the tabs, the sheet in front, the views, the title.
+    listener_ = book_->addChangeListener([this](const engine::Workbook::Change& c) {
+        if (c.kind == engine::ChangeKind::Sheets) syncSheets();
+        if (c.kind == engine::ChangeKind::ActiveSheet)
+            tabs_->setCurrentIndex(book_->activeSheet() - 1);
+        if (c.sheet)
+            for (int i = 0; i < tabs_->count(); ++i)
+                if (sheetView(i)->sheet().get() == c.sheet) sheetView(i)->sheetChanged(c.kind);
+        updateTitle();
+    });
     connect(&undo_, &QUndoStack::indexChanged, this, &WorkbookWindow::updateTitle);
     updateTitle();
 }
@@ -63,6 +73,8 @@ WorkbookWindow::~WorkbookWindow() {
     disconnect(&undo_, nullptr, this, nullptr);
     delete takeCentralWidget();
 }
+
+automation::Workbook WorkbookWindow::handle() const { return automation::builtinWorkbook(book_); }
 
 SheetView* WorkbookWindow::sheetView(int index) const {
     return qobject_cast<SheetView*>(tabs_->widget(index));
@@ -102,15 +114,6 @@ void WorkbookWindow::syncSheets() {
 void WorkbookWindow::updateTitle() {
     setWindowTitle(QString::fromStdString(book_->name()) + QStringLiteral("[*] - Tarvelo"));
     setWindowModified(book_->isModified());
-}
-
-void WorkbookWindow::onChange(const engine::Workbook::Change& c) {
-    if (c.kind == engine::ChangeKind::Sheets) syncSheets();
-    if (c.kind == engine::ChangeKind::ActiveSheet) tabs_->setCurrentIndex(book_->activeSheet() - 1);
-    if (c.sheet)
-        for (int i = 0; i < tabs_->count(); ++i)
-            if (sheetView(i)->sheet().get() == c.sheet) sheetView(i)->sheetChanged(c.kind);
-    updateTitle();
 }
 
 void WorkbookWindow::showFailure(const QString& what, const std::exception& e) {

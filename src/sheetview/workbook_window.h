@@ -8,7 +8,12 @@
 #include <QUndoStack>
 #include <memory>
 
-#include "engine/workbook.h"
+#include "automation/excel.h"
+
+namespace engine {
+class Application;
+class Workbook;
+}  // namespace engine
 
 namespace sheetview {
 
@@ -29,6 +34,7 @@ public:
     ~WorkbookWindow() override;
 
     const std::shared_ptr<engine::Workbook>& workbook() const { return book_; }
+    automation::Workbook handle() const;  // the workbook, through the automation interface
     QTabWidget* tabs() const { return tabs_; }
     SheetView* sheetView(int index) const;  // 0-based
     QUndoStack* undoStack() { return &undo_; }
@@ -57,7 +63,6 @@ private:
     void buildMenus();
     void syncSheets();
     void updateTitle();
-    void onChange(const engine::Workbook::Change& change);
     void showFailure(const QString& what, const std::exception& e);
     // True when the workbook may close: saved, or the user's answer to the question.
     bool mayClose();

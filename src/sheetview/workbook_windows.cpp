@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <map>
 #include <vector>
 
 #include "automation/builtin/builtin_engine.h"
@@ -11,14 +10,16 @@
 #include "engine/workbook.h"
 #include "engine/xlsx/reader.h"
 #include "sheetprint/sheet_painter.h"
+#include "sheetview/edit_commands.h"
 #include "sheetview/workbook_window.h"
 
 namespace sheetview {
 
 namespace {
-std::map<const engine::Workbook*, QPointer<WorkbookWindow>>& windows() {
-    static std::map<const engine::Workbook*, QPointer<WorkbookWindow>> open;
-    return open;
+// The windows made so far; a closed one is deleted and its entry goes null.
+std::vector<QPointer<WorkbookWindow>>& windows() {
+    static std::vector<QPointer<WorkbookWindow>> made;
+    return made;
 }
 
 // The open windows, the one in front last.
@@ -29,8 +30,11 @@ std::vector<QPointer<WorkbookWindow>>& frontOrder() {
 
 void show(const std::shared_ptr<engine::Workbook>& book,
           const std::shared_ptr<engine::Application>& app) {
-    QPointer<WorkbookWindow>& w = windows()[book.get()];
-    if (!w) w = new WorkbookWindow(book, app);
+    WorkbookWindow* w = windowFor(book.get());
+    if (!w) {
+        std::erase_if(windows(), [](const QPointer<WorkbookWindow>& p) { return !p; });
+        w = windows().emplace_back(new WorkbookWindow(book, app));
+    }
     w->show();
     w->raise();
     noteInFront(w);
@@ -70,8 +74,25 @@ void installWorkbookWindows() {
 }
 
 WorkbookWindow* windowFor(const engine::Workbook* book) {
-    auto it = windows().find(book);
-    return it == windows().end() ? nullptr : it->second.data();
+    for (const auto& w : windows())
+        if (w && w->workbook().get() == book) return w;
+    return nullptr;
+}
+
+WorkbookWindow* windowFor(const automation::Workbook& book) {
+    const auto model = automation::builtinModel(book);
+    return model ? windowFor(model.get()) : nullptr;
+}
+
+void addUndoStep(const automation::EditRecord& record, const QString& text,
+                 std::function<void(bool)> followUp) {
+    const auto edit = automation::builtinEdit(record);
+    if (!edit) return;
+    for (const auto& w : windows())
+        if (w && w->workbook()->indexOf(*edit->sheet) > 0) {
+            w->undoStack()->push(new RecordedEditCommand(edit, text, std::move(followUp)));
+            return;
+        }
 }
 
 WorkbookWindow* openInNewWindow(const QString& path) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "automation/sheet_edit.h"
+
 namespace engine {
 class Workbook;
 }
@@ -18,6 +20,14 @@ void installWorkbookWindows();
 
 // The open window of a workbook, or nullptr.
 WorkbookWindow* windowFor(const engine::Workbook* book);
+WorkbookWindow* windowFor(const automation::Workbook& book);
+
+// An edit made through automation (automation/sheet_edit.h) becomes one step of the undo
+// history of the window showing its workbook, named `text`; nothing when no window shows
+// it or the record is empty. `followUp` runs after each undo (false) and each later redo
+// (true): the window that made the edit winds its own state back and forth with it.
+void addUndoStep(const automation::EditRecord& edit, const QString& text,
+                 std::function<void(bool redone)> followUp = {});
 
 // The workbook window the user had in front last (shown or activated last), leaving out
 // `except`; nullptr when no other is open.

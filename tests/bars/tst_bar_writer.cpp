@@ -91,6 +91,53 @@ private slots:
                                 }));
     }
 
+    // drawBar, the one path of 書込 and tarvelo-cli: a failure takes the whole bar back
+    // (with Keep::Record), the record is there only when it was kept and could be.
+    void drawBarKeepsOrTakesBack_data() {
+        QTest::addColumn<QString>("engine");  // builtin, recorder, or refusing MEMBER
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<bool>("recorded");
+        QTest::addColumn<QString>("failure");  // part of the message; empty: drawn
+        QTest::newRow("built-in, kept") << "builtin" << true << true << "";
+        QTest::newRow("built-in, not kept") << "builtin" << false << false << "";
+        QTest::newRow("through a recorder") << "recorder" << true << true << "";
+        QTest::newRow("failure after the line") << "EndArrowheadStyle" << true << false
+                                                << "EndArrowheadStyle";
+        QTest::newRow("start before the chart") << "builtin" << true << false
+                                                << "表の期間は 2021/04/01 から 2021/06/05 までです";
+    }
+
+    void drawBarKeepsOrTakesBack() {
+        QFETCH(QString, engine);
+        QFETCH(bool, keep);
+        QFETCH(bool, recorded);
+        QFETCH(QString, failure);
+        auto log = std::make_shared<automation::CallLog>();
+        automation::FaultPlan plan;
+        if (engine != "builtin" && engine != "recorder") plan.refuseMember = engine.toStdString();
+        automation::ScopedEngine use(
+            engine == "recorder" ? automation::recordingEngine(automation::builtinEngine(), log)
+                                 : automation::faultInjectingEngine(automation::builtinEngine(), plan));
+        auto refs = makeChart(1);
+        const auto sheet = automation::builtinModel(refs.WorkSheet);
+        BarRequest r;
+        r.startDate = failure.contains("期間") ? "2021/3/1" : "2021/4/5";
+        r.endDate = "2021/4/7";
+        r.label = "配線工事";
+        try {
+            const auto record = bars::drawBar(refs.WorkSheet, r, false,
+                                              keep ? automation::Keep::Record
+                                                   : automation::Keep::Nothing);
+            QVERIFY2(failure.isEmpty(), "drew what should fail");
+            QCOMPARE(!record.empty(), recorded);
+            QCOMPARE(sheet->shapes().size(), std::size_t(1));
+        } catch (const std::exception& e) {
+            QVERIFY2(!failure.isEmpty() && QString::fromUtf8(e.what()).contains(failure), e.what());
+            QVERIFY(sheet->shapes().empty());
+            QCOMPARE(sheet->displayText(7, 8), std::string());
+        }
+    }
+
     // Each row: a chart, a bar, and the line segments drawn (start and end cells of each,
     // the cells whose top-left corners the line joins).
     void segments_data() {

@@ -7,7 +7,6 @@
 #include <map>
 #include <optional>
 
-#include "automation/builtin/builtin_engine.h"
 #include "automation/registry.h"
 #include "bars/bar_writer.h"
 #include "bars/column_steps.h"
@@ -17,7 +16,6 @@
 #include "core/date_text.h"
 #include "core/excerpt.h"
 #include "core/whole_number.h"
-#include "engine/xlsx/writer.h"
 #include "plan_csv.h"
 
 namespace cli {
@@ -165,7 +163,8 @@ Canvas openCanvas(const Target& t) {
     return c;
 }
 
-// Draws one bar; throws std::runtime_error with the reason.
+// Draws one bar; throws std::runtime_error with the reason. A failure drops the whole
+// workbook (nothing is saved), so nothing is kept to take the bar back.
 void draw(const Canvas& c, BarSpec spec) {
     if (!spec.endRowGiven) spec.request.endRow = spec.request.startRow;
     auto& r = spec.request;
@@ -177,32 +176,17 @@ void draw(const Canvas& c, BarSpec spec) {
                 throw std::runtime_error("列名「" + *name + "」は列の名前ではありません");
             (name == &r.startColumnName ? r.startColumn : r.endColumn) = *n;
         }
-        bars::writeBarByColumns(c.sheet, r);
-        return;
+    } else {
+        if (!c.divisions)
+            throw std::runtime_error(
+                "シートに工程表の日付がありません: --divisions で縦割数を指定してください "
+                "(the sheet has no chart layout; give --divisions)");
+        r.divisions = *c.divisions;
     }
-    if (!c.divisions)
-        throw std::runtime_error(
-            "シートに工程表の日付がありません: --divisions で縦割数を指定してください "
-            "(the sheet has no chart layout; give --divisions)");
-    r.divisions = *c.divisions;
-    const auto result = bars::writeBarByDates(c.sheet, r);
-    if (!result.startFound) {
-        const auto day = [](double serial) {
-            return core::formatDateLong(core::fromDaySerial(static_cast<long>(serial)));
-        };
-        throw std::runtime_error("開始日 " + r.startDate + " は工程表にありません" +
-                                 (result.firstDay == 0
-                                      ? std::string()
-                                      : "。表の期間は " + day(result.firstDay) + " から " +
-                                            day(result.lastDay) + " までです") +
-                                 " (the start date is on no day row)");
-    }
+    bars::drawBar(c.sheet, r, spec.columns, automation::Keep::Nothing);
 }
 
-void save(const Canvas& c, const std::string& output) {
-    core::writeFileAtomically(output,
-                              engine::xlsx::packageBytes(*automation::builtinModel(c.book)));
-}
+void save(const Canvas& c, const std::string& output) { c.book.SaveAs(output); }
 
 // INPUT and the options common to both commands; the rest go to `other`. Returns a usage
 // error's exit status, or 0.

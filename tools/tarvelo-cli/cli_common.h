@@ -1,12 +1,10 @@
-// What every tarvelo-cli command shares: the help text and usage errors.
+// What every tarvelo-cli command shares: arguments, usage errors, printed lines.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 namespace cli {
-
-extern const char* const kHelp;
 
 // One command-line argument: "--name=value" split at its first '=' (inlineValue true),
 // anything else as it stands in `name`.
@@ -16,6 +14,11 @@ struct Argument {
     bool inlineValue = false;
 };
 Argument splitArgument(const std::string& arg);
+
+// "--help" or "-h".
+bool isHelp(const std::string& arg);
+// Prints the help text to standard output; returns 0.
+int help();
 
 // Prints the problem and the help text to standard error; returns 2.
 int usage(const std::string& problem);

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "automation/builtin/builtin_engine.h"
+
 namespace cli {
 
 namespace {
@@ -42,6 +44,12 @@ Printer::Printer(const char* argv0) {
                                  "does not belong to this program)");
     module_->start(argv0);
     started = true;
+}
+
+std::string Printer::pdf(const automation::Worksheet& sheet) const {
+    const auto model = automation::builtinModel(sheet);
+    if (!model) throw std::runtime_error("印刷できるのは組み込みエンジンのシートです (not a built-in sheet)");
+    return module_->printPdf(*model);
 }
 
 bool printerStarted() { return started; }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/worksheet.h"
+#include "automation/excel.h"
 #include "sheetprint/printer_module.h"
 
 namespace cli {
@@ -20,8 +20,8 @@ public:
     // naming the module and the reason when it cannot.
     explicit Printer(const char* argv0);
 
-    // The PDF of a sheet; throws what the printer throws.
-    std::string pdf(const engine::Worksheet& sheet) const { return module_->printPdf(sheet); }
+    // The PDF of a sheet of the built-in engine; throws what the printer throws.
+    std::string pdf(const automation::Worksheet& sheet) const;
 
 private:
     const sheetprint::PrinterModule* module_ = nullptr;

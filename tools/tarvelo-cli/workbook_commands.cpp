@@ -6,15 +6,14 @@
 #include <memory>
 #include <optional>
 
-#include "automation/builtin/builtin_engine.h"
 #include "automation/excel.h"
+#include "automation/registry.h"
 #include "chart/chart_layout.h"
 #include "cli_common.h"
 #include "core/atomic_file.h"
 #include "core/date_text.h"
 #include "core/day_serial.h"
 #include "core/excerpt.h"
-#include "engine/xlsx/writer.h"
 #include "printer.h"
 
 namespace cli {
@@ -106,15 +105,14 @@ int resaveCommand(const std::vector<std::string>& args) {
     try {
         core::checkReplaceable(p->output);
         const auto book = openBook(p->input);
-        core::writeFileAtomically(p->output,
-                                  engine::xlsx::packageBytes(*automation::builtinModel(book)));
+        book.SaveAs(p->output);
     } catch (const std::exception& e) {
         return failed(e.what());
     }
     return 0;
 }
 
-int pdfCommand(const std::vector<std::string>& args, char* argv0) {
+int pdfCommand(const std::vector<std::string>& args, const char* argv0) {
     int status = 0;
     const auto p = parse(args, true, true, status);
     if (!p) return status;
@@ -123,7 +121,7 @@ int pdfCommand(const std::vector<std::string>& args, char* argv0) {
         const auto book = openBook(p->input);
         const auto sheet = p->sheet.empty() ? book.Worksheets(1) : book.Worksheets(p->sheet);
         const Printer printer(argv0);
-        core::writeFileAtomically(p->output, printer.pdf(*automation::builtinModel(sheet)));
+        core::writeFileAtomically(p->output, printer.pdf(sheet));
     } catch (const std::exception& e) {
         return failed(e.what());
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "automation/builtin/builtin_object.h"
+#include "engine/xlsx/writer.h"
 
 namespace automation {
 
@@ -46,6 +47,17 @@ Workbook builtinWorkbook(std::shared_ptr<engine::Workbook> book) {
 
 std::shared_ptr<engine::Worksheet> builtinModel(const Worksheet& ws) {
     return ws.empty() ? nullptr : builtin::worksheetOf(ws.object()->wrapped());
+}
+
+std::string workbookBytes(const Workbook& wb) {
+    const auto model = builtinModel(wb);
+    if (!model) throw Error("組み込みエンジンのブックではありません (not a built-in workbook)");
+    return engine::xlsx::packageBytes(*model);
+}
+
+std::shared_ptr<const engine::SheetEdit> builtinEdit(const EditRecord& record) {
+    const engine::SheetEdit* edit = builtin::editOf(record.trace().get());
+    return edit ? std::shared_ptr<const engine::SheetEdit>(record.trace(), edit) : nullptr;
 }
 
 }  // namespace automation

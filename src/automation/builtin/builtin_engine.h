@@ -4,13 +4,16 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "automation/registry.h"
+#include "automation/sheet_edit.h"
 
 namespace engine {
 class Application;
 class Workbook;
 class Worksheet;
+struct SheetEdit;
 }  // namespace engine
 
 namespace automation {
@@ -30,6 +33,13 @@ void onBuiltinApplicationCreated(
 std::shared_ptr<engine::Application> builtinModel(const Application& app);
 std::shared_ptr<engine::Workbook> builtinModel(const Workbook& wb);
 std::shared_ptr<engine::Worksheet> builtinModel(const Worksheet& ws);
+
+// The engine's record of an edit of a built-in sheet; nullptr for an empty record.
+std::shared_ptr<const engine::SheetEdit> builtinEdit(const EditRecord& record);
+
+// A built-in workbook as the .xlsx file SaveAs writes, in memory (a caller that puts
+// several files in place together). Throws Error for a handle of another engine.
+std::string workbookBytes(const Workbook& wb);
 
 // A handle on a workbook of the built-in engine (one shown in a window, say).
 Workbook builtinWorkbook(std::shared_ptr<engine::Workbook> book);

@@ -11,6 +11,7 @@
 
 #include "automation/builtin/members.h"
 #include "automation/object.h"
+#include "engine/sheet_state.h"
 #include "engine/workbook.h"
 
 namespace automation::builtin {
@@ -42,6 +43,8 @@ struct SheetRef {
 ObjectPtr makeApplication(std::shared_ptr<engine::Application> app);
 ObjectPtr makeWorkbook(std::shared_ptr<engine::Workbook> book);
 ObjectPtr makeWorksheet(SheetRef sheet);
+// The engine's record inside a trace of this engine's sheets; nullptr for another's.
+const engine::SheetEdit* editOf(const EditTrace* trace);
 ObjectPtr makePageSetup(SheetRef sheet);
 ObjectPtr makeHPageBreaks(SheetRef sheet);
 ObjectPtr makeShapes(SheetRef sheet);

@@ -1,6 +1,8 @@
 // Worksheet, PageSetup and HPageBreaks: a sheet's name, its ranges and its page.
 #include "automation/builtin/builtin_object.h"
 #include "automation/builtin/conversions.h"
+#include "automation/sheet_edit.h"
+#include "engine/sheet_state.h"
 
 namespace automation::builtin {
 
@@ -113,11 +115,28 @@ private:
     SheetRef s_;
 };
 
+// An edit of a sheet watched as the state of its area before and after.
+class SheetEditTrace final : public EditTrace {
+public:
+    SheetEditTrace(std::shared_ptr<engine::Worksheet> sheet, const engine::CellRect& area) {
+        edit.before = engine::captureState(*sheet, area);
+        edit.sheet = std::move(sheet);
+    }
+    void takeBack() override { engine::restoreState(*edit.sheet, edit.before); }
+    void finish() override { edit.after = engine::captureState(*edit.sheet, edit.before.area); }
+
+    engine::SheetEdit edit;
+};
+
 class WorksheetObject final : public BuiltinObject {
 public:
     explicit WorksheetObject(SheetRef s) : s_(std::move(s)) {}
     std::string_view typeName() const override { return "Worksheet"; }
     const SheetRef& sheet() const { return s_; }
+    std::shared_ptr<EditTrace> traceEdit(const CellArea& a) const override {
+        return std::make_shared<SheetEditTrace>(s_.sheet,
+                                                engine::CellRect{a.top, a.left, a.bottom, a.right});
+    }
 
 protected:
     Variant dispatch(CallKind kind, M m, std::string_view name, std::span<const Variant> args,
@@ -188,6 +207,11 @@ ObjectPtr makeHPageBreaks(SheetRef sheet) {
 std::shared_ptr<engine::Worksheet> worksheetOf(const Object* o) {
     const auto* w = dynamic_cast<const WorksheetObject*>(o);
     return w ? w->sheet().sheet : nullptr;
+}
+
+const engine::SheetEdit* editOf(const EditTrace* trace) {
+    const auto* t = dynamic_cast<const SheetEditTrace*>(trace);
+    return t ? &t->edit : nullptr;
 }
 
 }  // namespace automation::builtin

@@ -1,0 +1,116 @@
+// The command table of tarvelo-cli: each command's name, handler, synopsis and help
+// section; dispatch, --help and the unknown-command line all read it.
+#include "commands.h"
+
+#include <array>
+
+#include "bar_commands.h"
+#include "chart_command.h"
+#include "workbook_commands.h"
+
+namespace cli {
+
+namespace {
+const std::array<Command, 6> kCommands{{
+    {"chart", chartCommand,
+     R"(  tarvelo-cli chart --output FILE.xlsx [options]
+)",
+     R"(工程表を作り、.xlsx ファイルに保存します。文字はメイン画面の入力欄と同じに扱います。
+Builds a process chart and saves it as an .xlsx file. Texts are taken exactly as the
+main window's input fields would hold them.
+
+  --output FILE.xlsx   保存先 (必須) / where to save (required)
+  --work TEXT          工事名 / work name (default "〇〇〇〇新築電気設備工事")
+  --company TEXT       会社名 / company name (default "〇〇〇〇株式会社")
+  --start TEXT         着工年月日 / start of works (default: today, y/M/d)
+  --end TEXT           完成年月日 / completion (default: empty)
+  --first-day TEXT     開始日: 表の最初の日 / first day shown (default: today, y/M/d)
+  --divisions TEXT     縦割数 1..7 / division count 1..7 (default "1")
+  --no-sunday          日曜日を着色しない / do not colour Sundays
+  --holidays           祝日も日曜日と同じに着色する / colour national holidays as Sundays
+  --pdf FILE.pdf       A3 の PDF も書く / also print the chart to a PDF file
+  --help               この説明 / this text
+
+)"},
+    {"info",
+     [](const std::vector<std::string>& a, const char*) { return infoCommand(a); },
+     R"(  tarvelo-cli info FILE.xlsx
+)",
+     R"(info    ブックのシートを順に表示し、工程表のシートには縦割数と最初と最後の日を添えます。
+        Lists the workbook's sheets in order; a chart sheet with its division count and
+        its first and last day.
+)"},
+    {"pdf", pdfCommand,
+     R"(  tarvelo-cli pdf FILE.xlsx --output OUT.pdf [--sheet NAME]
+)",
+     R"(pdf     既存のブックのシート (既定は最初のシート) をそのページ設定で PDF に印刷します。
+        Prints a sheet of an existing workbook (the first by default) with its page set-up.
+)"},
+    {"resave",
+     [](const std::vector<std::string>& a, const char*) { return resaveCommand(a); },
+     R"(  tarvelo-cli resave FILE.xlsx --output OUT.xlsx
+)",
+     R"(resave  ブックを開いてそのまま保存し直します (読み書きの確認用)。
+        Opens the workbook and saves it again unchanged (a round trip, for checks).
+)"},
+    {"bar",
+     [](const std::vector<std::string>& a, const char*) { return barCommand(a); },
+     R"(  tarvelo-cli bar FILE.xlsx --output OUT.xlsx (--from DATE --to DATE | --from-column NAME
+      --to-column NAME) --row N [bar options] [--sheet NAME] [--divisions N]
+)",
+     R"(bar     工程バーを 1 本描いて保存します。バー画面の「書込」と同じ描き方です。
+        Draws one bar as the bar panel's 「書込」 does, and saves the workbook.
+          --row N / --end-row N      開始行・終了行 (終了行の既定は開始行) / rows
+          --style line|fill          線か塗りつぶし (既定 line) / line or fill
+          --colour RRGGBB            線の色 (既定 FF0000) / line colour
+          --fill-index 1..56         塗りの色番号 (既定 20) / fill palette index
+          --thickness 1..5           太さ (既定 1 = 1.6 pt) / thickness
+          --start-head 1..6 / --end-head 1..6   矢じり (既定 6) / arrowheads
+          --label TEXT               文字 / label
+          --side left|centre|right   文字の位置 (既定 centre) / label side
+          --height top|centre|bottom 文字の高さ (既定 top) / label height
+        日付で描くには工程表のシートが要ります (縦割数はシートから読むか --divisions)。
+        Date-mode bars need a chart sheet (its division count is read, or --divisions).
+)"},
+    {"bars",
+     [](const std::vector<std::string>& a, const char*) { return barsCommand(a); },
+     R"(  tarvelo-cli bars FILE.xlsx --plan PLAN.csv --output OUT.xlsx [--sheet NAME] [--divisions N]
+)",
+     R"(bars    計画 (CSV) の 1 行ごとに 1 本描きます。1 行目は列名 (上のオプション名からダッシュを
+        除いたもの: from,to,row,label,...)。空欄は既定値。UTF-8 または CP932。
+        One bar per line of the plan; its header names the columns after the options above
+        without dashes; an empty field takes the default; UTF-8 or CP932.
+)"},
+}};
+
+const char* const kFooter = R"(終了コード / exit status: 0 保存した / saved; 1 作成に失敗 (理由を標準エラーへ) / the chart
+failed (reason on standard error); 2 使い方の誤り / usage error. info, pdf, resave, bar, bars: 1 はブックを読めない、書けない、
+またはバーを描けない (理由を標準エラーへ) / 1 the workbook could not be read or written or a bar
+not drawn (reason on standard error). 失敗したときは既存の
+ファイルを一切変更しません / a failed run changes no existing file.
+)";
+}  // namespace
+
+std::span<const Command> commands() { return kCommands; }
+
+const Command* findCommand(std::string_view name) {
+    for (const Command& c : kCommands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+std::string commandNames() {
+    std::string names;
+    for (const Command& c : kCommands) names += (names.empty() ? "" : ", ") + std::string(c.name);
+    return names;
+}
+
+std::string helpText() {
+    std::string text = "使い方 / Usage:\n";
+    for (const Command& c : kCommands) text += c.synopsis;
+    text += "\n";
+    for (const Command& c : kCommands) text += c.help;
+    return text + "\n" + kFooter;
+}
+
+}  // namespace cli
