@@ -4,15 +4,18 @@
 
 #include <string>
 
+#include "sheetprint/printer_version.h"
+
 namespace engine {
 class Worksheet;
 }
 
 namespace sheetprint {
 
-// The module and the program are built together from the same sources; the version
-// still guards against a module left from an older build.
-inline constexpr int kPrinterModuleVersion = 1;
+// The module and the program are built together from the same sources; the version (a
+// hash of the engine's headers, made when the build is configured) guards against a
+// module left from another build.
+inline constexpr int kPrinterModuleVersion = TARVELO_PRINTER_VERSION;
 inline constexpr const char* kPrinterModuleEntry = "tarvelo_printer_module";
 
 struct PrinterModule {

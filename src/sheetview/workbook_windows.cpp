@@ -59,7 +59,9 @@ void installWorkbookWindows() {
     if (installed) return;
     installed = true;
     sheetprint::installFontSubstitutes();
-    automation::onBuiltinApplicationCreated([](const std::shared_ptr<engine::Application>& app) {
+    // The windows follow the instances for the rest of the program's life.
+    static const automation::CreationListener listening = automation::onBuiltinApplicationCreated(
+        [](const std::shared_ptr<engine::Application>& app) {
         // The instance's own listeners must not own it: they hold it weakly.
         std::weak_ptr<engine::Application> weak = app;
         app->onVisibleChanged([weak](engine::Application& a) {

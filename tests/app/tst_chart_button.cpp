@@ -39,11 +39,14 @@ class TestChartButton : public QObject {
         return *koutei;
     }
 
+    automation::CreationListener listening_;
+
 private slots:
     void initTestCase() {
         core::setTodayForTesting(core::CivilDate{2021, 1, 5});
         sheetview::installWorkbookWindows();
-        automation::onBuiltinApplicationCreated([](const auto& app) { lastInstance() = app; });
+        listening_ =
+            automation::onBuiltinApplicationCreated([](const auto& app) { lastInstance() = app; });
     }
     void cleanup() { koutei.reset(); }
 

@@ -49,10 +49,13 @@ class TestOpenWorkbook : public QObject {
         QTest::mouseClick(koutei->Button19, Qt::LeftButton);
     }
 
+    automation::CreationListener listening_;
+
 private slots:
     void initTestCase() {
         sheetview::installWorkbookWindows();
-        automation::onBuiltinApplicationCreated([](const auto& app) { lastInstance() = app; });
+        listening_ =
+            automation::onBuiltinApplicationCreated([](const auto& app) { lastInstance() = app; });
         chart::ChartInputs in;
         in.start = in.firstDay = "2026/4/1";
         in.divisions = "7";

@@ -9,16 +9,35 @@
 namespace automation {
 
 namespace {
-std::vector<std::function<void(const std::shared_ptr<engine::Application>&)>>& creationListeners() {
-    static std::vector<std::function<void(const std::shared_ptr<engine::Application>&)>> list;
+using Listener = std::function<void(const std::shared_ptr<engine::Application>&)>;
+std::vector<std::pair<int, Listener>>& creationListeners() {
+    static std::vector<std::pair<int, Listener>> list;
     return list;
 }
+
+void removeListener(int id) {
+    std::erase_if(creationListeners(), [id](const auto& l) { return l.first == id; });
+}
 }  // namespace
+
+CreationListener::~CreationListener() {
+    if (id_) removeListener(id_);
+}
+
+CreationListener& CreationListener::operator=(CreationListener&& other) noexcept {
+    if (this != &other) {
+        if (id_) removeListener(id_);
+        id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+}
 
 EngineFactory builtinEngine() {
     return [] {
         auto app = std::make_shared<engine::Application>();
-        for (auto& listener : creationListeners()) listener(app);
+        // A copy: a listener may add or remove listeners.
+        const auto listeners = creationListeners();
+        for (const auto& [id, listener] : listeners) listener(app);
         return builtin::makeApplication(app);
     };
 }
@@ -28,9 +47,10 @@ void registerBuiltinEngine() {
     setDefaultEngine(std::string(kBuiltinEngine));
 }
 
-void onBuiltinApplicationCreated(
-    std::function<void(const std::shared_ptr<engine::Application>&)> f) {
-    creationListeners().push_back(std::move(f));
+CreationListener onBuiltinApplicationCreated(Listener f) {
+    static int lastId = 0;
+    creationListeners().emplace_back(++lastId, std::move(f));
+    return CreationListener(lastId);
 }
 
 std::shared_ptr<engine::Application> builtinModel(const Application& app) {

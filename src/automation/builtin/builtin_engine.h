@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "automation/registry.h"
 #include "automation/sheet_edit.h"
@@ -25,8 +26,22 @@ EngineFactory builtinEngine();
 void registerBuiltinEngine();
 
 // Runs for every application instance the built-in engine creates (the workbook window
-// listens here to show workbooks when an instance becomes visible).
-void onBuiltinApplicationCreated(
+// listens here to show workbooks when an instance becomes visible) while the returned
+// token lives.
+class CreationListener {
+public:
+    CreationListener() = default;
+    explicit CreationListener(int id) : id_(id) {}
+    ~CreationListener();
+    CreationListener(CreationListener&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+    CreationListener& operator=(CreationListener&& other) noexcept;
+    CreationListener(const CreationListener&) = delete;
+    CreationListener& operator=(const CreationListener&) = delete;
+
+private:
+    int id_ = 0;
+};
+[[nodiscard]] CreationListener onBuiltinApplicationCreated(
     std::function<void(const std::shared_ptr<engine::Application>&)> f);
 
 // The engine model behind a built-in handle; nullptr for handles of other engines.
