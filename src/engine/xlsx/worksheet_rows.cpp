@@ -1,0 +1,217 @@
+// The rows of a worksheet part's sheetData: written as text straight into the part rather
+// than through the XML document (a tenth of the time for a large sheet), a piece at a time.
+#include <algorithm>
+#include <charconv>
+
+#include "engine/worksheet.h"
+#include "engine/xlsx/worksheet_writers.h"
+
+namespace engine::xlsx {
+
+namespace {
+// The rows of sheetData, the bulk of a sheet, are written as text straight into the part
+// rather than through the document (a tenth of the time for a large sheet).
+class RowsWriter {
+public:
+    // Whole rows are handed to `sink` whenever `out` holds a piece's worth, so that a
+    // large sheet never stands whole in memory.
+    RowsWriter(std::string& out, SharedStrings& sst, const Kept& kept, const PartSink& sink)
+        : out_(out), sst_(sst), kept_(kept), sink_(sink) {}
+
+    bool handedOn() const { return handedOn_; }
+
+    void write(const Worksheet& sheet) {
+        int lastRow = std::max(sheet.lastRow(), sheet.customHeightRows());
+        if (!sheet.hiddenRows().empty()) lastRow = std::max(lastRow, *sheet.hiddenRows().rbegin());
+        if (kept_.source)
+            for (const auto& [r, node] : kept_.source->rows) lastRow = std::max(lastRow, r);
+        for (int r = 1; r <= lastRow; ++r) {
+            const bool custom = sheet.hasCustomHeight(r) || sheet.isRowHidden(r) ||
+                                (kept_.source && kept_.source->rows.count(r));
+            const int lastCol = sheet.lastColumnInRow(r);
+            bool any = false;
+            for (int c = 1; c <= lastCol && !any; ++c) {
+                const Cell* cell = sheet.find(r, c);
+                any = cell->style != 0 || !cell->isBlank() || cell->kept;
+            }
+            if (!any && !custom) continue;
+            out_ += "<row r=\"";
+            appendInt(r);
+            out_ += '"';
+            writeRowAttributes(sheet, r);
+            out_ += '>';
+            for (int c = 1; c <= lastCol; ++c) {
+                const Cell* cell = sheet.find(r, c);
+                if (cell->style == 0 && cell->isBlank() && !cell->kept) continue;
+                if (!writeKeptCell(*cell, r, c)) writeCell(*cell, r, c);
+            }
+            out_ += "</row>";
+            if (out_.size() >= kPieceBytes) {
+                sink_(out_);
+                out_.clear();
+                handedOn_ = true;
+            }
+        }
+    }
+
+private:
+    void appendInt(long long v) {
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        out_.append(buf, end);
+    }
+
+    void appendColumnName(int col) {
+        char letters[4];
+        int n = 0;
+        for (; col > 0 && n < 4; col = (col - 1) / 26)
+            letters[n++] = static_cast<char>('A' + (col - 1) % 26);
+        while (n > 0) out_ += letters[--n];
+    }
+
+    // XML text or attribute content of a string already in the file format's form.
+    void appendEscaped(std::string_view s) {
+        for (char ch : s) {
+            switch (ch) {
+                case '&': out_ += "&amp;"; break;
+                case '<': out_ += "&lt;"; break;
+                case '>': out_ += "&gt;"; break;
+                case '"': out_ += "&quot;"; break;
+                default: out_ += ch;
+            }
+        }
+    }
+
+    void attribute(const char* name, std::string_view value) {
+        out_ += ' ';
+        out_ += name;
+        out_ += "=\"";
+        appendEscaped(value);
+        out_ += '"';
+    }
+
+    void writeRowAttributes(const Worksheet& sheet, int r) {
+        pugi::xml_node asRead;
+        if (kept_.source)
+            if (auto it = kept_.source->rows.find(r); it != kept_.source->rows.end())
+                asRead = it->second;
+        double heightAsRead = -1;
+        if (asRead)
+            if (auto it = kept_.source->rowHeights.find(r); it != kept_.source->rowHeights.end())
+                heightAsRead = it->second;
+        const bool custom = sheet.hasCustomHeight(r);
+        const double height = sheet.setRowHeightPoints(r);
+        for (auto a : asRead.attributes()) {
+            const std::string_view n = a.name();
+            if (n == "r" || n == "spans" || n == "hidden") continue;
+            // The height as read stays as written, with or without customHeight.
+            if ((n == "ht" || n == "customHeight") && !(custom && heightAsRead == height)) continue;
+            attribute(a.name(), a.value());
+        }
+        if (custom && !(asRead && heightAsRead == height)) {
+            attribute("ht", number(height));
+            out_ += " customHeight=\"1\"";
+        }
+        if (sheet.isRowHidden(r)) out_ += " hidden=\"1\"";
+    }
+
+    // A kept cell as read, unless it follows a shared formula whose first cell has
+    // changed: that one is written from the model, which holds its formula moved into place.
+    bool writeKeptCell(const Cell& cell, int r, int c) {
+        if (!cell.kept || !kept_.source) return false;
+        const auto it = kept_.source->cells.find(SheetSource::cellKey(r, c));
+        if (it == kept_.source->cells.end()) return false;
+        const auto f = it->second.child("f");
+        if (std::string_view(f.attribute("t").value()) == "shared" && !f.attribute("ref") &&
+            !kept_.liveMasters.count(f.attribute("si").as_llong(-1)))
+            return false;
+        pugi::xml_document scratch;
+        auto x = scratch.append_copy(it->second);
+        (x.attribute("r") ? x.attribute("r") : x.prepend_attribute("r")) = cellName(r, c).c_str();
+        x.remove_attribute("s");
+        if (cell.style != 0) x.insert_attribute_after("s", x.attribute("r")) = cell.style;
+        appendXml(x, out_);
+        return true;
+    }
+
+    void writeCell(const Cell& cell, int r, int c) {
+        out_ += "<c r=\"";
+        appendColumnName(c);
+        appendInt(r);
+        out_ += '"';
+        if (cell.style != 0) {
+            out_ += " s=\"";
+            appendInt(cell.style);
+            out_ += '"';
+        }
+        if (cell.hasFormula) {
+            if (cell.kind == ValueKind::Text) out_ += " t=\"str\"";
+            if (cell.kind == ValueKind::Boolean) out_ += " t=\"b\"";
+            out_ += "><f>";
+            appendEscaped(xstring(cell.formula.str()));
+            out_ += "</f>";
+            if (cell.kind == ValueKind::Text) {
+                out_ += "<v>";
+                appendEscaped(xstring(cell.text.str()));
+                out_ += "</v>";
+            } else if (cell.kind != ValueKind::Empty) {
+                out_ += "<v>" + number(cell.number) + "</v>";
+            }
+            out_ += "</c>";
+            return;
+        }
+        switch (cell.kind) {
+            case ValueKind::Empty: out_ += "/>"; return;
+            case ValueKind::Number: out_ += "><v>" + number(cell.number) + "</v></c>"; return;
+            case ValueKind::Boolean:
+                out_ += cell.number != 0 ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>";
+                return;
+            case ValueKind::Text:
+                out_ += " t=\"s\"><v>";
+                appendInt(sst_.index(cell.text.str()));
+                out_ += "</v></c>";
+                return;
+        }
+    }
+
+    static constexpr std::size_t kPieceBytes = 64 << 10;
+
+    std::string& out_;
+    SharedStrings& sst_;
+    const Kept& kept_;
+    const PartSink& sink_;
+    bool handedOn_ = false;
+};
+
+}  // namespace
+
+void writeWithRows(const pugi::xml_document& doc, const Worksheet& sheet, SharedStrings& sst,
+                   const Kept& kept, const PartSink& sink) {
+    const std::string whole = serialize(doc);
+    const std::string_view text = whole;
+    const auto at = text.find("<sheetData/>");
+    sink(text.substr(0, at));
+    std::string rows = "<sheetData>";
+    rows.reserve(96 << 10);
+    RowsWriter writer(rows, sst, kept, sink);
+    writer.write(sheet);
+    if (!writer.handedOn() && rows.size() == 11)
+        rows = "<sheetData/>";
+    else
+        rows += "</sheetData>";
+    sink(rows);
+    sink(text.substr(at + 12));
+}
+
+std::string partText(const Worksheet& sheet, const std::function<void(const PartSink&)>& write) {
+    std::size_t cells = 0;
+    for (int r = 1; r <= sheet.lastRow(); ++r)
+        cells += static_cast<std::size_t>(sheet.lastColumnInRow(r));
+    constexpr std::size_t kBytesPerCell = 24;  // a chart's cells take about that
+    std::string part;
+    part.reserve(4096 + cells * kBytesPerCell);
+    write([&part](std::string_view piece) { part += piece; });
+    return part;
+}
+
+}  // namespace engine::xlsx
