@@ -294,10 +294,6 @@ void Tkoutei::FormCreate() {
     if (Edit84->text().isEmpty()) Edit84->setText(Edit214->text());
 }
 
-QPoint startPosition(QSize screen, QSize outer) {
-    return {screen.width() / 2 - outer.width() / 2, screen.height() / 2 - outer.height() / 2 + 130};
-}
-
 void Tkoutei::placeAtStartPosition() {
     const QPoint at = startPosition(screenSize(), frameGeometry().size());
     kl1 = at.x();
@@ -309,13 +305,11 @@ void Tkoutei::placeAtStartPosition() {
 // window is shown: place the window again when it arrives, unless it was moved meanwhile.
 void Tkoutei::placeAgainOnceFramed() {
     if (startPlaced_ || !isVisible()) return;
-    if (pos() != QPoint(kl1, kt1) || size() != QSize(kw1, kh1)) {
-        startPlaced_ = true;
-        return;
-    }
-    if (frameGeometry().size() == size()) return;  // no frame yet
+    const StartPlacing next =
+        startPlacing(pos(), size(), QPoint(kl1, kt1), QSize(kw1, kh1), frameGeometry().size());
+    if (next == StartPlacing::Wait) return;
     startPlaced_ = true;
-    placeAtStartPosition();
+    if (next == StartPlacing::Again) placeAtStartPosition();
 }
 
 void Tkoutei::showEvent(QShowEvent* e) {
@@ -337,8 +331,7 @@ void Tkoutei::FormActivate() {
 }
 
 void Tkoutei::FormResize() {
-    if (height() == 115) resize(608, 115);
-    if (height() == 369) resize(704, 369);
+    if (const QSize kept = keptSize(size()); kept != size()) resize(kept);
 }
 
 bool Tkoutei::FormClose() {
@@ -538,12 +531,7 @@ void Tkoutei::enlargeWithSavedPosition() {
 
 void Tkoutei::enlargeWithoutSavedPosition() {
     resize(kw2, kh2);
-    const int left = x() - 48;
-    int top = y() - 127;
-    if (top < 0) top = 0;
-    const int outerHeight = frameGeometry().height();
-    if (top + outerHeight > screenSize().height()) top = screenSize().height() - outerHeight;
-    move(left, top);
+    move(enlargedPosition(pos(), frameGeometry().height(), screenSize().height()));
     // The editor's buttons stay in sight wherever the small window was (its right and bottom
     // edges, and the panels of the desktop, included).
     ui::keepOnScreen(this, this);

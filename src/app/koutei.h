@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QWidget>
 
+#include "app/window_places.h"
 #include "automation/excel.h"
 #include "bars/bar_panel.h"
 #include "bars/bar_writer.h"
@@ -265,9 +266,5 @@ private:
     QString keepBeforeWrite_;   // a settings file read with an error, kept before it is rewritten
     QStringList optionsOtherLines_;  // lines of tarvelo.ini this version does not know
 };
-
-// The start position of a window of `outer` size (its frame included) on a screen:
-// centred across, 130 px below the vertical centre.
-QPoint startPosition(QSize screen, QSize outer);
 
 }  // namespace app

@@ -111,6 +111,48 @@ private slots:
         QCOMPARE(app::startPosition(screen, outer), at);
     }
 
+    // The enlarged window goes up and to the left of the normal one, and stays on the
+    // screen at the top and at the bottom.
+    void enlargedPlace_data() {
+        QTest::addColumn<QPoint>("normal");
+        QTest::addColumn<int>("outerHeight");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("room above") << QPoint(379, 457) << 394 << QPoint(331, 330);
+        QTest::newRow("near the top") << QPoint(379, 60) << 394 << QPoint(331, 0);
+        QTest::newRow("near the bottom") << QPoint(379, 700) << 421 << QPoint(331, 347);
+    }
+    void enlargedPlace() {
+        QFETCH(QPoint, normal);
+        QFETCH(int, outerHeight);
+        QFETCH(QPoint, at);
+        QCOMPARE(app::enlargedPosition(normal, outerHeight, 768), at);
+    }
+
+    // The start position is taken again once the frame arrives, unless the user moved or
+    // resized the window first.
+    void startPlacing_data() {
+        QTest::addColumn<QPoint>("pos");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<int>("next");
+        const QPoint at(379, 457);
+        QTest::newRow("no frame yet") << at << QSize(608, 115) << QSize(608, 115)
+                                      << int(app::StartPlacing::Wait);
+        QTest::newRow("framed") << at << QSize(608, 115) << QSize(610, 142)
+                                << int(app::StartPlacing::Again);
+        QTest::newRow("moved") << QPoint(10, 10) << QSize(608, 115) << QSize(610, 142)
+                               << int(app::StartPlacing::Done);
+        QTest::newRow("resized") << at << QSize(704, 394) << QSize(706, 421)
+                                 << int(app::StartPlacing::Done);
+    }
+    void startPlacing() {
+        QFETCH(QPoint, pos);
+        QFETCH(QSize, size);
+        QFETCH(QSize, frame);
+        QFETCH(int, next);
+        QCOMPARE(int(app::startPlacing(pos, size, QPoint(379, 457), QSize(608, 115), frame)), next);
+    }
+
     void columnLetterTable() {
         auto p = start();
         QTableWidget* g = p->koutei.StringGrid2;
