@@ -1,6 +1,7 @@
 // The main window Tkoutei (koutei): stacked panels (start, settings, input, bar panel,
 // work item editor, column picker), the start-up sequence, the window states, and the
-// settings file's load and save. Handlers keep the names the program has always used.
+// settings file's load and save. Controls and handlers are named as in the design
+// (Button20Click for the button Button20), so a caption leads to its handler.
 #pragma once
 
 #include <QButtonGroup>

@@ -1,5 +1,5 @@
 // The spreadsheet's object model as typed handles over late-bound objects, with the
-// member names the spreadsheet uses, so that call sites read like the original calls:
+// member names the spreadsheet uses, so that call sites read like spreadsheet macros:
 //   WorkSheet.Range("C4").HorizontalAlignment = 3;
 #pragma once
 

@@ -1,4 +1,5 @@
-// The steps keep start <= end, as the buttons always have.
+// The column steps of the bar panel's buttons; each keeps start <= end, so that a bar never
+// runs backwards.
 #include "bars/column_steps.h"
 
 #include <algorithm>

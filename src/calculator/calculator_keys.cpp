@@ -1,4 +1,4 @@
-// Key rules as the calculator has always followed them, with two choices of ours: an
+// Key rules of a pocket calculator (what users of one expect), with two choices of ours: an
 // impossible result shows "E" and starts afresh, and "." after "0" and an operator starts
 // the second operand as it does after any other first number.
 #include "calculator/calculator_keys.h"

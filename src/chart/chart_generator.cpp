@@ -1,5 +1,6 @@
-// The generation run, step by step in the order the chart has always been built; the
-// sheet's own answers (the weekday text read back) decide the colours and the fills.
+// The generation run, step by step in the order the chart is built (which recorded call
+// logs fix); the sheet's own answers (the weekday text read back) decide the colours and
+// the fills.
 #include "chart/chart_generator.h"
 
 #include "automation/registry.h"

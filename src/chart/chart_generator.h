@@ -48,8 +48,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Refuses a division count outside 1..7 before anything starts (a text that is not a
-// whole number fails later, inside the run, as it always has). Throws ChartError.
+// Refuses a division count outside 1..7 before anything starts. A text that is not a
+// whole number passes here and fails inside the run, after the workbook is made (the
+// window shows the workbook made so far). Throws ChartError.
 void checkDivisionCount(const std::string& divisions);
 
 // Refuses, before anything starts, a chart whose first or last day lies outside the days a
@@ -57,8 +58,11 @@ void checkDivisionCount(const std::string& divisions);
 // chart's first and last day. Throws ChartError.
 void checkChartDays(const ChartInputs& in);
 
-// Steps 1 to 13 of a run. Throws (automation::Error, ChartError, ...) on any failure;
-// what was built stays in the invisible workbook that `refs` points at.
+// Builds the chart in a new invisible workbook of three sheets: the page set-up, the
+// column widths, the title rows, each block's days, weekdays and item rules, the frame,
+// then the Sundays' (and holidays') colours, with `progress` told along the way. Throws
+// (automation::Error, ChartError, ...) on any failure; what was built stays in the
+// workbook that `refs` points at.
 void generateChart(const ChartInputs& in, ChartRefs& refs, const ChartProgress& progress);
 
 }  // namespace chart

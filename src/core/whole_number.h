@@ -1,4 +1,4 @@
-// A whole number typed as text, read the way the program has always read one: optional
+// A whole number typed as text, read one way wherever a field takes one: optional
 // leading blanks, an optional sign, decimal digits, nothing after them.
 #pragma once
 

@@ -1,5 +1,5 @@
 // One row of a work item list as "comma text": four cells joined by commas, quoted
-// where needed, read back by the same rules the settings file has always used.
+// where needed, read back by the same rules, which files written before must still meet.
 #pragma once
 
 #include <QString>

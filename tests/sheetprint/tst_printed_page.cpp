@@ -108,7 +108,8 @@ private slots:
         pages[1] = rasterise(pdf, 200, dir.path());
         QVERIFY2(!pages[0].isNull() && !pages[1].isNull(), "pdftoppm gave no page");
         QCOMPARE(pages[1].size(), QSize(3309, 2339));
-        // The whole page beside the references, to choose crops from (never committed).
+        // The whole page beside the references, to choose new crops from: written only
+        // where TARVELO_WRITE_REFERENCE points, outside the sources.
         if (const QString write = qEnvironmentVariable("TARVELO_WRITE_REFERENCE"); !write.isEmpty())
             pages[1].save(write + QStringLiteral("/whole-page-200.png"));
     }
