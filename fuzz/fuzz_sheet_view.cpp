@@ -27,8 +27,8 @@ void paintView(const std::shared_ptr<engine::Worksheet>& sheet) {
     view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
     view.viewport()->grab();
     // Typed over a cell, a formula nested deep, then both taken back.
-    undo.push(new sheetview::SetCellTextCommand(sheet, 1, 1, QStringLiteral("=") +
-                                                             QString("TEXT(").repeated(200)));
+    undo.push(new sheetview::SetCellTextCommand(
+        sheet, 1, 1, QStringLiteral("=") + QString("TEXT(").repeated(200)));
     undo.push(new sheetview::SetCellTextCommand(sheet, 1, 1, QStringLiteral("edited")));
     undo.undo();
     undo.undo();

@@ -24,8 +24,8 @@
 #include "colours/colo.h"
 #include "core/clock.h"
 #include "core/date_text.h"
-#include "ui/screen_place.h"
 #include "ui/dialogs.h"
+#include "ui/screen_place.h"
 
 namespace app {
 
@@ -172,9 +172,12 @@ void Tkoutei::connectHandlers() {
     ui::onChecked(RadioButton16, [this] { barPart.whenBuilt([this] { RadioButton16Click(); }); });
     // The label height in force shows on both panels: the bar panel's 上/中/下 follow these
     // (and these follow them), so a click on either sets it.
-    ui::onChecked(RadioButton9, [this] { barPart.whenBuilt([this] { ui::check(RadioButton12); }); });
-    ui::onChecked(RadioButton10, [this] { barPart.whenBuilt([this] { ui::check(RadioButton13); }); });
-    ui::onChecked(RadioButton11, [this] { barPart.whenBuilt([this] { ui::check(RadioButton14); }); });
+    ui::onChecked(RadioButton9,
+                  [this] { barPart.whenBuilt([this] { ui::check(RadioButton12); }); });
+    ui::onChecked(RadioButton10,
+                  [this] { barPart.whenBuilt([this] { ui::check(RadioButton13); }); });
+    ui::onChecked(RadioButton11,
+                  [this] { barPart.whenBuilt([this] { ui::check(RadioButton14); }); });
 }
 
 void Tkoutei::connectBarPanelHandlers() {
@@ -339,10 +342,11 @@ bool Tkoutei::FormClose() {
         Button25Click();
     } catch (const std::exception& e) {
         ui::UserAttention attention;
-        const auto answer = QMessageBox::question(
-            this, QStringLiteral("Tarvelo"),
-            ui::japaneseOnly(QString::fromUtf8(e.what())) + QStringLiteral("\n\nこのまま終了しますか？"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const auto answer =
+            QMessageBox::question(this, QStringLiteral("Tarvelo"),
+                                  ui::japaneseOnly(QString::fromUtf8(e.what())) +
+                                      QStringLiteral("\n\nこのまま終了しますか？"),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) return false;
     }
     WorkSheet.clear();

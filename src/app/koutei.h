@@ -162,12 +162,13 @@ public:
     };
     PanelSteps panelSteps() const;
     void showPanelSteps(const PanelSteps& s);
-    void showLineColour(const QColor& c);  // the preview, swatch and arrowheads in the line's colour
-    void Button2Click();       // "書込" in date mode
-    void Button23Click();      // "書込" in column mode
-    void Button13Click();      // "NEXT" (hidden): the next bar's dates or columns
-    void Edit5Click();         // the column picker for the start column
-    void Edit6Click();         // the column picker for the end column
+    void showLineColour(
+        const QColor& c);  // the preview, swatch and arrowheads in the line's colour
+    void Button2Click();   // "書込" in date mode
+    void Button23Click();  // "書込" in column mode
+    void Button13Click();  // "NEXT" (hidden): the next bar's dates or columns
+    void Edit5Click();     // the column picker for the start column
+    void Edit6Click();     // the column picker for the end column
     void StringGrid2MouseUp(int column, int row);  // a name picked in the column letter table
     bool columnMode() const;                       // the bar panel draws by column names
     bars::BarRequest barRequest() const;           // the bar panel's request; throws bars::BarError

@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "automation/registry.h"
+#include "bars/arrowhead_pictures.h"
 #include "calculator/dentakukun.h"
 #include "chart/block_layout.h"
 #include "chart/chart_layout.h"
-#include "bars/arrowhead_pictures.h"
 #include "colours/colo.h"
 #include "core/column_name.h"
 #include "core/date_text.h"
@@ -402,13 +402,13 @@ void Tkoutei::writeBar(bool byColumns) {
     Button13Click();
     // Undoing the bar winds the dates or columns back too, while they still show where
     // this bar moved them; redoing moves them on again.
-    sheetview::addUndoStep(drawn, QStringLiteral("工程バー"),
-                           [panel = QPointer<Tkoutei>(this), from = stepped,
-                            to = panelSteps()](bool redone) {
-                               if (!panel) return;
-                               if (panel->panelSteps() == (redone ? from : to))
-                                   panel->showPanelSteps(redone ? to : from);
-                           });
+    sheetview::addUndoStep(
+        drawn, QStringLiteral("工程バー"),
+        [panel = QPointer<Tkoutei>(this), from = stepped, to = panelSteps()](bool redone) {
+            if (!panel) return;
+            if (panel->panelSteps() == (redone ? from : to))
+                panel->showPanelSteps(redone ? to : from);
+        });
 }
 
 Tkoutei::PanelSteps Tkoutei::panelSteps() const {

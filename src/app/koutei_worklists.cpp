@@ -152,10 +152,11 @@ void Tkoutei::N2Click() {
                                              QGuiApplication::clipboard()->text());
     if (leftOut > 0) {
         ui::UserAttention attention;
-        QMessageBox::warning(this, QStringLiteral("Tarvelo"),
-                             QStringLiteral("リストの最後の行より下になる %1 行は貼り付けませんでした。"
-                                            "入る分だけ貼り付けました。")
-                                 .arg(leftOut));
+        QMessageBox::warning(
+            this, QStringLiteral("Tarvelo"),
+            QStringLiteral("リストの最後の行より下になる %1 行は貼り付けませんでした。"
+                           "入る分だけ貼り付けました。")
+                .arg(leftOut));
     }
 }
 

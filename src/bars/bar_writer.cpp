@@ -22,8 +22,7 @@ constexpr int kLastColumn = 16384;
 
 double serialOf(const std::string& text, const char* field) {
     const auto d = core::tryParseDateText(text);
-    if (!d)
-        throw BarError(core::notADate(field, text));
+    if (!d) throw BarError(core::notADate(field, text));
     return static_cast<double>(core::toDaySerial(*d));
 }
 
@@ -204,7 +203,8 @@ BarResult writeBarByColumns(const automation::Worksheet& ws, const BarRequest& r
     // A line ends on the left edge of the column after the end column; the sheet has none
     // after its last.
     if (r.style == BarStyle::Line && r.endColumn >= kLastColumn)
-        throw BarError("終了列「" + r.endColumnName + "」はシートの最後の列です: 線はその右の列の端まで引くため、終了列は " +
+        throw BarError("終了列「" + r.endColumnName +
+                       "」はシートの最後の列です: 線はその右の列の端まで引くため、終了列は " +
                        core::columnName(kLastColumn - 1) +
                        " までです (a line cannot end at the sheet's last column)");
     const std::string afterEnd = core::columnName(r.endColumn + 1);

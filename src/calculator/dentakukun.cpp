@@ -9,8 +9,8 @@
 #include <QScreen>
 
 #include "core/atomic_file.h"
-#include "ui/screen_place.h"
 #include "ui/controls.h"
+#include "ui/screen_place.h"
 
 namespace calculator {
 

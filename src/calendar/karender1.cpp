@@ -13,8 +13,8 @@
 #include "calendar/era_date.h"
 #include "core/clock.h"
 #include "core/holidays.h"
-#include "ui/screen_place.h"
 #include "ui/controls.h"
+#include "ui/screen_place.h"
 
 namespace calendar {
 

@@ -6,8 +6,8 @@
 #include <QScreen>
 
 #include "core/palette.h"
-#include "ui/screen_place.h"
 #include "ui/controls.h"
+#include "ui/screen_place.h"
 
 namespace colours {
 

@@ -392,7 +392,8 @@ const LineShape* Worksheet::findShape(int id) const {
 
 void Worksheet::updateShape(int id, const std::function<void(LineShape&)>& change) {
     const auto it = newestFirst(shapes_, id);
-    if (it == shapes_.rend()) throw Error("この図形は削除されています (the shape no longer exists)");
+    if (it == shapes_.rend())
+        throw Error("この図形は削除されています (the shape no longer exists)");
     LineShape edited = *it;
     change(edited);
     edited.id = id;

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "core/palette.h"
-#include "sheetprint/cell_borders.h"
 #include "engine/geometry.h"
+#include "sheetprint/cell_borders.h"
 
 namespace sheetprint {
 
@@ -277,7 +277,6 @@ engine::CellRect usedArea(const engine::Worksheet& s) {
     }
     return {1, 1, lastRow, lastCol};
 }
-
 
 void paintArea(QPainter& p, const engine::Worksheet& s, const engine::CellRect& area) {
     const SheetGeometry g(s, area.bottom + 1, area.right + 1);

@@ -87,7 +87,8 @@ void RecordedEditCommand::undo() {
 
 std::vector<engine::CellAddress> RecordedEditCommand::labelsAlong(
     const engine::LineShape& line) const {
-    if (!engine::hasShape(after_.shapes, line.id) || engine::hasShape(before_.shapes, line.id)) return {};
+    if (!engine::hasShape(after_.shapes, line.id) || engine::hasShape(before_.shapes, line.id))
+        return {};
     constexpr double kSlack = 0.01;  // points
     const double left = std::min(line.x1, line.x2), right = std::max(line.x1, line.x2);
     std::vector<engine::CellAddress> out;

@@ -79,11 +79,12 @@ void SheetView::applyLayout() {
     geometry_.emplace(s, rows, columns);
     // Sections start at the default size; only those the sheet sizes otherwise (or did at
     // the last layout) are set, so a layout costs what the sheet sizes, not what is shown.
-    const auto last = [](const std::set<int>& hidden) { return hidden.empty() ? 0 : *hidden.rbegin(); };
-    sizedColumns_ = std::min(columns, std::max({sizedColumns_, s.customWidthColumns(),
-                                                last(s.hiddenColumns())}));
-    sizedRows_ =
-        std::min(rows, std::max({sizedRows_, s.customHeightRows(), last(s.hiddenRows())}));
+    const auto last = [](const std::set<int>& hidden) {
+        return hidden.empty() ? 0 : *hidden.rbegin();
+    };
+    sizedColumns_ = std::min(
+        columns, std::max({sizedColumns_, s.customWidthColumns(), last(s.hiddenColumns())}));
+    sizedRows_ = std::min(rows, std::max({sizedRows_, s.customHeightRows(), last(s.hiddenRows())}));
     for (int c = 0; c < sizedColumns_; ++c) setColumnWidth(c, s.columnPixels(c + 1));
     for (int r = 0; r < sizedRows_; ++r) setRowHeight(r, sheetprint::rowPixels(s.rowHeight(r + 1)));
     clearSpans();
@@ -147,8 +148,8 @@ void SheetView::mousePressEvent(QMouseEvent* e) {
 void SheetView::keyPressEvent(QKeyEvent* e) {
     if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && state() != EditingState) {
         if (selectedShape_) {
-            undo_->push(new DeleteShapeCommand(model_->sheet(), selectedShape_,
-                                               labelsOf(selectedShape_)));
+            undo_->push(
+                new DeleteShapeCommand(model_->sheet(), selectedShape_, labelsOf(selectedShape_)));
             selectedShape_ = 0;
             overlay_->update();
             return;

@@ -118,8 +118,9 @@ void WorkbookWindow::updateTitle() {
 
 void WorkbookWindow::showFailure(const QString& what, const std::exception& e) {
     ui::UserAttention attention;
-    QMessageBox::critical(this, QStringLiteral("Tarvelo"),
-                          what + QStringLiteral("\n") + ui::japaneseOnly(QString::fromUtf8(e.what())));
+    QMessageBox::critical(
+        this, QStringLiteral("Tarvelo"),
+        what + QStringLiteral("\n") + ui::japaneseOnly(QString::fromUtf8(e.what())));
 }
 
 bool WorkbookWindow::open() {

@@ -62,17 +62,17 @@ void installWorkbookWindows() {
     // The windows follow the instances for the rest of the program's life.
     static const automation::CreationListener listening = automation::onBuiltinApplicationCreated(
         [](const std::shared_ptr<engine::Application>& app) {
-        // The instance's own listeners must not own it: they hold it weakly.
-        std::weak_ptr<engine::Application> weak = app;
-        app->onVisibleChanged([weak](engine::Application& a) {
-            if (!a.visible()) return;
-            if (auto self = weak.lock())
-                for (const auto& book : a.workbooks()) show(book, self);
+            // The instance's own listeners must not own it: they hold it weakly.
+            std::weak_ptr<engine::Application> weak = app;
+            app->onVisibleChanged([weak](engine::Application& a) {
+                if (!a.visible()) return;
+                if (auto self = weak.lock())
+                    for (const auto& book : a.workbooks()) show(book, self);
+            });
+            app->onWorkbookAdded([weak](const std::shared_ptr<engine::Workbook>& book) {
+                if (auto self = weak.lock(); self && self->visible()) show(book, self);
+            });
         });
-        app->onWorkbookAdded([weak](const std::shared_ptr<engine::Workbook>& book) {
-            if (auto self = weak.lock(); self && self->visible()) show(book, self);
-        });
-    });
 }
 
 WorkbookWindow* windowFor(const engine::Workbook* book) {

@@ -1,8 +1,8 @@
 // Stepping down from stay-on-top, and the folders and places kept in the user's settings.
 #include "ui/dialogs.h"
 
-#include <QDir>
 #include <QAbstractFileIconProvider>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>

@@ -29,9 +29,9 @@ void WorkItemEditor::buildWorkItemEditor(QWidget* window) {
     Button4 = ui::button(Panel23, "Button4", {270, 4, 80, 25}, QStringLiteral("ボタン1"));
     Button29 = ui::button(Panel23, "Button29", {352, 4, 80, 25}, QStringLiteral("ボタン2"));
     Button30 = ui::button(Panel23, "Button30", {434, 4, 80, 25}, QStringLiteral("ボタン3"));
-    Label26 =
-        ui::label(Panel23, "Label26", {516, 13},
-                  QStringLiteral("▼　クリックして項目を\n選択できます。"), Qt::white, rgb(0x000080));
+    Label26 = ui::label(Panel23, "Label26", {516, 13},
+                        QStringLiteral("▼　クリックして項目を\n選択できます。"), Qt::white,
+                        rgb(0x000080));
     // One line of the hint is wider than the room right of the tabs at the enlarged size:
     // it wraps into two lines over the tabs' height instead of running off the window.
     Label26->setWordWrap(true);

@@ -118,10 +118,15 @@ private slots:
         QTest::addColumn<QString>("refuse");
         QTest::addColumn<QString>("startRow");  // the start row's caption
         QTest::addColumn<QString>("reason");
-        QTest::newRow("an engine error after the line was added")
-            << "EndArrowheadStyle" << "7" << "EndArrowheadStyle";
-        QTest::newRow("a row caption that is no row") << "" << "x" << "開始行「x」";
-        QTest::newRow("the chart's day row") << "" << "4" << "4 行目は1 段目の日付の行です";
+        QTest::newRow("an engine error after the line was added") << "EndArrowheadStyle"
+                                                                  << "7"
+                                                                  << "EndArrowheadStyle";
+        QTest::newRow("a row caption that is no row") << ""
+                                                      << "x"
+                                                      << "開始行「x」";
+        QTest::newRow("the chart's day row") << ""
+                                             << "4"
+                                             << "4 行目は1 段目の日付の行です";
     }
 
     void failedWriteLeavesNothing() {
@@ -193,7 +198,7 @@ private slots:
             k.Edit4->setText(label);
             QTest::mouseClick(k.Button2, Qt::LeftButton);
         };
-        draw("2021/4/5", "2021/4/9", 7, "幹線");   // label in I7
+        draw("2021/4/5", "2021/4/9", 7, "幹線");    // label in I7
         draw("2021/4/5", "2021/4/9", 9, "分電盤");  // label in I9
         draw("2021/4/5", "2021/4/9", 11, "照明");   // label in I11, then edited by hand
         sheet()->setText(engine::cellRect(11, 9), "照明器具");
@@ -205,8 +210,10 @@ private slots:
         const auto removeLine = [&](std::size_t index) {
             const engine::LineShape line = sheet()->shapes().at(index);
             const QPointF mid = (sheetprint::shapePoint(line.x1, line.y1) +
-                                 sheetprint::shapePoint(line.x2, line.y2)) / 2;
-            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, (mid + v->sheetOrigin()).toPoint());
+                                 sheetprint::shapePoint(line.x2, line.y2)) /
+                                2;
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                              (mid + v->sheetOrigin()).toPoint());
             QCOMPARE(v->selectedShape(), line.id);
             QTest::keyClick(v, Qt::Key_Delete);
         };

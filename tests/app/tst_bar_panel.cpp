@@ -97,8 +97,12 @@ private slots:
         QTest::newRow("end row 12") << false << "12"
                                     << "9"
                                     << "12" << false << false;
-        QTest::newRow("off a chart, 4 stays 4") << true << "4" << "4" << "4" << false << true;
-        QTest::newRow("off a chart, end row 1") << false << "1" << "9" << "1" << false << true;
+        QTest::newRow("off a chart, 4 stays 4") << true << "4"
+                                                << "4"
+                                                << "4" << false << true;
+        QTest::newRow("off a chart, end row 1") << false << "1"
+                                                << "9"
+                                                << "1" << false << true;
         for (const char* bad : {"", " ", "7.5", "-3", "E", "0"}) {
             QTest::addRow("start «%s» refused", bad) << true << bad << "9"
                                                      << "10" << true << false;
@@ -115,8 +119,7 @@ private slots:
         QFETCH(bool, message);
         QFETCH(bool, plainSheet);
         if (plainSheet) {
-            koutei->WorkBook =
-                automation::CreateObject("Excel.Application").Workbooks().Add();
+            koutei->WorkBook = automation::CreateObject("Excel.Application").Workbooks().Add();
             koutei->WorkSheet = koutei->WorkBook.Worksheets(1);
         }
         koutei->Button10->setText("9");

@@ -136,8 +136,8 @@ private slots:
         QTest::addColumn<QSize>("frame");
         QTest::addColumn<int>("next");
         const QPoint at(379, 457);
-        QTest::newRow("no frame yet") << at << QSize(608, 115) << QSize(608, 115)
-                                      << int(app::StartPlacing::Wait);
+        QTest::newRow("no frame yet")
+            << at << QSize(608, 115) << QSize(608, 115) << int(app::StartPlacing::Wait);
         QTest::newRow("framed") << at << QSize(608, 115) << QSize(610, 142)
                                 << int(app::StartPlacing::Again);
         QTest::newRow("moved") << QPoint(10, 10) << QSize(608, 115) << QSize(610, 142)
@@ -406,7 +406,8 @@ private slots:
         QTest::newRow("off the right") << QRect(900, 100, 704, 394) << screen << QPoint(662, 100);
         QTest::newRow("off the bottom right")
             << QRect(900, 600, 704, 394) << screen << QPoint(662, 374);
-        QTest::newRow("above a top panel") << QRect(10, 5, 300, 200) << belowPanel << QPoint(10, 27);
+        QTest::newRow("above a top panel")
+            << QRect(10, 5, 300, 200) << belowPanel << QPoint(10, 27);
         QTest::newRow("off the left") << QRect(-48, 300, 300, 200) << screen << QPoint(0, 300);
         QTest::newRow("larger than the area")
             << QRect(300, 300, 1500, 900) << screen << QPoint(0, 0);
@@ -433,11 +434,15 @@ private slots:
             << "XML が壊れています (使えない文字 U+001B (offset 398))"
             << "XML が壊れています (使えない文字 U+001B)";
         QTest::newRow("a suffix and a path stay")
-            << "古い形式 (.xls) のファイル (/tmp/a b.xlsx) です" << "古い形式 (.xls) のファイル (/tmp/a b.xlsx) です";
-        QTest::newRow("two lines") << "描けませんでした。\n行「x」は使えません (row out of the sheet)"
-                                   << "描けませんでした。\n行「x」は使えません";
-        QTest::newRow("no parentheses") << "保存しました" << "保存しました";
-        QTest::newRow("a lone bracket") << "a) b (" << "a) b (";
+            << "古い形式 (.xls) のファイル (/tmp/a b.xlsx) です"
+            << "古い形式 (.xls) のファイル (/tmp/a b.xlsx) です";
+        QTest::newRow("two lines")
+            << "描けませんでした。\n行「x」は使えません (row out of the sheet)"
+            << "描けませんでした。\n行「x」は使えません";
+        QTest::newRow("no parentheses") << "保存しました"
+                                        << "保存しました";
+        QTest::newRow("a lone bracket") << "a) b ("
+                                        << "a) b (";
     }
     void japaneseOnly() {
         QFETCH(QString, message);
@@ -460,7 +465,8 @@ private slots:
                                                                   .arg(k.height())));
         k.returnToNormalSize();
         k.move(area.right() - 100, area.bottom() - 40);
-        for (QDialog* d : std::initializer_list<QDialog*>{&p->karender1, &p->dentakukun, &p->colo}) {
+        for (QDialog* d :
+             std::initializer_list<QDialog*>{&p->karender1, &p->dentakukun, &p->colo}) {
             d->show();
             QVERIFY2(area.contains(d->frameGeometry()), qPrintable(d->objectName()));
             d->hide();

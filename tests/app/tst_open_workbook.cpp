@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "app/koutei.h"
-#include "calendar/karender1.h"
 #include "automation/builtin/builtin_engine.h"
+#include "calendar/karender1.h"
 #include "chart/chart_generator.h"
 #include "engine/workbook.h"
 #include "sheetview/workbook_window.h"
@@ -152,8 +152,9 @@ private slots:
         const QString column = koutei->Edit5->text();
         QTest::mouseClick(koutei->Button23, Qt::LeftButton);
         QCOMPARE(driver.texts.size(), 2);
-        QVERIFY2(driver.texts[1].contains("描く先のブックがありません"), qPrintable(driver.texts[1]));
-        QCOMPARE(koutei->Edit5->text(), column);  // not advanced
+        QVERIFY2(driver.texts[1].contains("描く先のブックがありません"),
+                 qPrintable(driver.texts[1]));
+        QCOMPARE(koutei->Edit5->text(), column);              // not advanced
         QTest::mouseClick(koutei->Button22, Qt::LeftButton);  // 更新 lists nothing
         QCOMPARE(koutei->ListBox1->count(), 0);
         QCOMPARE(driver.texts.size(), 2);

@@ -101,10 +101,10 @@ private slots:
         QTest::newRow("built-in, kept") << "builtin" << true << true << "";
         QTest::newRow("built-in, not kept") << "builtin" << false << false << "";
         QTest::newRow("through a recorder") << "recorder" << true << true << "";
-        QTest::newRow("failure after the line") << "EndArrowheadStyle" << true << false
-                                                << "EndArrowheadStyle";
-        QTest::newRow("start before the chart") << "builtin" << true << false
-                                                << "表の期間は 2021/04/01 から 2021/06/05 までです";
+        QTest::newRow("failure after the line")
+            << "EndArrowheadStyle" << true << false << "EndArrowheadStyle";
+        QTest::newRow("start before the chart")
+            << "builtin" << true << false << "表の期間は 2021/04/01 から 2021/06/05 までです";
     }
 
     void drawBarKeepsOrTakesBack() {
@@ -116,8 +116,9 @@ private slots:
         automation::FaultPlan plan;
         if (engine != "builtin" && engine != "recorder") plan.refuseMember = engine.toStdString();
         automation::ScopedEngine use(
-            engine == "recorder" ? automation::recordingEngine(automation::builtinEngine(), log)
-                                 : automation::faultInjectingEngine(automation::builtinEngine(), plan));
+            engine == "recorder"
+                ? automation::recordingEngine(automation::builtinEngine(), log)
+                : automation::faultInjectingEngine(automation::builtinEngine(), plan));
         auto refs = makeChart(1);
         const auto sheet = automation::builtinModel(refs.WorkSheet);
         BarRequest r;
@@ -125,9 +126,9 @@ private slots:
         r.endDate = "2021/4/7";
         r.label = "配線工事";
         try {
-            const auto record = bars::drawBar(refs.WorkSheet, r, false,
-                                              keep ? automation::Keep::Record
-                                                   : automation::Keep::Nothing);
+            const auto record =
+                bars::drawBar(refs.WorkSheet, r, false,
+                              keep ? automation::Keep::Record : automation::Keep::Nothing);
             QVERIFY2(failure.isEmpty(), "drew what should fail");
             QCOMPARE(!record.empty(), recorded);
             QCOMPARE(sheet->shapes().size(), std::size_t(1));
@@ -337,14 +338,21 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("start not a date") << true << "start" << "4月5日"
+        QTest::newRow("start not a date") << true << "start"
+                                          << "4月5日"
                                           << "開始日「4月5日」は日付ではありません";
-        QTest::newRow("end not a date") << true << "end" << "4月5日"
+        QTest::newRow("end not a date") << true << "end"
+                                        << "4月5日"
                                         << "終了日「4月5日」は日付ではありません";
-        QTest::newRow("column name") << false << "start" << "4月5日"
+        QTest::newRow("column name") << false << "start"
+                                     << "4月5日"
                                      << "列名「4月5日」は列の名前ではありません";
-        QTest::newRow("start empty") << true << "start" << "" << "開始日が空です";
-        QTest::newRow("end of blanks") << true << "end" << " \u3000" << "終了日が空です";
+        QTest::newRow("start empty") << true << "start"
+                                     << ""
+                                     << "開始日が空です";
+        QTest::newRow("end of blanks") << true << "end"
+                                       << " \u3000"
+                                       << "終了日が空です";
     }
 
     void refused() {
@@ -378,28 +386,37 @@ private slots:
         QTest::addColumn<int>("startRow");
         QTest::addColumn<int>("endRow");
         QTest::addColumn<QString>("reason");  // empty: drawn
-        QTest::newRow("the day row") << 1 << false << "2021/4/5" << "2021/4/9" << 4 << 4
-                                     << "4 行目は1 段目の日付の行です";
-        QTest::newRow("the month row") << 3 << false << "2021/4/5" << "2021/4/9" << 3 << 3
-                                       << "3 行目は1 段目の月の行です";
+        QTest::newRow("the day row") << 1 << false << "2021/4/5"
+                                     << "2021/4/9" << 4 << 4 << "4 行目は1 段目の日付の行です";
+        QTest::newRow("the month row") << 3 << false << "2021/4/5"
+                                       << "2021/4/9" << 3 << 3 << "3 行目は1 段目の月の行です";
         QTest::newRow("block 2's day row as the end row")
-            << 2 << false << "2021/4/5" << "2021/4/9" << 27 << 29 << "29 行目は2 段目の日付の行です";
-        QTest::newRow("block 3's weekday row") << 3 << false << "2021/8/1" << "2021/8/9" << 38
-                                               << 38 << "38 行目は3 段目の曜日の行です";
-        QTest::newRow("below the chart") << 1 << false << "2021/4/5" << "2021/4/9" << 70 << 70
-                                         << "70 行目は工程表の最後の項目の行 (52 行目) より下です";
-        QTest::newRow("a title row") << 1 << false << "2021/4/5" << "2021/4/9" << 2 << 2
-                                     << "2 行目は工程表の上の見出しの行です";
+            << 2 << false << "2021/4/5"
+            << "2021/4/9" << 27 << 29 << "29 行目は2 段目の日付の行です";
+        QTest::newRow("block 3's weekday row")
+            << 3 << false << "2021/8/1"
+            << "2021/8/9" << 38 << 38 << "38 行目は3 段目の曜日の行です";
+        QTest::newRow("below the chart")
+            << 1 << false << "2021/4/5"
+            << "2021/4/9" << 70 << 70 << "70 行目は工程表の最後の項目の行 (52 行目) より下です";
+        QTest::newRow("a title row")
+            << 1 << false << "2021/4/5"
+            << "2021/4/9" << 2 << 2 << "2 行目は工程表の上の見出しの行です";
         QTest::newRow("continued from row 22 onto row 56")
-            << 3 << false << "2021/4/5" << "2022/1/1" << 22 << 22 << "56 行目は工程表の最後";
+            << 3 << false << "2021/4/5"
+            << "2022/1/1" << 22 << 22 << "56 行目は工程表の最後";
         QTest::newRow("a slanted bar continued onto block 3's weekday row")
-            << 3 << false << "2021/6/1" << "2021/6/8" << 18 << 22 << "38 行目は3 段目の曜日の行です";
-        QTest::newRow("the last item row of a block") << 3 << false << "2021/4/5" << "2021/4/9"
-                                                      << 18 << 18 << "";
-        QTest::newRow("column mode on the day row") << 1 << true << "C" << "F" << 4 << 4
-                                                    << "4 行目は1 段目の日付の行です";
-        QTest::newRow("column mode, row 6") << 1 << true << "C" << "F" << 6 << 6 << "";
-        QTest::newRow("column mode off a chart, row 1") << 0 << true << "C" << "F" << 1 << 1 << "";
+            << 3 << false << "2021/6/1"
+            << "2021/6/8" << 18 << 22 << "38 行目は3 段目の曜日の行です";
+        QTest::newRow("the last item row of a block") << 3 << false << "2021/4/5"
+                                                      << "2021/4/9" << 18 << 18 << "";
+        QTest::newRow("column mode on the day row")
+            << 1 << true << "C"
+            << "F" << 4 << 4 << "4 行目は1 段目の日付の行です";
+        QTest::newRow("column mode, row 6") << 1 << true << "C"
+                                            << "F" << 6 << 6 << "";
+        QTest::newRow("column mode off a chart, row 1") << 0 << true << "C"
+                                                        << "F" << 1 << 1 << "";
     }
     void calendarRowsRefused() {
         QFETCH(int, divisions);

@@ -363,10 +363,13 @@ private slots:
         const QByteArray r("\xef\xbf\xbd");
         QTest::newRow("japanese and symbols stand")
             << QString("工程表 ①～㈱ 1/2").toUtf8() << QString("工程表 ①～㈱ 1/2").toUtf8();
-        QTest::newRow("title escape") << QByteArray("\x1b]0;owned\x07x") << r + "]0;owned" + r + "x";
+        QTest::newRow("title escape")
+            << QByteArray("\x1b]0;owned\x07x") << r + "]0;owned" + r + "x";
         QTest::newRow("forged line") << QByteArray("a\n2\tb\r") << "a" + r + "2" + r + "b" + r;
-        QTest::newRow("C1 control sequence introducer")
-            << QByteArray("a\xc2\x9b" "2J") << "a" + r + "2J";
+        QTest::newRow("C1 control sequence introducer") << QByteArray(
+                                                               "a\xc2\x9b"
+                                                               "2J")
+                                                        << "a" + r + "2J";
         QTest::newRow("DEL") << QByteArray("a\x7f") << "a" + r;
         QTest::newRow("not UTF-8") << QByteArray("a\xff\xe5\xb7") << "a" + r + r;
         QTest::newRow("no length limit") << QByteArray(200, 'x') << QByteArray(200, 'x');

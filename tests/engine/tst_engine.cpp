@@ -141,14 +141,22 @@ private slots:
         QTest::newRow("general fraction") << 0.25 << "General"
                                           << "0.25";
         // The 1900 date system counts a 1900/02/29 that never was: day 1 is 1900/01/01.
-        QTest::newRow("day 0") << 0.0 << "yyyy/m/d" << "1900/1/0";
-        QTest::newRow("day 1") << 1.0 << "yyyy/m/d" << "1900/1/1";
-        QTest::newRow("day 59") << 59.0 << "yyyy/mm/dd" << "1900/02/28";
-        QTest::newRow("day 60, the day that never was") << 60.0 << "yyyy/m/d" << "1900/2/29";
-        QTest::newRow("day 61") << 61.0 << "yyyy/m/d" << "1900/3/1";
-        QTest::newRow("past the last day") << 2958466.0 << "yyyy/m/d" << "########";
-        QTest::newRow("1e300") << 1e300 << "yyyy/m/d" << "########";
-        QTest::newRow("negative") << -1.0 << "yyyy/m/d" << "########";
+        QTest::newRow("day 0") << 0.0 << "yyyy/m/d"
+                               << "1900/1/0";
+        QTest::newRow("day 1") << 1.0 << "yyyy/m/d"
+                               << "1900/1/1";
+        QTest::newRow("day 59") << 59.0 << "yyyy/mm/dd"
+                                << "1900/02/28";
+        QTest::newRow("day 60, the day that never was") << 60.0 << "yyyy/m/d"
+                                                        << "1900/2/29";
+        QTest::newRow("day 61") << 61.0 << "yyyy/m/d"
+                                << "1900/3/1";
+        QTest::newRow("past the last day") << 2958466.0 << "yyyy/m/d"
+                                           << "########";
+        QTest::newRow("1e300") << 1e300 << "yyyy/m/d"
+                               << "########";
+        QTest::newRow("negative") << -1.0 << "yyyy/m/d"
+                                  << "########";
         // An exponent is a number's, not the era year's: no date comes of it.
         QTest::newRow("scientific") << 44287.0 << "0.00E+00"
                                     << "44287";

@@ -226,8 +226,9 @@ private slots:
     // be alone, whether it lies beyond, before or on the edges found for the others, and
     // across a hidden row and a column of no width.
     void lineAnchorsAmongMany() {
-        const QList<QList<double>> lines{{500, 400, 800, 900}, {10, 5, 20, 6},     {54, 27, 60, 40},
-                                         {0, 0, 3000, 13.5},  {200, 300, 100, 20}, {54, 13.5, 55, 14}};
+        const QList<QList<double>> lines{{500, 400, 800, 900}, {10, 5, 20, 6},
+                                         {54, 27, 60, 40},     {0, 0, 3000, 13.5},
+                                         {200, 300, 100, 20},  {54, 13.5, 55, 14}};
         const auto sized = [](Workbook& wb) {
             wb.sheet(1)->setColumnWidth(2, 2, 0);
             wb.sheet(1)->setRowHidden(3, true);
@@ -352,11 +353,10 @@ private slots:
         QTest::newRow("a directory count the file cannot hold") << miscounted << "壊れて";
         // Names that would climb out of the folder the package is unpacked in, hold a
         // control character, or name one part twice.
-        for (const char* name : {"../../../../escaped.txt", "/absolute.txt", "C:\\Windows\\evil.txt",
-                                 "xl/../../evil.xml", "xl/./a.xml", "xl//a.xml", "C:evil.xml",
-                                 "xl/\x1b[2J.xml"})
-            QTest::newRow(name) << zipped({{"a.xml", "<a/>"}, {name, "x"}})
-                                << "は使えません";
+        for (const char* name :
+             {"../../../../escaped.txt", "/absolute.txt", "C:\\Windows\\evil.txt",
+              "xl/../../evil.xml", "xl/./a.xml", "xl//a.xml", "C:evil.xml", "xl/\x1b[2J.xml"})
+            QTest::newRow(name) << zipped({{"a.xml", "<a/>"}, {name, "x"}}) << "は使えません";
         QTest::newRow("names differing in case only")
             << zipped({{"xl/workbook.xml", "<a/>"}, {"XL/WORKBOOK.XML", "<b/>"}}) << "重複";
     }

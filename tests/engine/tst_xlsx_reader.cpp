@@ -404,15 +404,16 @@ private slots:
         QTest::newRow("an encoded surrogate")
             << inSheet("<c r=\"A1\" t=\"inlineStr\"><is><t>\xed\xa0\x80</t></is></c>")
             << "UTF-8 ではない";
-        QTest::newRow("a control character")
-            << inSheet("<c r=\"A1\" t=\"inlineStr\"><is><t>a\x01" "b</t></is></c>") << "U+0001";
+        QTest::newRow("a control character") << inSheet(
+                                                    "<c r=\"A1\" t=\"inlineStr\"><is><t>a\x01"
+                                                    "b</t></is></c>")
+                                             << "U+0001";
         QTest::newRow("&#0; in a text")
-            << inSheet("<c r=\"A1\" t=\"inlineStr\"><is><t>ab&#0;cd</t></is></c>")
-            << "参照 U+0000";
+            << inSheet("<c r=\"A1\" t=\"inlineStr\"><is><t>ab&#0;cd</t></is></c>") << "参照 U+0000";
         QTest::newRow("&#xD800; in a shared string")
-            << row(withParts(good, {{"xl/sharedStrings.xml",
-                                     replaced(parts.at("xl/sharedStrings.xml"), "second",
-                                              "&#xD800;")}}))
+            << row(withParts(good,
+                             {{"xl/sharedStrings.xml",
+                               replaced(parts.at("xl/sharedStrings.xml"), "second", "&#xD800;")}}))
             << "参照 U+D800";
         QTest::newRow("&#x110000; in an attribute")
             << row(withParts(good, {{"xl/workbook.xml",
@@ -427,14 +428,14 @@ private slots:
         // another kind: the sheet's shapes would be written over it.
         const std::string sheetRels = parts.at("xl/worksheets/_rels/sheet1.xml.rels");
         QTest::newRow("a drawing relationship to the sheet itself")
-            << row(withParts(good, {{"xl/worksheets/_rels/sheet1.xml.rels",
-                                     replaced(sheetRels, "../drawings/drawing1.xml",
-                                              "sheet1.xml")}}))
+            << row(withParts(good,
+                             {{"xl/worksheets/_rels/sheet1.xml.rels",
+                               replaced(sheetRels, "../drawings/drawing1.xml", "sheet1.xml")}}))
             << "図形の部品ではない";
         QTest::newRow("a drawing relationship to the styles")
-            << row(withParts(good, {{"xl/worksheets/_rels/sheet1.xml.rels",
-                                     replaced(sheetRels, "../drawings/drawing1.xml",
-                                              "../styles.xml")}}))
+            << row(withParts(good,
+                             {{"xl/worksheets/_rels/sheet1.xml.rels",
+                               replaced(sheetRels, "../drawings/drawing1.xml", "../styles.xml")}}))
             << "図形の部品ではない";
     }
 
@@ -457,7 +458,8 @@ private slots:
         QVERIFY(xlsx::xmlCharacterFault("<a><!-- &#0; --><![CDATA[&#xD800;]]>&#x1F600;&#9;</a>")
                     .empty());
         QVERIFY(xlsx::xmlCharacterFault("\xEF\xBB\xBF<a>\xe5\xb7\xa5&amp;&#12354;</a>").empty());
-        const std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>工\U0001F600</a>";
+        const std::u16string text =
+            u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>工\U0001F600</a>";
         std::string le("\xFF\xFE"), be("\xFE\xFF");
         for (char16_t c : text) {
             le += static_cast<char>(c & 0xFF), le += static_cast<char>(c >> 8);
@@ -483,7 +485,8 @@ private slots:
         };
         QTest::newRow("63 levels are computed") << text(63) << false << "x";
         QTest::newRow("65 levels are not") << text(65) << false << "";
-        QTest::newRow("typed: 16,000 A( after =") << QByteArray("A(").repeated(16000) << false << "";
+        QTest::newRow("typed: 16,000 A( after =")
+            << QByteArray("A(").repeated(16000) << false << "";
         QTest::newRow("read, edited over and undone: 1,000,000 levels")
             << QByteArray("A(").repeated(1000000) + "1" + QByteArray(")").repeated(1000000) << true
             << "7";
@@ -495,9 +498,10 @@ private slots:
         std::shared_ptr<Worksheet> sheet;
         std::shared_ptr<Workbook> book;
         if (fromFile) {
-            book = xlsx::readWorkbook(packageWithSheet("<row r=\"1\"><c r=\"A1\"><f>" +
-                                                       formula.toStdString() + "</f><v>7</v></c></row>"),
-                                      "deep.xlsx");
+            book = xlsx::readWorkbook(
+                packageWithSheet("<row r=\"1\"><c r=\"A1\"><f>" + formula.toStdString() +
+                                 "</f><v>7</v></c></row>"),
+                "deep.xlsx");
             sheet = book->sheet(1);
             const Cell before = sheet->cellAt(1, 1);
             sheet->setText(cellRect(1, 1), "edited");

@@ -169,11 +169,14 @@ private slots:
         QTest::addColumn<QString>("cell");   // a cell given a value
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("columns");
-        QTest::newRow("a title merged over A1:AZ1") << "A1:AZ1" << "A1" << 100 << 72;
-        QTest::newRow("a merge over the whole sheet") << "A1:XFD1048576" << "A1" << engine::kMaxRows
-                                                      << engine::kMaxColumns;
-        QTest::newRow("a cell at the far corner") << "" << "XFD1048576" << engine::kMaxRows
-                                                  << engine::kMaxColumns;
+        QTest::newRow("a title merged over A1:AZ1") << "A1:AZ1"
+                                                    << "A1" << 100 << 72;
+        QTest::newRow("a merge over the whole sheet")
+            << "A1:XFD1048576"
+            << "A1" << engine::kMaxRows << engine::kMaxColumns;
+        QTest::newRow("a cell at the far corner")
+            << ""
+            << "XFD1048576" << engine::kMaxRows << engine::kMaxColumns;
     }
     void farMergesAndCells() {
         QFETCH(QString, merge);

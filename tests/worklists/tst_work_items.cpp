@@ -176,7 +176,7 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("cells");  // "row,col=text" after the paste
-        QTest::addColumn<int>("leftOut");         // lines below the last row
+        QTest::addColumn<int>("leftOut");        // lines below the last row
         QTest::newRow("three lines into column 3: the second fields dropped")
             << "x\ty\r\nz\tw\r\nq\tr\r\n"
             << 3 << 1 << QStringList{"1,3=x", "2,3=z", "3,3=q", "1,2="} << 0;
@@ -185,9 +185,9 @@ private slots:
             << 0 << 0 << QStringList{"0,0=x", "0,1=y", "1,0=z", "1,1=w"} << 0;
         QTest::newRow("a single word, no line end")
             << "配線工事" << 1 << 2 << QStringList{"2,1=配線工事"} << 0;
-        QTest::newRow("rows beyond the list dropped") << "x\r\ny\r\nz\r\n"
-                                                      << 0 << 12 << QStringList{"12,0=x", "13,0=y"}
-                                                      << 1;
+        QTest::newRow("rows beyond the list dropped")
+            << "x\r\ny\r\nz\r\n"
+            << 0 << 12 << QStringList{"12,0=x", "13,0=y"} << 1;
         QTest::newRow("three lines of two fields beyond, no last line end")
             << "a\tb\r\nc\td\r\ne\tf\r\ng\th" << 2 << 12 << QStringList{"12,2=a", "13,3=d"} << 2;
     }
@@ -230,9 +230,9 @@ private slots:
         k.PopupMenu1->close();
         QCOMPARE(worklists::cellText(k.StringGrid1, 13, 1), QString("二"));
         QCOMPARE(driver.texts.size(), 1);
-        QVERIFY2(driver.texts[0].contains("2 行は貼り付けませんでした"), qPrintable(driver.texts[0]));
+        QVERIFY2(driver.texts[0].contains("2 行は貼り付けませんでした"),
+                 qPrintable(driver.texts[0]));
     }
-
 
     void listsSurviveARestart() {
         Tkoutei& k = *koutei;

@@ -1,9 +1,9 @@
 // The options of a bar are the plan's columns: one table of names and what each sets.
 #include "bar_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -172,8 +172,7 @@ void draw(const Canvas& c, BarSpec spec) {
     if (spec.columns) {
         for (auto* name : {&r.startColumnName, &r.endColumnName}) {
             const auto n = bars::typedColumn(*name);
-            if (!n)
-                throw std::runtime_error("列名「" + *name + "」は列の名前ではありません");
+            if (!n) throw std::runtime_error("列名「" + *name + "」は列の名前ではありません");
             (name == &r.startColumnName ? r.startColumn : r.endColumn) = *n;
         }
     } else {
@@ -269,7 +268,8 @@ int barsCommand(const std::vector<std::string>& args) {
         if (!bytes) return failed("計画「" + t.plan + "」が見つかりません (no such plan file)");
         const auto records = parseCsv(planText(*bytes));
         if (records.size() < 2)
-            return failed("計画「" + t.plan + "」に描くバーがありません: 何も書きませんでした "
+            return failed("計画「" + t.plan +
+                          "」に描くバーがありません: 何も書きませんでした "
                           "(the plan holds no bar; nothing written)");
         const auto& header = records.front().fields;
         for (std::size_t k = 0; k < header.size(); ++k) {

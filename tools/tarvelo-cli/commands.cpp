@@ -32,8 +32,7 @@ main window's input fields would hold them.
   --help               この説明 / this text
 
 )"},
-    {"info",
-     [](const std::vector<std::string>& a, const char*) { return infoCommand(a); },
+    {"info", [](const std::vector<std::string>& a, const char*) { return infoCommand(a); },
      R"(  tarvelo-cli info FILE.xlsx
 )",
      R"(info    ブックのシートを順に表示し、工程表のシートには縦割数と最初と最後の日を添えます。
@@ -46,15 +45,13 @@ main window's input fields would hold them.
      R"(pdf     既存のブックのシート (既定は最初のシート) をそのページ設定で PDF に印刷します。
         Prints a sheet of an existing workbook (the first by default) with its page set-up.
 )"},
-    {"resave",
-     [](const std::vector<std::string>& a, const char*) { return resaveCommand(a); },
+    {"resave", [](const std::vector<std::string>& a, const char*) { return resaveCommand(a); },
      R"(  tarvelo-cli resave FILE.xlsx --output OUT.xlsx
 )",
      R"(resave  ブックを開いてそのまま保存し直します (読み書きの確認用)。
         Opens the workbook and saves it again unchanged (a round trip, for checks).
 )"},
-    {"bar",
-     [](const std::vector<std::string>& a, const char*) { return barCommand(a); },
+    {"bar", [](const std::vector<std::string>& a, const char*) { return barCommand(a); },
      R"(  tarvelo-cli bar FILE.xlsx --output OUT.xlsx (--from DATE --to DATE | --from-column NAME
       --to-column NAME) --row N [bar options] [--sheet NAME] [--divisions N]
 )",
@@ -72,8 +69,7 @@ main window's input fields would hold them.
         日付で描くには工程表のシートが要ります (縦割数はシートから読むか --divisions)。
         Date-mode bars need a chart sheet (its division count is read, or --divisions).
 )"},
-    {"bars",
-     [](const std::vector<std::string>& a, const char*) { return barsCommand(a); },
+    {"bars", [](const std::vector<std::string>& a, const char*) { return barsCommand(a); },
      R"(  tarvelo-cli bars FILE.xlsx --plan PLAN.csv --output OUT.xlsx [--sheet NAME] [--divisions N]
 )",
      R"(bars    計画 (CSV) の 1 行ごとに 1 本描きます。1 行目は列名 (上のオプション名からダッシュを
@@ -83,7 +79,8 @@ main window's input fields would hold them.
 )"},
 }};
 
-const char* const kFooter = R"(終了コード / exit status: 0 保存した / saved; 1 作成に失敗 (理由を標準エラーへ) / the chart
+const char* const kFooter =
+    R"(終了コード / exit status: 0 保存した / saved; 1 作成に失敗 (理由を標準エラーへ) / the chart
 failed (reason on standard error); 2 使い方の誤り / usage error. info, pdf, resave, bar, bars: 1 はブックを読めない、書けない、
 またはバーを描けない (理由を標準エラーへ) / 1 the workbook could not be read or written or a bar
 not drawn (reason on standard error). 失敗したときは既存の

@@ -48,7 +48,9 @@ Printer::Printer(const char* argv0) {
 
 std::string Printer::pdf(const automation::Worksheet& sheet) const {
     const auto model = automation::builtinModel(sheet);
-    if (!model) throw std::runtime_error("印刷できるのは組み込みエンジンのシートです (not a built-in sheet)");
+    if (!model)
+        throw std::runtime_error(
+            "印刷できるのは組み込みエンジンのシートです (not a built-in sheet)");
     return module_->printPdf(*model);
 }
 

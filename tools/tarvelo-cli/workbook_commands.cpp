@@ -85,8 +85,8 @@ int infoCommand(const std::vector<std::string>& args) {
             std::string line = std::to_string(i) + "\t" + core::printable(std::string(sheet.Name));
             if (const auto layout = chart::detectChartLayout(sheet))
                 line += "\t工程表 (chart): 縦割数 " + std::to_string(layout->divisions) + ", " +
-                        core::formatDateShort(core::fromDaySerial(
-                            static_cast<core::DaySerial>(layout->firstDay))) +
+                        core::formatDateShort(
+                            core::fromDaySerial(static_cast<core::DaySerial>(layout->firstDay))) +
                         " - " +
                         core::formatDateShort(
                             core::fromDaySerial(static_cast<core::DaySerial>(layout->lastDay)));

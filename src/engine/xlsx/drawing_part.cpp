@@ -38,7 +38,8 @@ public:
     // The 0-based column or row holding `emu`, and how far into it; past the last, the
     // last one. A column or row of no size holds nothing.
     Marker locate(std::int64_t emu) {
-        while (static_cast<int>(ends_.size()) < limit_ - 1 && (ends_.empty() || ends_.back() <= emu))
+        while (static_cast<int>(ends_.size()) < limit_ - 1 &&
+               (ends_.empty() || ends_.back() <= emu))
             ends_.push_back((ends_.empty() ? 0 : ends_.back()) +
                             sizeOf_(static_cast<int>(ends_.size()) + 1));
         const auto it = std::upper_bound(ends_.begin(), ends_.end(), emu);

@@ -2,8 +2,8 @@
 // elements the model covers written anew (worksheet_part.cpp's writers) in the schema's
 // order, and the rows written from the model (worksheet_rows.cpp).
 #include <algorithm>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 
 #include "engine/geometry.h"
 #include "engine/worksheet.h"

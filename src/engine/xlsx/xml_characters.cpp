@@ -79,7 +79,8 @@ std::string fromUtf16(std::string_view s, bool bigEndian, std::string& fault) {
     out.reserve(s.size());
     for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
         const auto unit = [&](std::size_t k) {
-            const auto a = static_cast<unsigned char>(s[k]), b = static_cast<unsigned char>(s[k + 1]);
+            const auto a = static_cast<unsigned char>(s[k]),
+                       b = static_cast<unsigned char>(s[k + 1]);
             return static_cast<char32_t>(bigEndian ? a << 8 | b : b << 8 | a);
         };
         char32_t c = unit(i);
