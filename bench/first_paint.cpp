@@ -28,13 +28,14 @@ public:
         if (e->type() == QEvent::Paint && !done_) {
             done_ = true;
             QTimer::singleShot(0, [this] {
-                std::printf("first paint after %.2f ms in-process\n", clock_.nsecsElapsed() / 1e6);
+                std::printf("first paint after %.2f ms in-process\n",
+                            static_cast<double>(clock_.nsecsElapsed()) / 1e6);
                 if (!built_) end();
                 // Queued after the window's own build of its later panels.
                 QTimer::singleShot(0, [this] {
                     if (built_())
                         std::printf("panels built after %.2f ms in-process\n",
-                                    clock_.nsecsElapsed() / 1e6);
+                                    static_cast<double>(clock_.nsecsElapsed()) / 1e6);
                     end();
                 });
             });

@@ -65,8 +65,8 @@ void Tkoutei::buildBar() {
     Button23->resize(Button2->width(), Button23->height());
     for (auto* i : startArrowheads) i->move(93, 48);
     for (auto* i : endArrowheads) i->move(268, 47);
-    startArrowheads[sy1 - 1]->show();
-    endArrowheads[sy2 - 1]->show();
+    startArrowheads[static_cast<std::size_t>(sy1 - 1)]->show();
+    endArrowheads[static_cast<std::size_t>(sy2 - 1)]->show();
     Edit2->clear();
     Edit3->clear();
     Edit4->clear();

@@ -167,8 +167,9 @@ OwnFileBytes readOwnFileBytes(const QString& path, const QString& what) {
 void writeOwnFile(const QString& path, const QByteArray& bytes, const QString& what) {
     QDir().mkpath(QFileInfo(path).absolutePath());  // the user's folder on a first save
     try {
-        core::writeFileAtomically(path.toStdString(),
-                                  std::string_view(bytes.constData(), bytes.size()));
+        core::writeFileAtomically(
+            path.toStdString(),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     } catch (const core::FileError& e) {
         throw std::runtime_error(QStringLiteral("%1を保存できません: %2")
                                      .arg(what, QString::fromUtf8(e.what()))

@@ -78,13 +78,14 @@ void BarPanel::buildBarPanel(QWidget* window) {
     Edit4->setAlignment(Qt::AlignCenter);
 
     Arrowheads starts, ends;
-    for (int s = 0; s < kArrowheadStyles; ++s) {
-        const QByteArray start = "Image" + QByteArray::number(4 + s);
-        const QByteArray end = "Image" + QByteArray::number(10 + s);
+    for (int style = 1; style <= kArrowheadStyles; ++style) {
+        const auto s = static_cast<std::size_t>(style - 1);
+        const QByteArray start = "Image" + QByteArray::number(3 + style);
+        const QByteArray end = "Image" + QByteArray::number(9 + style);
         starts[s] =
-            ui::image(Panel2, start.constData(), {93, 48, 40, 16}, arrowheadPicture(s + 1, true));
+            ui::image(Panel2, start.constData(), {93, 48, 40, 16}, arrowheadPicture(style, true));
         ends[s] =
-            ui::image(Panel2, end.constData(), {268, 47, 40, 16}, arrowheadPicture(s + 1, false));
+            ui::image(Panel2, end.constData(), {268, 47, 40, 16}, arrowheadPicture(style, false));
         starts[s]->hide();
         ends[s]->hide();
     }

@@ -39,8 +39,9 @@ QString readTaxRate(const QString& path) {
 void writeTaxRate(const QString& path, const QString& rate) {
     const QByteArray bytes = "\r\n" + rate.toLocal8Bit() + "\r\n";
     try {
-        core::writeFileAtomically(path.toStdString(),
-                                  std::string_view(bytes.constData(), bytes.size()));
+        core::writeFileAtomically(
+            path.toStdString(),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     } catch (const core::FileError& e) {
         throw std::runtime_error(e.what());
     }

@@ -39,6 +39,10 @@ constexpr sheetprint::PrinterModule kModule{sheetprint::kPrinterModuleVersion, s
 
 }  // namespace
 
+// The entry point, looked up by name (dlsym) by the program that opens the module.
+extern "C" __attribute__((visibility("default"))) const sheetprint::PrinterModule*
+tarvelo_printer_module();
+
 extern "C" __attribute__((visibility("default"))) const sheetprint::PrinterModule*
 tarvelo_printer_module() {
     return &kModule;

@@ -360,7 +360,8 @@ private slots:
             mode->setChecked(true);
             const QRect room = k.Label26->contentsRect();
             const QRect needed = k.Label26->fontMetrics().boundingRect(
-                room, Qt::TextWordWrap | k.Label26->alignment(), k.Label26->text());
+                room, static_cast<int>(Qt::TextWordWrap | k.Label26->alignment()),
+                k.Label26->text());
             QVERIFY2(room.contains(needed), qPrintable(k.Label26->text()));
             // Each line fits whole: the text breaks between phrases, not inside a word.
             for (const QString& line : k.Label26->text().split(u'\n'))

@@ -102,7 +102,7 @@ private slots:
             "Columns(3).ColumnWidth := 2",
         };
         QCOMPARE(lines.mid(0, setUp.size()), setUp);
-        const int title = lines.indexOf("Columns(69).ColumnWidth := 1") + 1;
+        const qsizetype title = lines.indexOf("Columns(69).ColumnWidth := 1") + 1;
         QCOMPARE(lines.mid(title, 11),
                  (QStringList{
                      "Range(\"C2:BP2\").Font.Size := 12",
@@ -131,7 +131,7 @@ private slots:
                                                 "Range(\"C3\").Borders(1).LineStyle := 1",
                                                 "Range(\"C3\").Value := \"4月\"",
                                             }));
-        const int rules = lines.indexOf("Range(\"C3:BP3\").Borders(3).LineStyle := 12");
+        const qsizetype rules = lines.indexOf("Range(\"C3:BP3\").Borders(3).LineStyle := 12");
         QVERIFY(rules > 0);
         QCOMPARE(lines.mid(rules, 8), (QStringList{
                                           "Range(\"C3:BP3\").Borders(3).LineStyle := 12",

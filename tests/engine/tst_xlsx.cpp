@@ -18,7 +18,8 @@ std::map<std::string, std::string> unzip(const std::string& path) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) return parts;
     const QByteArray bytes = file.readAll();
-    for (auto& p : xlsx::readPackage(std::string_view(bytes.constData(), bytes.size()), path))
+    for (auto& p : xlsx::readPackage(
+             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), path))
         parts[p.name] = std::move(p.content);
     return parts;
 }

@@ -120,9 +120,9 @@ private slots:
         for (const Crop& c : kCrops)
             for (int dpi : {96, 200}) {
                 const double k = dpi / 200.0;
-                const QRect area(std::lround(c.at200.x() * k), std::lround(c.at200.y() * k),
-                                 std::lround(c.at200.width() * k),
-                                 std::lround(c.at200.height() * k));
+                const auto scaled = [k](int v) { return static_cast<int>(std::lround(v * k)); };
+                const QRect area(scaled(c.at200.x()), scaled(c.at200.y()), scaled(c.at200.width()),
+                                 scaled(c.at200.height()));
                 QTest::addRow("%s-%d", c.name, dpi) << dpi << area;
             }
     }
