@@ -48,7 +48,6 @@ Tkoutei::Tkoutei(const QString& programFolder, const QString& userFolder)
     // what start-up does to them waits for them (OnDemandPart::whenBuilt).
     barPart.setBuild([this] { buildBar(); });
     editorPart.setBuild([this] { buildEditor(); });
-    pickerPart.setBuild([this] { buildPicker(); });
     connectHandlers();
     FormCreate();
 }
@@ -73,19 +72,17 @@ void Tkoutei::buildBar() {
 }
 
 void Tkoutei::buildEditor() {
-    buildWorkItemEditor(this);
-    connectEditorHandlers();
-    pickerPart.build();
-}
-
-void Tkoutei::buildPicker() {
-    editorPart.build();
-    buildColumnPicker(Panel23);
-    fillColumnLetterTable();
-    ui::onMouseRelease(StringGrid2->viewport(), [this](QPoint at) {
-        const QModelIndex cell = StringGrid2->indexAt(at);
-        StringGrid2MouseUp(cell.isValid() ? cell.column() : -1, cell.isValid() ? cell.row() : -1);
+    auto* editor = new worklists::WorkItemEditor(this);
+    Panel23 = editor;
+    Panel24 = new bars::ColumnPicker(editor);
+    // What crosses to the bar panel: the list "呼出" opens next, the picked label and column.
+    connect(editor, &worklists::WorkItemEditor::listShown, this, [this](int list) {
+        barPart.whenBuilt([this, list] { Button5->setProperty("tag", list); });
     });
+    connect(editor, &worklists::WorkItemEditor::itemPicked, this,
+            [this](const QString& label) { Edit4->setText(label); });
+    connect(editor, &worklists::WorkItemEditor::closeRequested, this, &Tkoutei::closeEditor);
+    connect(Panel24.get(), &bars::ColumnPicker::columnPicked, this, &Tkoutei::columnPicked);
 }
 
 void Tkoutei::paintEvent(QPaintEvent* e) {
@@ -241,32 +238,6 @@ void Tkoutei::connectBarPanelHandlers() {
     ui::onChecked(RadioButton14, [this] { ui::check(RadioButton11); });
 }
 
-void Tkoutei::connectEditorHandlers() {
-    for (int list = 0; list < 3; ++list) {
-        QTableWidget* grid = grids()[static_cast<std::size_t>(list)];
-        ui::onMouseButton(grid->viewport(),
-                          [this, list](QEvent::Type t, Qt::MouseButton b, QPoint at) {
-                              if (t == QEvent::MouseButtonPress) StringGridMouseDown(list, b, at);
-                              if (t == QEvent::MouseButtonRelease) StringGridMouseUp(list, b, at);
-                          });
-        connect(grid, &QTableWidget::cellDoubleClicked, this,
-                [this, list] { StringGridDblClick(list); });
-    }
-    connect(Button28, &QPushButton::clicked, this, &Tkoutei::Button28Click);
-    // Enter writes the item, as "書込" does: moving the focus there, a second Enter did
-    // nothing here and typed items were lost.
-    connect(Edit7, &QLineEdit::returnPressed, this, &Tkoutei::Button28Click);
-    connect(Edit7, &ui::ClickableEdit::doubleClicked, Edit7, &QLineEdit::clear);
-    connect(N1, &QAction::triggered, this, &Tkoutei::N1Click);
-    connect(N2, &QAction::triggered, this, &Tkoutei::N2Click);
-    connect(Button4, &QPushButton::clicked, this, &Tkoutei::Button4Click);
-    connect(Button29, &QPushButton::clicked, this, &Tkoutei::Button29Click);
-    connect(Button30, &QPushButton::clicked, this, &Tkoutei::Button30Click);
-    connect(Button27, &QPushButton::clicked, this, &Tkoutei::closeEditor);
-    ui::onChecked(RadioButton5, [this] { RadioButton5Click(); });
-    ui::onChecked(RadioButton6, [this] { RadioButton6Click(); });
-}
-
 void Tkoutei::FormCreate() {
     youto = 0;
     Panel3->move(5, 4);
@@ -329,7 +300,8 @@ void Tkoutei::moveEvent(QMoveEvent* e) {
 
 void Tkoutei::FormActivate() {
     if (editorPart.built())
-        for (QTableWidget* g : {StringGrid3, StringGrid4}) g->move(StringGrid1->pos());
+        for (QTableWidget* g : {Panel23->StringGrid3, Panel23->StringGrid4})
+            g->move(Panel23->StringGrid1->pos());
     CheckBox59->setFocus();
 }
 

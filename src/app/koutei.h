@@ -42,10 +42,7 @@ namespace app {
 struct StoredSettings;
 struct SettingsPaths;
 
-class Tkoutei : public QWidget,
-                public bars::BarPanel,
-                public worklists::WorkItemEditor,
-                public bars::ColumnPicker {
+class Tkoutei : public QWidget, public bars::BarPanel {
     Q_OBJECT
 public:
     // `programFolder` holds str.ssi (by default the folder of the program file); when it
@@ -110,6 +107,11 @@ public:
     QPushButton *Button1 = nullptr, *Button21 = nullptr;
     ui::ClickableImage* Image1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+    // The work item editor (worklists/work_item_editor.h), with the column picker
+    // (bars/column_picker.h) inside it: built after the first paint, or when first read.
+    ui::OnDemandPart editorPart;
+    ui::OnDemand<worklists::WorkItemEditor*> Panel23{editorPart};
+    ui::OnDemand<bars::ColumnPicker*> Panel24{editorPart};
     // Hidden date holder and hidden buttons.
     QFrame* Panel7 = nullptr;
     QLineEdit *Edit90 = nullptr, *Edit91 = nullptr, *Edit92 = nullptr;
@@ -163,21 +165,21 @@ public:
     PanelSteps panelSteps() const;
     void showPanelSteps(const PanelSteps& s);
     void showLineColour(
-        const QColor& c);  // the preview, swatch and arrowheads in the line's colour
-    void Button2Click();   // "書込" in date mode
-    void Button23Click();  // "書込" in column mode
-    void Button13Click();  // "NEXT" (hidden): the next bar's dates or columns
-    void Edit5Click();     // the column picker for the start column
-    void Edit6Click();     // the column picker for the end column
-    void StringGrid2MouseUp(int column, int row);  // a name picked in the column letter table
-    bool columnMode() const;                       // the bar panel draws by column names
-    bars::BarRequest barRequest() const;           // the bar panel's request; throws bars::BarError
-    void Button3Click();                           // start row ▲
-    void Button7Click();                           // start row ▼
-    void Button6Click();                           // end row ▲
-    void Button18Click();                          // end row ▼
-    void Button10Click();                          // start row through the calculator
-    void Button11Click();                          // end row through the calculator
+        const QColor& c);                 // the preview, swatch and arrowheads in the line's colour
+    void Button2Click();                  // "書込" in date mode
+    void Button23Click();                 // "書込" in column mode
+    void Button13Click();                 // "NEXT" (hidden): the next bar's dates or columns
+    void Edit5Click();                    // the column picker for the start column
+    void Edit6Click();                    // the column picker for the end column
+    void columnPicked(int column);        // a name picked in the column letter table
+    bool columnMode() const;              // the bar panel draws by column names
+    bars::BarRequest barRequest() const;  // the bar panel's request; throws bars::BarError
+    void Button3Click();                  // start row ▲
+    void Button7Click();                  // start row ▼
+    void Button6Click();                  // end row ▲
+    void Button18Click();                 // end row ▼
+    void Button10Click();                 // start row through the calculator
+    void Button11Click();                 // end row through the calculator
     void Button12Click();        // thickness 1 -> 2 -> ... -> 5 -> 1, with the preview line
     void startArrowheadClick();  // the next arrowhead style at the start (6 -> 1)
     void endArrowheadClick();    // the next arrowhead style at the end
@@ -187,23 +189,12 @@ public:
     void Button15Click();        // "＋" beside the start date
     void Button16Click();        // "－" beside the end date
     void Button17Click();        // "＋" beside the end date
-    void Button4Click();         // list tab 1 ("ボタン1")
-    void Button29Click();        // list tab 2 ("ボタン2")
-    void Button30Click();        // list tab 3 ("ボタン3")
     void Button24Click();        // "作業項目の編集": the editor in edit mode
     void Button5Click();         // "呼出": the editor in select mode
-    void Button27Click();        // "閉じる" of the editor; throws when str.ssi cannot be saved
-    void RadioButton5Click();    // "通常" (select mode)
-    void RadioButton6Click();    // "編集" (edit mode)
-    // A list's grid: the left button's press, any button's release (a pick in select mode,
-    // the menu or the selection's end in edit mode), a double-click (the item edit box).
-    void StringGridMouseDown(int list, Qt::MouseButton button, QPoint at);
-    void StringGridMouseUp(int list, Qt::MouseButton button, QPoint at);
-    void StringGridDblClick(int list);
-    void Button28Click();       // "書込" of the item edit box
-    void N1Click();             // "コピー"
-    void N2Click();             // "貼付"
-    int shownList() const;      // 0, 1, 2
+    // The editor's "閉じる" (or a pick): str.ssi saved, the editor closed and the window
+    // back to its normal size; when str.ssi cannot be saved, the failure is shown and the
+    // editor stays open.
+    void closeEditor();
     void RadioButton15Click();  // "罫線スタイル" (line style)
     void RadioButton16Click();  // "ｾﾙ塗り潰し" (fill style)
     void switchToDateMode();    // "日付" / "日付と行数で線を引く"
@@ -231,16 +222,11 @@ private:
     void connectHandlers();
     void buildBar();  // the bar panel's part: its controls, handlers, start state
     void connectBarPanelHandlers();
-    void buildEditor();  // the work item editor's part: its controls, handlers
-    void buildPicker();  // the column picker's part, inside the editor
-    void connectEditorHandlers();
-    void showList(int list);
-    void closeEditor();  // Button27Click, a failure shown and the editor left open
+    void buildEditor();  // the work item editor with the column picker inside it
     // The calendar, starting on `field`'s date when it holds one, else on the first day of
     // the chart the bars go to; the date text it gives back.
     QString dateThroughCalendar(const QString& field);
     void applySettings(const StoredSettings& s);
-    void applyEditorSettings(const StoredSettings& s);  // the lists, tabs, floor placement
     StoredSettings currentSettings() const;
     void showError(const QString& text);
     void stepDates(bars::BarDates (*step)(const bars::BarDates&));
@@ -254,8 +240,7 @@ private:
     bars::ColumnState columnState() const;
     void showColumnState(bars::ColumnState s);
     void writeBar(bool byColumns);
-    bool pickingStart_ = true;                    // which end the column picker was opened for
-    std::array<worklists::KeptCells, 3> kept_{};  // the mouse's cells, per list
+    bool pickingStart_ = true;  // which end the column picker was opened for
     QSize screenSize() const;
     void placeAtStartPosition();
     void placeAgainOnceFramed();

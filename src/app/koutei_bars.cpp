@@ -322,13 +322,9 @@ void Tkoutei::openColumnPicker(bool forStart) {
 void Tkoutei::Edit5Click() { openColumnPicker(true); }
 void Tkoutei::Edit6Click() { openColumnPicker(false); }
 
-void Tkoutei::StringGrid2MouseUp(int column, int row) {
-    if (column < 0 || row < 0) return;  // the margin beyond the table
-    StringGrid2->setCurrentCell(row, column);
-    const int n = bars::letterTableColumn(column, row);
+void Tkoutei::columnPicked(int n) {
     showColumnState(pickingStart_ ? bars::pickStartColumn(columnState(), n)
                                   : bars::pickEndColumn(columnState(), n));
-    Panel24->hide();
     Panel23->hide();
     returnToNormalSize();
 }

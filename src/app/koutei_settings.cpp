@@ -11,14 +11,9 @@ namespace app {
 
 StoredSettings Tkoutei::currentSettings() const {
     StoredSettings s;
-    for (const QTableWidget* g : grids()) {
-        StoredList& list = s.lists.emplace_back();
-        list.rowCount = g->rowCount();
-        for (int r = 0; r < g->rowCount(); ++r) list.rows.push_back(worklists::rowCells(g, r));
-    }
+    Panel23->storeSettings(s);
     s.drawingMode = RadioButton1->isChecked() ? 0 : 1;
     s.barMode = RadioButton3->isChecked() ? 0 : 1;
-    s.floorPlacement = RadioButton7->isChecked() ? 0 : 1;
     s.textPosition = RadioButton9->isChecked() ? 0 : RadioButton10->isChecked() ? 1 : 2;
     s.tabNames = {Edit8->text(), Edit9->text(), Edit10->text()};
     s.lastList = Button5->property("tag").toInt();
@@ -53,7 +48,7 @@ void Tkoutei::loadOptions(QString& message) {
 
 void Tkoutei::applySettings(const StoredSettings& s) {
     // The start-up load comes before the editor and the bar panel are built.
-    editorPart.whenBuilt([this, s] { applyEditorSettings(s); });
+    editorPart.whenBuilt([this, s] { Panel23->applySettings(s); });
     if (s.drawingMode) ui::check(*s.drawingMode == 0 ? RadioButton1 : RadioButton2);
     if (const auto mode = s.barMode)
         barPart.whenBuilt([this, mode] { ui::check(*mode == 0 ? RadioButton3 : RadioButton4); });
@@ -67,25 +62,6 @@ void Tkoutei::applySettings(const StoredSettings& s) {
     if (const auto list = s.lastList)  // the list "呼出" opens
         barPart.whenBuilt([this, list] { Button5->setProperty("tag", *list); });
     if (s.barStyle) ui::check(*s.barStyle == 0 ? RadioButton15 : RadioButton16);
-}
-
-void Tkoutei::applyEditorSettings(const StoredSettings& s) {
-    const auto g = grids();
-    for (QTableWidget* grid : g) worklists::clearCells(grid);
-    for (std::size_t i = 0; i < s.lists.size() && i < g.size(); ++i) {
-        QTableWidget* grid = g[i];
-        const StoredList& list = s.lists[i];
-        grid->setRowCount(list.rowCount);
-        worklists::clearCells(grid);
-        for (int r = 0; r < static_cast<int>(list.rows.size()); ++r)
-            for (int c = 0; c < list.rows[static_cast<std::size_t>(r)].size(); ++c)
-                worklists::setCellText(grid, r, c, list.rows[static_cast<std::size_t>(r)][c]);
-    }
-    if (s.floorPlacement) ui::check(*s.floorPlacement == 0 ? RadioButton7 : RadioButton8);
-    const auto t = tabs();
-    for (std::size_t i = 0; i < 3; ++i)
-        if (s.tabNames[i]) t[i]->setText(*s.tabNames[i]);
-    if (s.lastList) showList(*s.lastList);
 }
 
 void Tkoutei::Button26Click() {

@@ -1,10 +1,9 @@
-// The column picker Panel24: the column letter table StringGrid2 (A..Z, AA..ZZ).
+// The column picker Panel24: the column letter table StringGrid2 (A..Z, AA..ZZ), shown
+// over the work item editor; a click picks a column for the bar panel's name boxes.
 #pragma once
 
+#include <QFrame>
 #include <QTableWidget>
-
-#include "ui/controls.h"
-#include "ui/on_demand.h"
 
 namespace bars {
 
@@ -15,14 +14,19 @@ inline constexpr int kLetterTableRows = 27;
 // whose first letter is the r-th letter.
 QString columnLetterCell(int c, int r);
 
-// Built on first use (ui/on_demand.h), inside the work item editor.
-struct ColumnPicker {
-    ui::OnDemandPart pickerPart;
-    ui::OnDemand<QFrame*> Panel24{pickerPart};
-    ui::OnDemand<QTableWidget*> StringGrid2{pickerPart};
+class ColumnPicker : public QFrame {
+    Q_OBJECT
+public:
+    // Hidden at first, inside `editorPanel`.
+    explicit ColumnPicker(QWidget* editorPanel);
 
-    void buildColumnPicker(QWidget* editorPanel);
-    void fillColumnLetterTable();
+    QTableWidget* StringGrid2 = nullptr;  // the column letter table
+
+    // A click released over the table at (column, row); -1 for the margin beyond it.
+    void StringGrid2MouseUp(int column, int row);
+
+signals:
+    void columnPicked(int column);  // the column number picked (1 for A)
 };
 
 }  // namespace bars

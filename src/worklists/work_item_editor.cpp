@@ -1,7 +1,14 @@
-// Places and sizes of the editor's controls; list cell access.
+// The work item editor: its controls' places and sizes, its handlers, its part of the
+// settings file; list cell access.
 #include "worklists/work_item_editor.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QMessageBox>
+
+#include "app/settings_file.h"
+#include "ui/dialogs.h"
 
 namespace worklists {
 
@@ -21,15 +28,17 @@ QTableWidget* listGrid(QWidget* parent, const char* name) {
 }
 }  // namespace
 
-void WorkItemEditor::buildWorkItemEditor(QWidget* window) {
-    Panel23 = ui::panel(window, "Panel23", {0, 0, 877, 480}, Qt::black);
-    StringGrid1 = listGrid(Panel23, "StringGrid1");
-    StringGrid3 = listGrid(Panel23, "StringGrid3");
-    StringGrid4 = listGrid(Panel23, "StringGrid4");
-    Button4 = ui::button(Panel23, "Button4", {270, 4, 80, 25}, QStringLiteral("ボタン1"));
-    Button29 = ui::button(Panel23, "Button29", {352, 4, 80, 25}, QStringLiteral("ボタン2"));
-    Button30 = ui::button(Panel23, "Button30", {434, 4, 80, 25}, QStringLiteral("ボタン3"));
-    Label26 = ui::label(Panel23, "Label26", {516, 13},
+WorkItemEditor::WorkItemEditor(QWidget* window) : QFrame(window) {
+    setObjectName("Panel23");
+    setGeometry(0, 0, 877, 480);
+    ui::setBackground(this, Qt::black);
+    StringGrid1 = listGrid(this, "StringGrid1");
+    StringGrid3 = listGrid(this, "StringGrid3");
+    StringGrid4 = listGrid(this, "StringGrid4");
+    Button4 = ui::button(this, "Button4", {270, 4, 80, 25}, QStringLiteral("ボタン1"));
+    Button29 = ui::button(this, "Button29", {352, 4, 80, 25}, QStringLiteral("ボタン2"));
+    Button30 = ui::button(this, "Button30", {434, 4, 80, 25}, QStringLiteral("ボタン3"));
+    Label26 = ui::label(this, "Label26", {516, 13},
                         QStringLiteral("▼　クリックして項目を\n選択できます。"), Qt::white,
                         rgb(0x000080));
     // One line of the hint is wider than the room right of the tabs at the enlarged size:
@@ -38,7 +47,7 @@ void WorkItemEditor::buildWorkItemEditor(QWidget* window) {
     Label26->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label26->setGeometry(516, 2, 704 - 516 - 2, 30);
 
-    modeGroup = new QGroupBox(Panel23);
+    modeGroup = new QGroupBox(this);
     modeGroup->setObjectName("modeGroup");
     modeGroup->setGeometry(640, 32, 57, 55);
     modeGroup->setStyleSheet(QStringLiteral("QGroupBox{background:white;}"));
@@ -46,14 +55,14 @@ void WorkItemEditor::buildWorkItemEditor(QWidget* window) {
     RadioButton6 = ui::radio(modeGroup, "RadioButton6", {4, 30}, QStringLiteral("編集"));
     ui::exclusive(modeGroup, {RadioButton5, RadioButton6});
     RadioButton5->setChecked(true);
-    Button27 = ui::button(Panel23, "Button27", {640, 93, 57, 28}, QStringLiteral("閉じる"));
+    Button27 = ui::button(this, "Button27", {640, 93, 57, 28}, QStringLiteral("閉じる"));
 
-    Panel25 = ui::panel(Panel23, "Panel25", {10, 0, 256, 33}, rgb(0x004000));
+    Panel25 = ui::panel(this, "Panel25", {10, 0, 256, 33}, rgb(0x004000));
     Edit7 = ui::edit(Panel25, "Edit7", {4, 5, 167, 21});
     Button28 = ui::button(Panel25, "Button28", {177, 5, 72, 23}, QStringLiteral("書込"));
     Panel25->hide();
 
-    Panel26 = ui::panel(Panel23, "Panel26", {10, 0, 171, 33}, rgb(0xFFFBF0));
+    Panel26 = ui::panel(this, "Panel26", {10, 0, 171, 33}, rgb(0xFFFBF0));
     RadioButton7 = ui::radio(Panel26, "RadioButton7", {2, 8}, QStringLiteral("前付"));
     ComboBox1 = new QComboBox(Panel26);
     ComboBox1->setObjectName("ComboBox1");
@@ -66,17 +75,207 @@ void WorkItemEditor::buildWorkItemEditor(QWidget* window) {
     ui::exclusive(Panel26, {RadioButton7, RadioButton8});
     RadioButton7->setChecked(true);
 
-    Image16 = ui::image(Panel23, "Image16", {653, 170, 33, 33}, ui::chartPicture());
+    Image16 = ui::image(this, "Image16", {653, 170, 33, 33}, ui::chartPicture());
     Image16->setCursor(Qt::ArrowCursor);
 
-    PopupMenu1 = new QMenu(Panel23);
+    PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     N1 = PopupMenu1->addAction(QStringLiteral("コピー"));
     N1->setObjectName("N1");
     N2 = PopupMenu1->addAction(QStringLiteral("貼付"));
     N2->setObjectName("N2");
 
-    Panel23->hide();
+    hide();
+    connectHandlers();
+}
+
+void WorkItemEditor::connectHandlers() {
+    for (int list = 0; list < 3; ++list) {
+        QTableWidget* grid = grids()[static_cast<std::size_t>(list)];
+        ui::onMouseButton(grid->viewport(),
+                          [this, list](QEvent::Type t, Qt::MouseButton b, QPoint at) {
+                              if (t == QEvent::MouseButtonPress) StringGridMouseDown(list, b, at);
+                              if (t == QEvent::MouseButtonRelease) StringGridMouseUp(list, b, at);
+                          });
+        connect(grid, &QTableWidget::cellDoubleClicked, this,
+                [this, list] { StringGridDblClick(list); });
+    }
+    connect(Button28, &QPushButton::clicked, this, &WorkItemEditor::Button28Click);
+    // Enter writes the item, as "書込" does: moving the focus there, a second Enter did
+    // nothing here and typed items were lost.
+    connect(Edit7, &QLineEdit::returnPressed, this, &WorkItemEditor::Button28Click);
+    connect(Edit7, &ui::ClickableEdit::doubleClicked, Edit7, &QLineEdit::clear);
+    connect(N1, &QAction::triggered, this, &WorkItemEditor::N1Click);
+    connect(N2, &QAction::triggered, this, &WorkItemEditor::N2Click);
+    connect(Button4, &QPushButton::clicked, this, &WorkItemEditor::Button4Click);
+    connect(Button29, &QPushButton::clicked, this, &WorkItemEditor::Button29Click);
+    connect(Button30, &QPushButton::clicked, this, &WorkItemEditor::Button30Click);
+    connect(Button27, &QPushButton::clicked, this, &WorkItemEditor::Button27Click);
+    ui::onChecked(RadioButton5, [this] { RadioButton5Click(); });
+    ui::onChecked(RadioButton6, [this] { RadioButton6Click(); });
+}
+
+// --- opening, tabs, modes, closing -------------------------------------------------------
+
+void WorkItemEditor::openForEditing() {
+    ui::check(RadioButton6);
+    show();
+    Panel25->show();
+    Panel26->hide();
+}
+
+void WorkItemEditor::openForPicking(int list) {
+    ui::check(RadioButton5);
+    show();
+    switch (list) {
+        case 1: Button29Click(); break;
+        case 2: Button30Click(); break;
+        default: Button4Click(); break;
+    }
+}
+
+void WorkItemEditor::showList(int list) {
+    const auto g = grids();
+    const auto t = tabs();
+    for (int i = 0; i < 3; ++i) {
+        g[static_cast<std::size_t>(i)]->setVisible(i == list);
+        t[static_cast<std::size_t>(i)]->setEnabled(i != list);
+    }
+    emit listShown(list);
+}
+
+void WorkItemEditor::Button4Click() { showList(0); }
+void WorkItemEditor::Button29Click() { showList(1); }
+void WorkItemEditor::Button30Click() { showList(2); }
+void WorkItemEditor::Button27Click() { emit closeRequested(); }
+
+void WorkItemEditor::RadioButton5Click() {
+    Label26->setStyleSheet(QStringLiteral("color:white;background:#000080;"));
+    // Broken between phrases: the label is two lines high, and a break inside a word
+    // ("できま / す") reads badly.
+    Label26->setText(QStringLiteral("▼ クリックして項目を\n選択できます"));
+    Panel26->show();
+    if (Panel25->isVisible()) emit closeRequested();
+}
+
+void WorkItemEditor::RadioButton6Click() {
+    Label26->setStyleSheet(QStringLiteral("color:yellow;background:#000080;"));
+    Label26->setText(QStringLiteral("▼ ダブルクリックして項目を\n編集できます"));
+    Panel26->hide();
+}
+
+// --- the lists' cells ----------------------------------------------------------------------
+
+namespace {
+// The grid cell under a point of its viewport; -1 for the margin beyond the last column
+// or row.
+GridCell cellUnder(const QTableWidget* grid, QPoint at) {
+    return {grid->columnAt(at.x()), grid->rowAt(at.y())};
+}
+}  // namespace
+
+int WorkItemEditor::shownList() const {
+    const auto g = grids();
+    for (int i = 0; i < 3; ++i)
+        if (g[static_cast<std::size_t>(i)]->isVisibleTo(this)) return i;
+    return 0;
+}
+
+void WorkItemEditor::StringGridMouseDown(int list, Qt::MouseButton button, QPoint at) {
+    if (button != Qt::LeftButton) return;
+    kept_[static_cast<std::size_t>(list)].press =
+        cellUnder(grids()[static_cast<std::size_t>(list)], at);
+}
+
+void WorkItemEditor::StringGridMouseUp(int list, Qt::MouseButton button, QPoint at) {
+    QTableWidget* grid = grids()[static_cast<std::size_t>(list)];
+    KeptCells& kept = kept_[static_cast<std::size_t>(list)];
+    kept.release = cellUnder(grid, at);
+    if (RadioButton5->isChecked()) {
+        // A cell in the margin picks nothing; the editor stays open for another click.
+        if (!isInside(grid, kept.release)) return;
+        emit itemPicked(pickedLabel(cellText(grid, kept.release.row, kept.release.col),
+                                    ComboBox1->currentText(), RadioButton7->isChecked()));
+        emit closeRequested();
+        return;
+    }
+    if (button == Qt::RightButton) {
+        const QPoint client = window()->geometry().topLeft();
+        PopupMenu1->popup({client.x() + at.x() + x() + grid->x() + 20,
+                           client.y() + at.y() + y() + grid->y() + 40});
+    } else {
+        kept.selectionEndRow = kept.release.row;
+    }
+}
+
+void WorkItemEditor::StringGridDblClick(int list) {
+    const QTableWidget* grid = grids()[static_cast<std::size_t>(list)];
+    const GridCell cell = kept_[static_cast<std::size_t>(list)].release;
+    if (!isInside(grid, cell)) return;  // the margin: no cell to edit
+    Edit7->setText(itemAt(grid, cell));
+    Panel25->show();
+}
+
+void WorkItemEditor::Button28Click() {
+    const int list = shownList();
+    QTableWidget* grid = grids()[static_cast<std::size_t>(list)];
+    const GridCell cell = kept_[static_cast<std::size_t>(list)].release;
+    if (!isInside(grid, cell)) return;  // the margin: no cell to write
+    setCellText(grid, cell.row, cell.col, Edit7->text());
+    Panel25->hide();
+}
+
+void WorkItemEditor::N1Click() {
+    const int list = shownList();
+    const QString block =
+        copyBlock(grids()[static_cast<std::size_t>(list)], kept_[static_cast<std::size_t>(list)]);
+    if (block.isEmpty()) return;  // a block reaching into the margin: nothing is copied
+    QGuiApplication::clipboard()->setText(block);
+}
+
+void WorkItemEditor::N2Click() {
+    const int list = shownList();
+    const int leftOut =
+        pasteText(grids()[static_cast<std::size_t>(list)], kept_[static_cast<std::size_t>(list)],
+                  QGuiApplication::clipboard()->text());
+    if (leftOut > 0) {
+        ui::UserAttention attention;
+        QMessageBox::warning(
+            window(), QStringLiteral("Tarvelo"),
+            QStringLiteral("リストの最後の行より下になる %1 行は貼り付けませんでした。"
+                           "入る分だけ貼り付けました。")
+                .arg(leftOut));
+    }
+}
+
+// --- str.ssi -------------------------------------------------------------------------------
+
+void WorkItemEditor::applySettings(const app::StoredSettings& s) {
+    const auto g = grids();
+    for (QTableWidget* grid : g) clearCells(grid);
+    for (std::size_t i = 0; i < s.lists.size() && i < g.size(); ++i) {
+        QTableWidget* grid = g[i];
+        const app::StoredList& list = s.lists[i];
+        grid->setRowCount(list.rowCount);
+        clearCells(grid);
+        for (int r = 0; r < static_cast<int>(list.rows.size()); ++r)
+            for (int c = 0; c < list.rows[static_cast<std::size_t>(r)].size(); ++c)
+                setCellText(grid, r, c, list.rows[static_cast<std::size_t>(r)][c]);
+    }
+    if (s.floorPlacement) ui::check(*s.floorPlacement == 0 ? RadioButton7 : RadioButton8);
+    const auto t = tabs();
+    for (std::size_t i = 0; i < 3; ++i)
+        if (s.tabNames[i]) t[i]->setText(*s.tabNames[i]);
+    if (s.lastList) showList(*s.lastList);
+}
+
+void WorkItemEditor::storeSettings(app::StoredSettings& s) const {
+    for (const QTableWidget* g : grids()) {
+        app::StoredList& list = s.lists.emplace_back();
+        list.rowCount = g->rowCount();
+        for (int r = 0; r < g->rowCount(); ++r) list.rows.push_back(rowCells(g, r));
+    }
+    s.floorPlacement = RadioButton7->isChecked() ? 0 : 1;
 }
 
 QString cellText(const QTableWidget* grid, int row, int col) {

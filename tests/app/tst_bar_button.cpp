@@ -309,8 +309,9 @@ private slots:
         QVERIFY(k.Panel24->isVisible());
         QVERIFY(k.width() > normal.width());
         // Row 1, column 2 of the letter table: AC, column 29; the end follows.
-        const QRect cell = k.StringGrid2->visualRect(k.StringGrid2->model()->index(1, 2));
-        QTest::mouseClick(k.StringGrid2->viewport(), Qt::LeftButton, {}, cell.center());
+        const QRect cell =
+            k.Panel24->StringGrid2->visualRect(k.Panel24->StringGrid2->model()->index(1, 2));
+        QTest::mouseClick(k.Panel24->StringGrid2->viewport(), Qt::LeftButton, {}, cell.center());
         QTRY_VERIFY(!k.Panel24->isVisible());
         QCOMPARE(k.Edit5->text(), QString("AC"));
         QCOMPARE(k.Label16->text(), QString("29"));
@@ -319,8 +320,9 @@ private slots:
         QCOMPARE(k.size(), normal);
         // Picking an end left of the start: the end is the start.
         QTest::mouseClick(k.Edit6, Qt::LeftButton);
-        const QRect a = k.StringGrid2->visualRect(k.StringGrid2->model()->index(0, 0));
-        QTest::mouseClick(k.StringGrid2->viewport(), Qt::LeftButton, {}, a.center());
+        const QRect a =
+            k.Panel24->StringGrid2->visualRect(k.Panel24->StringGrid2->model()->index(0, 0));
+        QTest::mouseClick(k.Panel24->StringGrid2->viewport(), Qt::LeftButton, {}, a.center());
         QTRY_VERIFY(!k.Panel24->isVisible());
         QCOMPARE(k.Edit6->text(), QString("AC"));
     }

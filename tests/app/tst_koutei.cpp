@@ -85,8 +85,8 @@ private slots:
         QCOMPARE(k.Edit214->text(), QString("2021/1/5"));
         QCOMPARE(k.Edit84->text(), QString("2021/1/5"));
         QVERIFY(k.Edit85->text().isEmpty());
-        QCOMPARE(k.StringGrid1->rowCount(), 14);
-        QCOMPARE(k.Button4->text(), QString("ボタン1"));
+        QCOMPARE(k.Panel23->StringGrid1->rowCount(), 14);
+        QCOMPARE(k.Panel23->Button4->text(), QString("ボタン1"));
         // Centred, 130 px below the vertical centre.
         const QSize screen = k.screen()->geometry().size();
         QCOMPARE(k.pos(), QPoint(screen.width() / 2 - k.frameGeometry().width() / 2,
@@ -155,7 +155,7 @@ private slots:
 
     void columnLetterTable() {
         auto p = start();
-        QTableWidget* g = p->koutei.StringGrid2;
+        QTableWidget* g = p->koutei.Panel24->StringGrid2;
         QCOMPARE(g->columnCount(), 26);
         QCOMPARE(g->rowCount(), 27);
         QCOMPARE(g->item(0, 0)->text(), QString("A"));
@@ -199,8 +199,8 @@ private slots:
         QVERIFY(k.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(driver.texts[0].contains(message));
         QVERIFY(driver.texts[0].contains(dir.filePath("str.ssi")));
-        QCOMPARE(k.StringGrid1->rowCount(), 14);  // no list of two thousand million rows
-        QCOMPARE(k.StringGrid2->item(26, 25)->text(), QString("ZZ"));
+        QCOMPARE(k.Panel23->StringGrid1->rowCount(), 14);  // no list of two thousand million rows
+        QCOMPARE(k.Panel24->StringGrid2->item(26, 25)->text(), QString("ZZ"));
         QCOMPARE(QPoint(k.kl1, k.kt1), k.pos());
         QCOMPARE(k.Edit84->text(), QString("2021/1/5"));
     }
@@ -233,7 +233,7 @@ private slots:
         QTRY_COMPARE(driver.texts.size(), 1);
         QVERIFY(driver.texts[0].contains(dir.filePath("tarvelo.ini")));
         QVERIFY(!p->koutei.CheckBoxHolidays->isChecked());
-        QCOMPARE(p->koutei.StringGrid1->rowCount(), 14);  // str.ssi was read all the same
+        QCOMPARE(p->koutei.Panel23->StringGrid1->rowCount(), 14);  // str.ssi was read all the same
         QVERIFY(p->koutei.close());
         QCOMPARE(readFile(dir.filePath("tarvelo.ini")), QByteArray("holidays=0\nzoom=3\n"));
     }
@@ -308,10 +308,11 @@ private slots:
         QCOMPARE(k.Edit5->isVisibleTo(k.Panel15), barMode == 1);
         QCOMPARE(k.Panel28->isVisibleTo(k.Panel2), barStyle == 1);
         QCOMPARE(k.startArrowheads[5]->isVisibleTo(k.Panel2), barStyle == 0);
-        QCOMPARE(worklists::cellText(k.StringGrid1, 0, 1), QString("配線"));
-        QCOMPARE(k.Button4->text(), QString("幹線"));
+        QCOMPARE(worklists::cellText(k.Panel23->StringGrid1, 0, 1), QString("配線"));
+        QCOMPARE(k.Panel23->Button4->text(), QString("幹線"));
         QCOMPARE(k.Button5->property("tag").toInt(), 2);
-        QVERIFY(k.StringGrid4->isVisibleTo(k.Panel23) && !k.StringGrid1->isVisibleTo(k.Panel23));
+        QVERIFY(k.Panel23->StringGrid4->isVisibleTo(k.Panel23) &&
+                !k.Panel23->StringGrid1->isVisibleTo(k.Panel23));
         QCOMPARE(driver.texts, QStringList());
     }
 
@@ -336,7 +337,8 @@ private slots:
         QVERIFY(!k.Panel16->isVisible() && k.Panel3->isVisible());
         QCOMPARE(k.Button8->text(), QString("設定"));
         QVERIFY(QFile::exists(dir.filePath("str.ssi")));
-        QCOMPARE(k.Button29->text(), QString("動力, 弱電"));  // new tab names through the reload
+        QCOMPARE(k.Panel23->Button29->text(),
+                 QString("動力, 弱電"));  // new tab names through the reload
         // Input -> Bar.
         click(k.Button20);
         click(k.Image1);
@@ -351,27 +353,28 @@ private slots:
         const QPoint before = k.pos();
         click(k.Button9);
         click(k.Button24);
-        QVERIFY(k.Panel23->isVisible() && k.Panel25->isVisible() && !k.Panel26->isVisible());
-        QVERIFY(k.RadioButton6->isChecked());
+        QVERIFY(k.Panel23->isVisible() && k.Panel23->Panel25->isVisible() &&
+                !k.Panel23->Panel26->isVisible());
+        QVERIFY(k.Panel23->RadioButton6->isChecked());
         QCOMPARE(k.size(), QSize(704, 394));
         shot(k, "editor");
         // The hint fits the enlarged window in both modes.
-        for (QRadioButton* mode : {k.RadioButton5, k.RadioButton6}) {
+        for (QRadioButton* mode : {k.Panel23->RadioButton5, k.Panel23->RadioButton6}) {
             mode->setChecked(true);
-            const QRect room = k.Label26->contentsRect();
-            const QRect needed = k.Label26->fontMetrics().boundingRect(
-                room, static_cast<int>(Qt::TextWordWrap | k.Label26->alignment()),
-                k.Label26->text());
-            QVERIFY2(room.contains(needed), qPrintable(k.Label26->text()));
+            const QRect room = k.Panel23->Label26->contentsRect();
+            const QRect needed = k.Panel23->Label26->fontMetrics().boundingRect(
+                room, static_cast<int>(Qt::TextWordWrap | k.Panel23->Label26->alignment()),
+                k.Panel23->Label26->text());
+            QVERIFY2(room.contains(needed), qPrintable(k.Panel23->Label26->text()));
             // Each line fits whole: the text breaks between phrases, not inside a word.
-            for (const QString& line : k.Label26->text().split(u'\n'))
-                QVERIFY2(k.Label26->fontMetrics().horizontalAdvance(line) <= room.width(),
+            for (const QString& line : k.Panel23->Label26->text().split(u'\n'))
+                QVERIFY2(k.Panel23->Label26->fontMetrics().horizontalAdvance(line) <= room.width(),
                          qPrintable(line));
-            QVERIFY(k.Label26->geometry().right() < k.kw2);
+            QVERIFY(k.Panel23->Label26->geometry().right() < k.kw2);
         }
-        k.RadioButton6->setChecked(true);
+        k.Panel23->RadioButton6->setChecked(true);
         click(k.Button24);
-        click(k.Button27);
+        click(k.Panel23->Button27);
         QVERIFY(!k.Panel23->isVisible());
         QCOMPARE(k.size(), QSize(608, 115));
         QCOMPARE(k.pos(), before);
@@ -387,8 +390,8 @@ private slots:
         click(k.Button5);  // select mode, last list
         QCOMPARE(k.size(), QSize(704, 394));
         QCOMPARE(k.pos(), QPoint(100 - 48, 400 - 127));
-        QVERIFY(k.RadioButton5->isChecked() && k.Panel26->isVisible());
-        click(k.Button27);
+        QVERIFY(k.Panel23->RadioButton5->isChecked() && k.Panel23->Panel26->isVisible());
+        click(k.Panel23->Button27);
         QCOMPARE(k.pos(), QPoint(100, 400));
         // Near the top the enlarged window stops at 0.
         k.move(300, 50);
@@ -493,24 +496,25 @@ private slots:
         {
             auto p = start();
             Tkoutei& k = p->koutei;
-            worklists::setCellText(k.StringGrid3, 2, 1, QStringLiteral("幹線, \"A\" 工事"));
-            k.StringGrid4->setRowCount(5);
+            worklists::setCellText(k.Panel23->StringGrid3, 2, 1,
+                                   QStringLiteral("幹線, \"A\" 工事"));
+            k.Panel23->StringGrid4->setRowCount(5);
             k.Edit10->setText(QStringLiteral("弱電"));
-            k.RadioButton8->setChecked(true);
+            k.Panel23->RadioButton8->setChecked(true);
             k.RadioButton11->setChecked(true);
             k.RadioButton16->setChecked(true);
-            k.Button29Click();
+            k.Panel23->Button29Click();
             QVERIFY(k.close());
         }
         ModalDriver driver;
         auto p = start();
         Tkoutei& k = p->koutei;
         QVERIFY(driver.texts.isEmpty());
-        QCOMPARE(worklists::cellText(k.StringGrid3, 2, 1), QString("幹線, \"A\" 工事"));
-        QCOMPARE(worklists::cellText(k.StringGrid3, 0, 0), QString(" "));
-        QCOMPARE(k.StringGrid4->rowCount(), 5);
-        QCOMPARE(k.Button30->text(), QString("弱電"));
-        QVERIFY(k.RadioButton8->isChecked() && k.RadioButton11->isChecked() &&
+        QCOMPARE(worklists::cellText(k.Panel23->StringGrid3, 2, 1), QString("幹線, \"A\" 工事"));
+        QCOMPARE(worklists::cellText(k.Panel23->StringGrid3, 0, 0), QString(" "));
+        QCOMPARE(k.Panel23->StringGrid4->rowCount(), 5);
+        QCOMPARE(k.Panel23->Button30->text(), QString("弱電"));
+        QVERIFY(k.Panel23->RadioButton8->isChecked() && k.RadioButton11->isChecked() &&
                 k.RadioButton16->isChecked());
         // The bar panel shows the label height in force, and a click there sets it.
         QVERIFY(k.RadioButton14->isChecked());
@@ -522,8 +526,9 @@ private slots:
         QVERIFY(k.RadioButton13->isChecked());
         // The last list: list 2 shown, its tab disabled.
         QCOMPARE(k.Button5->property("tag").toInt(), 1);
-        QVERIFY(!k.StringGrid1->isVisibleTo(k.Panel23) && k.StringGrid3->isVisibleTo(k.Panel23));
-        QVERIFY(!k.Button29->isEnabled() && k.Button4->isEnabled());
+        QVERIFY(!k.Panel23->StringGrid1->isVisibleTo(k.Panel23) &&
+                k.Panel23->StringGrid3->isVisibleTo(k.Panel23));
+        QVERIFY(!k.Panel23->Button29->isEnabled() && k.Panel23->Button4->isEnabled());
     }
 
     void closeWithUnwritableSettingsAsks() {

@@ -93,17 +93,17 @@ private slots:
 
     void aPickClosesTheEditorBackToWhereItWas() {
         Tkoutei& k = *koutei;
-        setCellText(k.StringGrid1, 1, 2, "盤取付");
+        setCellText(k.Panel23->StringGrid1, 1, 2, "盤取付");
         const QRect before = k.geometry();
         QTest::mouseClick(k.Button5, Qt::LeftButton);  // "呼出": select mode on the last list
         QVERIFY(k.Panel23->isVisible());
-        k.ComboBox1->setCurrentText("3階");
-        QTest::mouseClick(k.RadioButton8, Qt::LeftButton);  // "後付"
+        k.Panel23->ComboBox1->setCurrentText("3階");
+        QTest::mouseClick(k.Panel23->RadioButton8, Qt::LeftButton);  // "後付"
         // A release in the margin right of the last column picks nothing.
-        QTest::mouseClick(k.StringGrid1->viewport(), Qt::LeftButton, {}, QPoint(610, 20));
+        QTest::mouseClick(k.Panel23->StringGrid1->viewport(), Qt::LeftButton, {}, QPoint(610, 20));
         QVERIFY(k.Panel23->isVisible());
-        QTest::mouseClick(k.StringGrid1->viewport(), Qt::LeftButton, {},
-                          centreOf(k.StringGrid1, 1, 2));
+        QTest::mouseClick(k.Panel23->StringGrid1->viewport(), Qt::LeftButton, {},
+                          centreOf(k.Panel23->StringGrid1, 1, 2));
         QCOMPARE(k.Edit4->text(), QString("盤取付[3階]"));
         QVERIFY(!k.Panel23->isVisible());
         QCOMPARE(k.geometry().size(), before.size());
@@ -113,35 +113,35 @@ private slots:
     void itemEditBox() {
         Tkoutei& k = *koutei;
         QTest::mouseClick(k.Button24, Qt::LeftButton);  // "作業項目の編集": edit mode
-        QVERIFY(k.RadioButton6->isChecked() && k.Panel25->isVisible());
+        QVERIFY(k.Panel23->RadioButton6->isChecked() && k.Panel23->Panel25->isVisible());
         // Right after start-up the release cell is column 0, row 0.
-        k.Edit7->setText("新しい項目");
-        QTest::keyClick(k.Edit7, Qt::Key_Return);  // Enter writes the item, as "書込" does
-        QCOMPARE(cellText(k.StringGrid1, 0, 0), QString("新しい項目"));
-        QVERIFY(!k.Panel25->isVisible());
+        k.Panel23->Edit7->setText("新しい項目");
+        QTest::keyClick(k.Panel23->Edit7, Qt::Key_Return);  // Enter writes the item, as "書込" does
+        QCOMPARE(cellText(k.Panel23->StringGrid1, 0, 0), QString("新しい項目"));
+        QVERIFY(!k.Panel23->Panel25->isVisible());
         // A double-click loads the cell (one space counts as empty) and shows the box.
-        setCellText(k.StringGrid1, 3, 1, " ");
-        setCellText(k.StringGrid1, 2, 2, "照明");
-        QTest::mouseClick(k.StringGrid1->viewport(), Qt::LeftButton, {},
-                          centreOf(k.StringGrid1, 2, 2));
-        QTest::mouseDClick(k.StringGrid1->viewport(), Qt::LeftButton, {},
-                           centreOf(k.StringGrid1, 2, 2));
-        QCOMPARE(k.Edit7->text(), QString("照明"));
-        QVERIFY(k.Panel25->isVisible());
-        QTest::mouseDClick(k.Edit7, Qt::LeftButton);
-        QCOMPARE(k.Edit7->text(), QString());
+        setCellText(k.Panel23->StringGrid1, 3, 1, " ");
+        setCellText(k.Panel23->StringGrid1, 2, 2, "照明");
+        QTest::mouseClick(k.Panel23->StringGrid1->viewport(), Qt::LeftButton, {},
+                          centreOf(k.Panel23->StringGrid1, 2, 2));
+        QTest::mouseDClick(k.Panel23->StringGrid1->viewport(), Qt::LeftButton, {},
+                           centreOf(k.Panel23->StringGrid1, 2, 2));
+        QCOMPARE(k.Panel23->Edit7->text(), QString("照明"));
+        QVERIFY(k.Panel23->Panel25->isVisible());
+        QTest::mouseDClick(k.Panel23->Edit7, Qt::LeftButton);
+        QCOMPARE(k.Panel23->Edit7->text(), QString());
         // "通常" with the box shown closes the editor without writing.
-        k.Edit7->setText("書かれない");
-        k.RadioButton5->click();
+        k.Panel23->Edit7->setText("書かれない");
+        k.Panel23->RadioButton5->click();
         QVERIFY(!k.Panel23->isVisible());
-        QCOMPARE(cellText(k.StringGrid1, 2, 2), QString("照明"));
+        QCOMPARE(cellText(k.Panel23->StringGrid1, 2, 2), QString("照明"));
         // In the margin: no cell is written.
         QTest::mouseClick(k.Button24, Qt::LeftButton);
-        QTest::mouseClick(k.StringGrid1->viewport(), Qt::LeftButton, {}, QPoint(610, 20));
-        k.Edit7->setText("余白");
-        QTest::mouseClick(k.Button28, Qt::LeftButton);
-        for (int r = 0; r < k.StringGrid1->rowCount(); ++r)
-            for (int c = 0; c < 4; ++c) QVERIFY(cellText(k.StringGrid1, r, c) != "余白");
+        QTest::mouseClick(k.Panel23->StringGrid1->viewport(), Qt::LeftButton, {}, QPoint(610, 20));
+        k.Panel23->Edit7->setText("余白");
+        QTest::mouseClick(k.Panel23->Button28, Qt::LeftButton);
+        for (int r = 0; r < k.Panel23->StringGrid1->rowCount(); ++r)
+            for (int c = 0; c < 4; ++c) QVERIFY(cellText(k.Panel23->StringGrid1, r, c) != "余白");
     }
 
     void copyThroughTheMenu_data() {
@@ -158,16 +158,17 @@ private slots:
         Tkoutei& k = *koutei;
         for (int r = 0; r < 6; ++r)
             for (int c = 0; c < 4; ++c)
-                setCellText(k.StringGrid1, r, c, QString(QChar(u'a' + c)) + QString::number(r));
+                setCellText(k.Panel23->StringGrid1, r, c,
+                            QString(QChar(u'a' + c)) + QString::number(r));
         QTest::mouseClick(k.Button24, Qt::LeftButton);
-        drag(k.StringGrid1, 2, 0, 4, 1);
-        QTest::mousePress(k.StringGrid1->viewport(), Qt::RightButton, {},
-                          centreOf(k.StringGrid1, 4, menuColumn));
-        QTest::mouseRelease(k.StringGrid1->viewport(), Qt::RightButton, {},
-                            centreOf(k.StringGrid1, 4, menuColumn));
-        QTRY_VERIFY(k.PopupMenu1->isVisible());
-        k.N1->trigger();
-        k.PopupMenu1->close();
+        drag(k.Panel23->StringGrid1, 2, 0, 4, 1);
+        QTest::mousePress(k.Panel23->StringGrid1->viewport(), Qt::RightButton, {},
+                          centreOf(k.Panel23->StringGrid1, 4, menuColumn));
+        QTest::mouseRelease(k.Panel23->StringGrid1->viewport(), Qt::RightButton, {},
+                            centreOf(k.Panel23->StringGrid1, 4, menuColumn));
+        QTRY_VERIFY(k.Panel23->PopupMenu1->isVisible());
+        k.Panel23->N1->trigger();
+        k.Panel23->PopupMenu1->close();
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
 
@@ -198,7 +199,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QStringList, cells);
         QFETCH(int, leftOut);
-        QTableWidget* grid = koutei->StringGrid1;
+        QTableWidget* grid = koutei->Panel23->StringGrid1;
         worklists::KeptCells kept;
         kept.press = {column, 0};
         kept.selectionEndRow = row;
@@ -215,20 +216,22 @@ private slots:
         QTest::mouseClick(k.Button24, Qt::LeftButton);
         QGuiApplication::clipboard()->setText(
             "盤取付\t配線\n照明\t弱電\n");  // as LibreOffice copies
-        drag(k.StringGrid1, 5, 1, 5, 1, Qt::RightButton);
-        QTRY_VERIFY(k.PopupMenu1->isVisible());
-        k.N2->trigger();
-        k.PopupMenu1->close();
-        QCOMPARE(worklists::rowCells(k.StringGrid1, 5), QStringList({"", "盤取付", "配線", ""}));
-        QCOMPARE(worklists::rowCells(k.StringGrid1, 6), QStringList({"", "照明", "弱電", ""}));
+        drag(k.Panel23->StringGrid1, 5, 1, 5, 1, Qt::RightButton);
+        QTRY_VERIFY(k.Panel23->PopupMenu1->isVisible());
+        k.Panel23->N2->trigger();
+        k.Panel23->PopupMenu1->close();
+        QCOMPARE(worklists::rowCells(k.Panel23->StringGrid1, 5),
+                 QStringList({"", "盤取付", "配線", ""}));
+        QCOMPARE(worklists::rowCells(k.Panel23->StringGrid1, 6),
+                 QStringList({"", "照明", "弱電", ""}));
         // More lines than the list has rows: what fits, and a word on what did not.
         ModalDriver driver;
         QGuiApplication::clipboard()->setText("一\n二\n三\n四\n");
-        drag(k.StringGrid1, 12, 1, 12, 1, Qt::RightButton);
-        QTRY_VERIFY(k.PopupMenu1->isVisible());
-        k.N2->trigger();
-        k.PopupMenu1->close();
-        QCOMPARE(worklists::cellText(k.StringGrid1, 13, 1), QString("二"));
+        drag(k.Panel23->StringGrid1, 12, 1, 12, 1, Qt::RightButton);
+        QTRY_VERIFY(k.Panel23->PopupMenu1->isVisible());
+        k.Panel23->N2->trigger();
+        k.Panel23->PopupMenu1->close();
+        QCOMPARE(worklists::cellText(k.Panel23->StringGrid1, 13, 1), QString("二"));
         QCOMPARE(driver.texts.size(), 1);
         QVERIFY2(driver.texts[0].contains("2 行は貼り付けませんでした"),
                  qPrintable(driver.texts[0]));
@@ -236,15 +239,15 @@ private slots:
 
     void listsSurviveARestart() {
         Tkoutei& k = *koutei;
-        setCellText(k.StringGrid3, 4, 3, "再起動の後も");
+        setCellText(k.Panel23->StringGrid3, 4, 3, "再起動の後も");
         QTest::mouseClick(k.Button24, Qt::LeftButton);
-        QTest::mouseClick(k.Button29, Qt::LeftButton);  // list 2 is the last list
-        QTest::mouseClick(k.Button27, Qt::LeftButton);  // "閉じる" saves
+        QTest::mouseClick(k.Panel23->Button29, Qt::LeftButton);  // list 2 is the last list
+        QTest::mouseClick(k.Panel23->Button27, Qt::LeftButton);  // "閉じる" saves
         koutei = std::make_unique<Tkoutei>(dir->path());
         koutei->show();
-        QCOMPARE(cellText(koutei->StringGrid3, 4, 3), QString("再起動の後も"));
+        QCOMPARE(cellText(koutei->Panel23->StringGrid3, 4, 3), QString("再起動の後も"));
         QTest::mouseClick(koutei->Button5, Qt::LeftButton);
-        QCOMPARE(koutei->shownList(), 1);
+        QCOMPARE(koutei->Panel23->shownList(), 1);
     }
 };
 
