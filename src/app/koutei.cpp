@@ -129,18 +129,6 @@ void Tkoutei::showError(const QString& text) {
     QMessageBox::critical(this, QStringLiteral("Tarvelo"), ui::japaneseOnly(text));
 }
 
-namespace {
-// The date choices of the settings panel and the bar panel work on this program's own charts.
-void sayOnlyOnOwnCharts(QWidget* window, QRadioButton* dates) {
-    ui::onMouseRelease(dates, [window](QPoint) {
-        ui::UserAttention attention;
-        QMessageBox::information(
-            window, QStringLiteral("Tarvelo"),
-            QStringLiteral("本ソフトで作成した工程表でのみ利用可能な機能です。"));
-    });
-}
-}  // namespace
-
 void Tkoutei::connectHandlers() {
     connect(Button20, &QPushButton::clicked, this, &Tkoutei::Button20Click);
     connect(Button21, &QPushButton::clicked, this, &Tkoutei::Button21Click);
@@ -160,21 +148,32 @@ void Tkoutei::connectHandlers() {
             showError(QString::fromUtf8(e.what()));
         }
     });
-    sayOnlyOnOwnCharts(this, RadioButton1);
-    connect(Button24, &QPushButton::clicked, this, &Tkoutei::Button24Click);
+    connect(Panel16, &SettingsPanel::editItemsClicked, this, &Tkoutei::Button24Click);
     // The settings panel's choices that the bar panel follows.
-    ui::onChecked(RadioButton1, [this] { barPart.whenBuilt([this] { switchToDateMode(); }); });
-    ui::onChecked(RadioButton2, [this] { barPart.whenBuilt([this] { switchToColumnMode(); }); });
-    ui::onChecked(RadioButton15, [this] { barPart.whenBuilt([this] { RadioButton15Click(); }); });
-    ui::onChecked(RadioButton16, [this] { barPart.whenBuilt([this] { RadioButton16Click(); }); });
+    connect(Panel16, &SettingsPanel::drawingModeChosen, this, [this](bool byColumns) {
+        barPart.whenBuilt([this, byColumns] {
+            if (byColumns)
+                switchToColumnMode();
+            else
+                switchToDateMode();
+        });
+    });
+    connect(Panel16, &SettingsPanel::barStyleChosen, this, [this](bool fill) {
+        barPart.whenBuilt([this, fill] {
+            if (fill)
+                RadioButton16Click();
+            else
+                RadioButton15Click();
+        });
+    });
     // The label height in force shows on both panels: the bar panel's 上/中/下 follow these
     // (and these follow them), so a click on either sets it.
-    ui::onChecked(RadioButton9,
-                  [this] { barPart.whenBuilt([this] { ui::check(RadioButton12); }); });
-    ui::onChecked(RadioButton10,
-                  [this] { barPart.whenBuilt([this] { ui::check(RadioButton13); }); });
-    ui::onChecked(RadioButton11,
-                  [this] { barPart.whenBuilt([this] { ui::check(RadioButton14); }); });
+    connect(Panel16, &SettingsPanel::labelHeightChosen, this, [this](int height) {
+        barPart.whenBuilt([this, height] {
+            QRadioButton* const heights[] = {RadioButton12, RadioButton13, RadioButton14};
+            ui::check(heights[height]);
+        });
+    });
 }
 
 void Tkoutei::connectBarPanelHandlers() {
@@ -233,9 +232,9 @@ void Tkoutei::connectBarPanelHandlers() {
     });
     ui::onChecked(RadioButton3, [this] { switchToDateMode(); });
     ui::onChecked(RadioButton4, [this] { switchToColumnMode(); });
-    ui::onChecked(RadioButton12, [this] { ui::check(RadioButton9); });
-    ui::onChecked(RadioButton13, [this] { ui::check(RadioButton10); });
-    ui::onChecked(RadioButton14, [this] { ui::check(RadioButton11); });
+    ui::onChecked(RadioButton12, [this] { Panel16->showLabelHeight(0); });
+    ui::onChecked(RadioButton13, [this] { Panel16->showLabelHeight(1); });
+    ui::onChecked(RadioButton14, [this] { Panel16->showLabelHeight(2); });
 }
 
 void Tkoutei::FormCreate() {
@@ -355,7 +354,7 @@ void Tkoutei::Button20Click() {
     Panel22->hide();
     Button22->hide();
     ui::check(RadioButton3);
-    ui::check(RadioButton1);
+    ui::check(Panel16->RadioButton1);
     CheckBox59->setFocus();  // where the window puts it whenever it becomes active
 }
 
@@ -398,7 +397,7 @@ QString Tkoutei::dateThroughCalendar(const QString& field) {
     }
     hide();
     window->exec();
-    const QString text = window->Label1->text();
+    QString text = window->Label1->text();
     show();
     return text;
 }

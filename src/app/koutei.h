@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QWidget>
 
+#include "app/settings_panel.h"
 #include "app/window_places.h"
 #include "automation/excel.h"
 #include "bars/bar_panel.h"
@@ -89,14 +90,8 @@ public:
     QGroupBox* startGroup = nullptr;
     QPushButton *Button20 = nullptr, *Button19 = nullptr, *Button8 = nullptr;
     ui::ClickableImage* Image2 = nullptr;
-    // Settings panel.
-    QFrame* Panel16 = nullptr;
-    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
-    QRadioButton *RadioButton15 = nullptr, *RadioButton16 = nullptr;
-    QRadioButton *RadioButton9 = nullptr, *RadioButton10 = nullptr, *RadioButton11 = nullptr;
-    QLabel *Label21 = nullptr, *Label22 = nullptr, *Label39 = nullptr, *Label40 = nullptr;
-    QLineEdit *Edit8 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr;
-    QPushButton* Button24 = nullptr;
+    // The settings panel (app/settings_panel.h), over the start panel.
+    SettingsPanel* Panel16 = nullptr;
     // Input panel.
     QFrame* Panel4 = nullptr;
     ui::ClickableEdit *Edit84 = nullptr, *Edit85 = nullptr, *Edit214 = nullptr;
@@ -216,7 +211,6 @@ protected:
 
 private:
     void buildStartPanel();
-    void buildSettingsPanel();
     void buildInputPanel();
     void buildDateHolder();
     void connectHandlers();

@@ -269,7 +269,7 @@ void Tkoutei::endArrowheadClick() {
 void Tkoutei::Button37Click() {
     // Dialogs come above the main window, which leaves its place on top meanwhile.
     ui::UserAttention attention;
-    if (RadioButton16->isChecked()) {
+    if (Panel16->RadioButton16->isChecked()) {
         colours::Tcolo* window = colourWindow();
         // Closed without a choice, the fill keeps its colour (the picker's number may be
         // another's, left from an earlier choice or its first "3").
@@ -342,7 +342,7 @@ bars::BarRequest Tkoutei::barRequest() const {
     r.endColumnName = Edit6->text().trimmed().toUpper().toStdString();
     r.startColumn = columnState().start;
     r.endColumn = columnState().end;
-    r.style = RadioButton16->isChecked() ? bars::BarStyle::Fill : bars::BarStyle::Line;
+    r.style = Panel16->RadioButton16->isChecked() ? bars::BarStyle::Fill : bars::BarStyle::Line;
     const QColor c = Panel6->palette().color(QPalette::Window);
     r.lineRgb = static_cast<std::uint32_t>(c.red() | c.green() << 8 | c.blue() << 16);
     r.fillIndex = co;
@@ -353,9 +353,9 @@ bars::BarRequest Tkoutei::barRequest() const {
     r.side = Edit4->x() == bars::kLabelLeft[0]   ? bars::LabelSide::Left
              : Edit4->x() == bars::kLabelLeft[2] ? bars::LabelSide::Right
                                                  : bars::LabelSide::Centre;
-    r.height = RadioButton10->isChecked()   ? bars::LabelHeight::Centre
-               : RadioButton11->isChecked() ? bars::LabelHeight::Bottom
-                                            : bars::LabelHeight::Top;
+    constexpr bars::LabelHeight kHeights[] = {bars::LabelHeight::Top, bars::LabelHeight::Centre,
+                                              bars::LabelHeight::Bottom};
+    r.height = kHeights[Panel16->labelHeight()];
     r.divisions = bn;
     return r;
 }
@@ -444,7 +444,7 @@ void Tkoutei::showBarMode(bool columnMode) {
 
 void Tkoutei::switchToDateMode() {
     showBarMode(false);
-    RadioButton1->setChecked(true);
+    Panel16->RadioButton1->setChecked(true);
     ui::check(RadioButton3);
 }
 
@@ -452,7 +452,7 @@ void Tkoutei::switchToColumnMode() {
     showBarMode(true);
     // The names and the numbers the write uses start over together at C.
     showColumnState({chart::kFirstDayColumn, chart::kFirstDayColumn});
-    RadioButton2->setChecked(true);
+    Panel16->RadioButton2->setChecked(true);
     ui::check(RadioButton4);
 }
 

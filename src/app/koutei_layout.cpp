@@ -1,5 +1,5 @@
-// Places, sizes, colours and captions of the main window's own panels: start, settings,
-// input and the hidden date holder. The bar panel and the editor build themselves.
+// Places, sizes, colours and captions of the main window's own panels: start, input and
+// the hidden date holder. The settings panel, the bar panel and the editor build themselves.
 #include <QButtonGroup>
 
 #include "app/koutei.h"
@@ -11,17 +11,7 @@ using ui::rgb;
 namespace {
 const QColor kCream = rgb(0xFFFBF0);
 const QColor kNavy = rgb(0x000080);
-const QColor kDarkGreen = rgb(0x004000);
 
-// A radio button followed by a label with its text, as the settings panel shows them.
-QRadioButton* radioWithLabel(QWidget* parent, const char* name, QPoint at, const QString& text,
-                             const char* labelName, QLabel** labelOut = nullptr) {
-    QRadioButton* b = ui::radio(parent, name, at, QString());
-    b->resize(16, 16);
-    QLabel* l = ui::label(parent, labelName, at + QPoint(18, 0), text, Qt::white);
-    if (labelOut) *labelOut = l;
-    return b;
-}
 }  // namespace
 
 void Tkoutei::buildInputPanel() {
@@ -100,41 +90,7 @@ void Tkoutei::buildStartPanel() {
                           QStringLiteral("エクセルファイルを開く"));
     Image2 = ui::image(Panel3, "Image2", {454, 31, 33, 33}, ui::chartPicture());
     Button8 = ui::button(Panel3, "Button8", {521, 31, 58, 44}, QStringLiteral("設定"));
-    buildSettingsPanel();
-}
-
-void Tkoutei::buildSettingsPanel() {
-    Panel16 = ui::panel(Panel3, "Panel16", {4, 4, 401, 98}, kDarkGreen);
-    ui::label(Panel16, "LabelDrawing", {6, 4}, QStringLiteral("線の描画方法"), Qt::yellow);
-    RadioButton1 = radioWithLabel(Panel16, "RadioButton1", {8, 22},
-                                  QStringLiteral("日付と行数で線を引く"), "Label21", &Label21);
-    RadioButton2 = radioWithLabel(Panel16, "RadioButton2", {8, 40},
-                                  QStringLiteral("列名と行数で線を引く"), "Label22", &Label22);
-    ui::label(Panel16, "LabelStyle", {152, 4}, QStringLiteral("線スタイル"), Qt::yellow);
-    RadioButton15 = radioWithLabel(Panel16, "RadioButton15", {154, 22},
-                                   QStringLiteral("罫線スタイル"), "Label39", &Label39);
-    RadioButton16 = radioWithLabel(Panel16, "RadioButton16", {154, 40},
-                                   QStringLiteral("ｾﾙ塗り潰し"), "Label40", &Label40);
-    ui::label(Panel16, "LabelTextPosition", {6, 60}, QStringLiteral("シート文字位置"), Qt::yellow);
-    RadioButton9 =
-        radioWithLabel(Panel16, "RadioButton9", {8, 77}, QStringLiteral("上"), "LabelTop");
-    RadioButton10 =
-        radioWithLabel(Panel16, "RadioButton10", {48, 77}, QStringLiteral("中"), "LabelMiddle");
-    RadioButton11 =
-        radioWithLabel(Panel16, "RadioButton11", {88, 77}, QStringLiteral("下"), "LabelBottom");
-    ui::label(Panel16, "LabelTabNames", {268, 4}, QStringLiteral("ボタン名称"), Qt::yellow);
-    Edit8 = ui::edit(Panel16, "Edit8", {268, 20, 62, 19}, QStringLiteral("ボタン1"));
-    Edit9 = ui::edit(Panel16, "Edit9", {334, 20, 62, 19}, QStringLiteral("ボタン2"));
-    Edit10 = ui::edit(Panel16, "Edit10", {268, 42, 62, 19}, QStringLiteral("ボタン3"));
-    Button24 =
-        ui::button(Panel16, "Button24", {268, 66, 128, 26}, QStringLiteral("作業項目の編集"));
-    ui::exclusive(Panel16, {RadioButton1, RadioButton2});
-    ui::exclusive(Panel16, {RadioButton15, RadioButton16});
-    ui::exclusive(Panel16, {RadioButton9, RadioButton10, RadioButton11});
-    RadioButton1->setChecked(true);
-    RadioButton15->setChecked(true);
-    RadioButton9->setChecked(true);
-    Panel16->hide();
+    Panel16 = new SettingsPanel(Panel3);
 }
 
 }  // namespace app

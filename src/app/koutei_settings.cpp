@@ -12,12 +12,9 @@ namespace app {
 StoredSettings Tkoutei::currentSettings() const {
     StoredSettings s;
     Panel23->storeSettings(s);
-    s.drawingMode = RadioButton1->isChecked() ? 0 : 1;
+    Panel16->storeSettings(s);
     s.barMode = RadioButton3->isChecked() ? 0 : 1;
-    s.textPosition = RadioButton9->isChecked() ? 0 : RadioButton10->isChecked() ? 1 : 2;
-    s.tabNames = {Edit8->text(), Edit9->text(), Edit10->text()};
     s.lastList = Button5->property("tag").toInt();
-    s.barStyle = RadioButton15->isChecked() ? 0 : 1;
     return s;
 }
 
@@ -49,19 +46,11 @@ void Tkoutei::loadOptions(QString& message) {
 void Tkoutei::applySettings(const StoredSettings& s) {
     // The start-up load comes before the editor and the bar panel are built.
     editorPart.whenBuilt([this, s] { Panel23->applySettings(s); });
-    if (s.drawingMode) ui::check(*s.drawingMode == 0 ? RadioButton1 : RadioButton2);
+    Panel16->applySettings(s);
     if (const auto mode = s.barMode)
         barPart.whenBuilt([this, mode] { ui::check(*mode == 0 ? RadioButton3 : RadioButton4); });
-    if (s.textPosition) {
-        QRadioButton* const pos[] = {RadioButton9, RadioButton10, RadioButton11};
-        ui::check(pos[*s.textPosition]);
-    }
-    QLineEdit* const names[] = {Edit8, Edit9, Edit10};
-    for (std::size_t i = 0; i < 3; ++i)
-        if (s.tabNames[i]) names[i]->setText(*s.tabNames[i]);
     if (const auto list = s.lastList)  // the list "呼出" opens
         barPart.whenBuilt([this, list] { Button5->setProperty("tag", *list); });
-    if (s.barStyle) ui::check(*s.barStyle == 0 ? RadioButton15 : RadioButton16);
 }
 
 void Tkoutei::Button26Click() {

@@ -79,8 +79,11 @@ class Property {
 public:
     Property(const Handle* owner, const char* name) : owner_(owner), name_(name) {}
     Property(const Property&) = delete;
-    // `a.X = b.X` copies the value, not the binding.
-    Property& operator=(const Property& other) { return *this = other.get(); }
+    // `a.X = b.X` copies the value, not the binding (`a.X = a.X` writes the value again,
+    // as the spreadsheet does).
+    Property& operator=(const Property& other) {  // NOLINT(bugprone-unhandled-self-assignment)
+        return *this = other.get();
+    }
     Property& operator=(const T& v) {
         owner_->put(name_, Variant(v));
         return *this;
@@ -112,6 +115,7 @@ inline Variant Property<Variant>::get() const {
 }
 
 // Handle classes hold Property members bound to `this`: a copy must bind its own.
+// NOLINTNEXTLINE(bugprone-macro-parentheses): Class names a type, which cannot be bracketed
 #define AUTOMATION_HANDLE(Class)                          \
     Class() = default;                                    \
     explicit Class(ObjectPtr o) : Handle(std::move(o)) {} \

@@ -18,10 +18,7 @@ constexpr int kColumnWidth = 144;  // four columns across the window
 constexpr int kRowHeight = 20;
 constexpr int kButtonWidth = 38;
 
-QColor colourOf(int n) {
-    const auto rgb = core::paletteRgb(n);
-    return QColor::fromRgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
-}
+QColor colourOf(int n) { return ui::rgb(core::paletteRgb(n)); }
 
 QPoint slot(int n) {  // the number's place in the picture, 1..56
     const int column = (n - 1) / kRows, row = (n - 1) % kRows;

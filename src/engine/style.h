@@ -79,7 +79,7 @@ struct CellStyle {
 // Distinct strings numbered in order of first use.
 class StringPool {
 public:
-    explicit StringPool(std::string first) { intern(std::move(first)); }
+    explicit StringPool(const std::string& first) { intern(first); }
     std::uint16_t intern(const std::string& s);
     const std::string& at(std::uint16_t i) const { return items_[i]; }
     std::size_t size() const { return items_.size(); }

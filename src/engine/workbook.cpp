@@ -151,7 +151,7 @@ void Application::setSheetsInNewWorkbook(int n) {
     sheetsInNewWorkbook_ = n;
 }
 
-void Application::addOpenedWorkbook(std::shared_ptr<Workbook> wb) {
+void Application::addOpenedWorkbook(const std::shared_ptr<Workbook>& wb) {
     workbooks_.push_back(wb);
     for (auto& l : workbookListeners_) l(wb);
 }

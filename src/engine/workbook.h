@@ -112,7 +112,7 @@ public:
 
     std::shared_ptr<Workbook> addWorkbook();
     // A workbook read from a file joins this instance (the reader made it).
-    void addOpenedWorkbook(std::shared_ptr<Workbook> wb);
+    void addOpenedWorkbook(const std::shared_ptr<Workbook>& wb);
     const std::vector<std::shared_ptr<Workbook>>& workbooks() const { return workbooks_; }
 
 private:

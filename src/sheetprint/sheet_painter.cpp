@@ -60,8 +60,12 @@ QRect SheetGeometry::areaRect(const engine::CellRect& r) const {
 
 QColor paletteColour(int index) {
     if (!core::isPaletteIndex(index)) return Qt::black;
-    const auto rgb = core::paletteRgb(index);
-    return QColor::fromRgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+    return rgbColour(core::paletteRgb(index));
+}
+
+QColor rgbColour(std::uint32_t rgb) {
+    return QColor::fromRgb(static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                           static_cast<int>(rgb & 0xFF));
 }
 
 namespace {
@@ -232,8 +236,7 @@ void paintShapes(QPainter& p, const engine::Worksheet& s, QPointF origin, int se
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     for (const auto& shape : s.shapes()) {
-        const QColor colour =
-            QColor::fromRgb(shape.rgb >> 16 & 0xFF, shape.rgb >> 8 & 0xFF, shape.rgb & 0xFF);
+        const QColor colour = rgbColour(shape.rgb);
         const double w = std::max(1.0, shape.weight / engine::geometry::kPointsPerPixel);
         const QPointF a = origin + shapePoint(shape.x1, shape.y1);
         const QPointF b = origin + shapePoint(shape.x2, shape.y2);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <cstdint>
 
 #include <QRect>
 #include <QString>
@@ -46,6 +47,8 @@ private:
 int rowPixels(double points);
 QFont cellFont(const engine::StyleBook& book, const engine::CellStyle& style);
 QColor paletteColour(int index);
+// The colour of a 0xRRGGBB value.
+QColor rgbColour(std::uint32_t rgb);
 
 // The merge a cell belongs to, or nullptr.
 const engine::CellRect* mergeAt(const engine::Worksheet& sheet, int row, int col);

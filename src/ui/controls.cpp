@@ -24,7 +24,8 @@ void ClickableImage::mousePressEvent(QMouseEvent* e) {
 }
 
 QColor rgb(unsigned value) {
-    return QColor::fromRgb(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF);
+    return QColor::fromRgb(static_cast<int>(value >> 16 & 0xFF),
+                           static_cast<int>(value >> 8 & 0xFF), static_cast<int>(value & 0xFF));
 }
 
 void setBackground(QWidget* w, const QColor& colour) {

@@ -86,9 +86,9 @@ QString japaneseOnly(const QString& message) {
 }
 
 QString startFolder() {
-    const QString last = userSetting(QStringLiteral("files/lastFolder")).toString();
+    QString last = userSetting(QStringLiteral("files/lastFolder")).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
     return QDir::homePath();
 }
@@ -130,7 +130,7 @@ QString askFileName(QWidget* parent, const QString& title, const QString& name,
 }  // namespace
 
 QString askOpenFileName(QWidget* parent, const QString& title, const QString& filter) {
-    const QString path = askFileName(parent, title, {}, filter, false);
+    QString path = askFileName(parent, title, {}, filter, false);
     if (!path.isEmpty()) rememberFolder(path);
     return path;
 }

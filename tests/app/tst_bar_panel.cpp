@@ -165,11 +165,11 @@ private slots:
         QCOMPARE(koutei->barRequest().startHead, 1);
         QCOMPARE(koutei->barRequest().endHead, 2);
         // Fill style and back: the arrowheads chosen before, the line red again.
-        koutei->RadioButton16->click();
+        koutei->Panel16->RadioButton16->click();
         QVERIFY(!koutei->startArrowheads[0]->isVisible() && !koutei->Panel6->isVisible());
         QCOMPARE(koutei->co, 20);
         QCOMPARE(koutei->barRequest().style, bars::BarStyle::Fill);
-        koutei->RadioButton15->click();
+        koutei->Panel16->RadioButton15->click();
         QVERIFY(koutei->startArrowheads[0]->isVisible() && koutei->endArrowheads[1]->isVisible());
         QCOMPARE(koutei->barRequest().lineRgb, std::uint32_t(0x0000FF));
     }
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(koutei->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(koutei->barRequest().lineRgb,
                  std::uint32_t(0xFF0000));  // blue, red in the low byte
-        koutei->RadioButton16->click();
+        koutei->Panel16->RadioButton16->click();
         QTest::mouseClick(koutei->Button37, Qt::LeftButton);
         QCOMPARE(koutei->co, 6);
         QCOMPARE(koutei->barRequest().fillIndex, 6);
@@ -217,7 +217,7 @@ private slots:
             QCOMPARE(f->palette().color(QPalette::Window), green);
         const QImage head = koutei->endArrowheads[5]->pixmap().toImage();
         QCOMPARE(head.pixelColor(20, 8), green);  // the line through the picture
-        koutei->RadioButton16->click();
+        koutei->Panel16->RadioButton16->click();
         QCOMPARE(koutei->co, 20);
         QTest::mouseClick(koutei->Button37, Qt::LeftButton);
         QCOMPARE(koutei->co, 20);
@@ -240,7 +240,7 @@ private slots:
         QTest::mouseClick(koutei->Button34, Qt::LeftButton);
         QCOMPARE(koutei->Edit4->x(), 112);
         koutei->RadioButton13->click();
-        QVERIFY(koutei->RadioButton10->isChecked());
+        QVERIFY(koutei->Panel16->RadioButton10->isChecked());
         QCOMPARE(koutei->barRequest().height, bars::LabelHeight::Centre);
     }
 
@@ -285,7 +285,7 @@ private slots:
         QTest::mouseClick(koutei->Button36, Qt::LeftButton);
         QTest::mouseClick(koutei->Button2, Qt::LeftButton);
         // A fill, two rows high, labelled at the bottom.
-        koutei->RadioButton16->click();
+        koutei->Panel16->RadioButton16->click();
         QTest::mouseClick(koutei->Button7, Qt::LeftButton);
         QTest::mouseClick(koutei->Button18, Qt::LeftButton);
         koutei->Edit2->setText("2021/4/12");

@@ -256,7 +256,7 @@ private slots:
         click(k.Image1);
         click(k.Button10);
         QVERIFY(k.dentakukun && k.dentakukun->parent() == &k);
-        ui::check(k.RadioButton16);
+        ui::check(k.Panel16->RadioButton16);
         click(k.Button37);
         QVERIFY(k.colo && k.colo->parent() == &k);
         QCOMPARE(k.colo->callerSwatches, (QList<QFrame*>{k.Panel28, k.Panel29}));
@@ -323,7 +323,7 @@ private slots:
         // Start -> Input -> Start.
         click(k.Button20);
         QVERIFY(!k.Panel3->isVisible() && k.Panel4->isVisible());
-        QVERIFY(k.RadioButton1->isChecked() && k.RadioButton3->isChecked());
+        QVERIFY(k.Panel16->RadioButton1->isChecked() && k.RadioButton3->isChecked());
         shot(k, "input");
         click(k.Button21);
         QVERIFY(k.Panel3->isVisible());
@@ -332,7 +332,7 @@ private slots:
         QVERIFY(k.Panel16->isVisible());
         QCOMPARE(k.Button8->text(), QString("閉じる"));
         shot(k, "settings");
-        k.Edit9->setText(QStringLiteral("動力, 弱電"));
+        k.Panel16->Edit9->setText(QStringLiteral("動力, 弱電"));
         click(k.Button8);
         QVERIFY(!k.Panel16->isVisible() && k.Panel3->isVisible());
         QCOMPARE(k.Button8->text(), QString("設定"));
@@ -352,7 +352,7 @@ private slots:
         // Editor in edit mode, then back to the saved position.
         const QPoint before = k.pos();
         click(k.Button9);
-        click(k.Button24);
+        click(k.Panel16->Button24);
         QVERIFY(k.Panel23->isVisible() && k.Panel23->Panel25->isVisible() &&
                 !k.Panel23->Panel26->isVisible());
         QVERIFY(k.Panel23->RadioButton6->isChecked());
@@ -373,7 +373,7 @@ private slots:
             QVERIFY(k.Panel23->Label26->geometry().right() < k.kw2);
         }
         k.Panel23->RadioButton6->setChecked(true);
-        click(k.Button24);
+        click(k.Panel16->Button24);
         click(k.Panel23->Button27);
         QVERIFY(!k.Panel23->isVisible());
         QCOMPARE(k.size(), QSize(608, 115));
@@ -499,10 +499,10 @@ private slots:
             worklists::setCellText(k.Panel23->StringGrid3, 2, 1,
                                    QStringLiteral("幹線, \"A\" 工事"));
             k.Panel23->StringGrid4->setRowCount(5);
-            k.Edit10->setText(QStringLiteral("弱電"));
+            k.Panel16->Edit10->setText(QStringLiteral("弱電"));
             k.Panel23->RadioButton8->setChecked(true);
-            k.RadioButton11->setChecked(true);
-            k.RadioButton16->setChecked(true);
+            k.Panel16->RadioButton11->setChecked(true);
+            k.Panel16->RadioButton16->setChecked(true);
             k.Panel23->Button29Click();
             QVERIFY(k.close());
         }
@@ -514,15 +514,15 @@ private slots:
         QCOMPARE(worklists::cellText(k.Panel23->StringGrid3, 0, 0), QString(" "));
         QCOMPARE(k.Panel23->StringGrid4->rowCount(), 5);
         QCOMPARE(k.Panel23->Button30->text(), QString("弱電"));
-        QVERIFY(k.Panel23->RadioButton8->isChecked() && k.RadioButton11->isChecked() &&
-                k.RadioButton16->isChecked());
+        QVERIFY(k.Panel23->RadioButton8->isChecked() && k.Panel16->RadioButton11->isChecked() &&
+                k.Panel16->RadioButton16->isChecked());
         // The bar panel shows the label height in force, and a click there sets it.
         QVERIFY(k.RadioButton14->isChecked());
         QCOMPARE(k.barRequest().height, bars::LabelHeight::Bottom);
         QTest::mouseClick(k.RadioButton12, Qt::LeftButton, {}, QPoint(4, 4));
-        QVERIFY(k.RadioButton9->isChecked());
+        QVERIFY(k.Panel16->RadioButton9->isChecked());
         QCOMPARE(k.barRequest().height, bars::LabelHeight::Top);
-        k.RadioButton10->click();
+        k.Panel16->RadioButton10->click();
         QVERIFY(k.RadioButton13->isChecked());
         // The last list: list 2 shown, its tab disabled.
         QCOMPARE(k.Button5->property("tag").toInt(), 1);
@@ -575,10 +575,11 @@ private slots:
     // Both pairs always show one choice, the same mode, and the file stores what is shown.
     void modePairsAgree() {
         const auto agree = [this](Tkoutei& k, bool columnMode, const char* when) {
-            const bool one = k.RadioButton1->isChecked() != k.RadioButton2->isChecked();
+            const bool one =
+                k.Panel16->RadioButton1->isChecked() != k.Panel16->RadioButton2->isChecked();
             const bool three = k.RadioButton3->isChecked() != k.RadioButton4->isChecked();
             QVERIFY2(one && three, when);
-            QVERIFY2(k.RadioButton2->isChecked() == columnMode, when);
+            QVERIFY2(k.Panel16->RadioButton2->isChecked() == columnMode, when);
             QVERIFY2(k.RadioButton4->isChecked() == columnMode, when);
             QVERIFY2(k.Edit5->isVisibleTo(k.Panel15) == columnMode, when);
             k.Button25Click();
@@ -597,7 +598,7 @@ private slots:
             QTest::mouseClick(k.RadioButton3, Qt::LeftButton);
             agree(k, false, "date mode by the bar panel");
             click(k.Button9);
-            QTest::mouseClick(k.RadioButton2, Qt::LeftButton);
+            QTest::mouseClick(k.Panel16->RadioButton2, Qt::LeftButton);
             agree(k, true, "column mode by the settings panel");
             QVERIFY(k.close());
         }
@@ -605,7 +606,7 @@ private slots:
             auto p = start();
             agree(p->koutei, true, "column mode after a restart");
             click(p->koutei.Button8);
-            QTest::mouseClick(p->koutei.RadioButton1, Qt::LeftButton);
+            QTest::mouseClick(p->koutei.Panel16->RadioButton1, Qt::LeftButton);
             agree(p->koutei, false, "date mode by the settings panel");
             QVERIFY(p->koutei.close());
         }

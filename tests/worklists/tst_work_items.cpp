@@ -112,7 +112,7 @@ private slots:
 
     void itemEditBox() {
         Tkoutei& k = *koutei;
-        QTest::mouseClick(k.Button24, Qt::LeftButton);  // "作業項目の編集": edit mode
+        QTest::mouseClick(k.Panel16->Button24, Qt::LeftButton);  // "作業項目の編集": edit mode
         QVERIFY(k.Panel23->RadioButton6->isChecked() && k.Panel23->Panel25->isVisible());
         // Right after start-up the release cell is column 0, row 0.
         k.Panel23->Edit7->setText("新しい項目");
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(!k.Panel23->isVisible());
         QCOMPARE(cellText(k.Panel23->StringGrid1, 2, 2), QString("照明"));
         // In the margin: no cell is written.
-        QTest::mouseClick(k.Button24, Qt::LeftButton);
+        QTest::mouseClick(k.Panel16->Button24, Qt::LeftButton);
         QTest::mouseClick(k.Panel23->StringGrid1->viewport(), Qt::LeftButton, {}, QPoint(610, 20));
         k.Panel23->Edit7->setText("余白");
         QTest::mouseClick(k.Panel23->Button28, Qt::LeftButton);
@@ -160,7 +160,7 @@ private slots:
             for (int c = 0; c < 4; ++c)
                 setCellText(k.Panel23->StringGrid1, r, c,
                             QString(QChar(u'a' + c)) + QString::number(r));
-        QTest::mouseClick(k.Button24, Qt::LeftButton);
+        QTest::mouseClick(k.Panel16->Button24, Qt::LeftButton);
         drag(k.Panel23->StringGrid1, 2, 0, 4, 1);
         QTest::mousePress(k.Panel23->StringGrid1->viewport(), Qt::RightButton, {},
                           centreOf(k.Panel23->StringGrid1, 4, menuColumn));
@@ -213,7 +213,7 @@ private slots:
 
     void pasteThroughTheMenu() {
         Tkoutei& k = *koutei;
-        QTest::mouseClick(k.Button24, Qt::LeftButton);
+        QTest::mouseClick(k.Panel16->Button24, Qt::LeftButton);
         QGuiApplication::clipboard()->setText(
             "盤取付\t配線\n照明\t弱電\n");  // as LibreOffice copies
         drag(k.Panel23->StringGrid1, 5, 1, 5, 1, Qt::RightButton);
@@ -240,7 +240,7 @@ private slots:
     void listsSurviveARestart() {
         Tkoutei& k = *koutei;
         setCellText(k.Panel23->StringGrid3, 4, 3, "再起動の後も");
-        QTest::mouseClick(k.Button24, Qt::LeftButton);
+        QTest::mouseClick(k.Panel16->Button24, Qt::LeftButton);
         QTest::mouseClick(k.Panel23->Button29, Qt::LeftButton);  // list 2 is the last list
         QTest::mouseClick(k.Panel23->Button27, Qt::LeftButton);  // "閉じる" saves
         koutei = std::make_unique<Tkoutei>(dir->path());

@@ -19,6 +19,14 @@
 namespace cli {
 
 namespace {
+std::string tooLong(const std::string& option) {
+    std::string problem = option;
+    problem += " の文字が長すぎます: セルに入るのは 32767 文字までです (";
+    problem += option;
+    problem += " is longer than a cell holds, 32767 characters)";
+    return problem;
+}
+
 int chartFailed(const std::string& reason) {
     printLine(stderr, chart::kFailureMessage);
     return failed(reason);
@@ -61,9 +69,7 @@ int chartCommand(const std::vector<std::string>& args, const char* argv0) {
             if (i + 1 >= args.size()) return usage(name + " に値がありません (missing value)");
             value = args[++i];
         }
-        if (core::utf8Length(value) > xl::kCellChars)
-            return usage(name + " の文字が長すぎます: セルに入るのは 32767 文字までです (" + name +
-                         " is longer than a cell holds, 32767 characters)");
+        if (core::utf8Length(value) > xl::kCellChars) return usage(tooLong(name));
         *it->second = value;
     }
     if (output.empty()) return usage("--output が必要です (--output is required)");

@@ -14,7 +14,9 @@ namespace {
 // ㈱ and half-width kana included); nothing when they are not text of that encoding.
 std::optional<std::string> toUtf8(std::string_view bytes, const char* encoding) {
     const iconv_t cd = ::iconv_open("UTF-8", encoding);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    // iconv_open's documented failure value.
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;                      // NOLINT(performance-no-int-to-ptr)
     std::string out(bytes.size() * 3 + 4, '\0');  // CP932 to UTF-8 at most triples
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();

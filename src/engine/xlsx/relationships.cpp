@@ -116,7 +116,7 @@ std::string relativeTarget(const std::string& fromPart, const std::string& toPar
 
 std::string unusedRelationshipId(const pugi::xml_document& doc) {
     for (int n = 1;; ++n) {
-        const std::string id = "rId" + std::to_string(n);
+        std::string id = "rId" + std::to_string(n);
         if (!doc.document_element().find_child_by_attribute("Relationship", "Id", id.c_str()))
             return id;
     }

@@ -147,7 +147,8 @@ std::string stylesPart(const StyleBook& book) {
     if (book.numberFormatCount() > 1) {
         auto numFmts = root.append_child("numFmts");
         numFmts.append_attribute("count") = static_cast<int>(book.numberFormatCount() - 1);
-        for (std::uint16_t id = 1; id < book.numberFormatCount(); ++id) {
+        for (std::size_t n = 1; n < book.numberFormatCount(); ++n) {
+            const auto id = static_cast<std::uint16_t>(n);
             auto f = numFmts.append_child("numFmt");
             f.append_attribute("numFmtId") = kFirstCustomNumFmt + id - 1;
             f.append_attribute("formatCode") = xstring(book.numberFormat(id)).c_str();

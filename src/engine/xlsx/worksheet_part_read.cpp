@@ -2,6 +2,7 @@
 // set-up and breaks; whatever the model does not hold stays in the sheet's source.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 
 #include "engine/cell_ref.h"
@@ -69,7 +70,7 @@ private:
             if (col.attribute("width")) {
                 const double width = numberAttribute(col, "width", 0, part_);
                 if (width < 0 || width > 255) bad(" 列幅が範囲外です (col width)");
-                px = static_cast<int>(width * geometry::kMaxDigitWidthPx + 0.5);
+                px = static_cast<int>(std::lround(width * geometry::kMaxDigitWidthPx));
                 sheet_.loadColumnPixels(first, last, px);
             }
             for (int c = first; c <= last; ++c) {

@@ -146,7 +146,7 @@ private:
 
     std::string unusedName(const std::string& stem) const {
         for (int n = 1;; ++n) {
-            const std::string name = stem + std::to_string(n) + ".xml";
+            std::string name = stem + std::to_string(n) + ".xml";
             if (std::none_of(parts_.begin(), parts_.end(), [&](const Part& p) {
                     return core::equalsIgnoringAsciiCase(p.name, name);
                 }))
@@ -167,7 +167,7 @@ private:
         const std::string name = unusedName("xl/drawings/drawing");
         put(name, drawingPart(sheet));
         addOverride(name, kDrawingType);
-        const std::string id = unusedRelationshipId(rels);
+        std::string id = unusedRelationshipId(rels);
         appendRelationship(rels, id, "drawing", relativeTarget(sheetPart, name));
         return id;
     }
@@ -205,7 +205,7 @@ private:
     }
 
     std::string addBookRelationship(const char* kind, const std::string& part) {
-        const std::string id = unusedRelationshipId(bookRels_);
+        std::string id = unusedRelationshipId(bookRels_);
         appendRelationship(bookRels_, id, kind, relativeTarget(src_.workbookName, part));
         bookRelsChanged_ = true;
         return id;
