@@ -31,9 +31,18 @@ public:
     QLabel* Label10 = nullptr;                 // the display
     QLabel* Label1 = nullptr;                  // the entry text callers read (not shown)
     std::array<QPushButton*, 10> digitKeys{};  // Button10 ("0"), Button1..Button9
-    QPushButton *Button11 = nullptr, *Button12 = nullptr, *Button13 = nullptr, *Button14 = nullptr,
-                *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr, *Button18 = nullptr,
-                *Button19 = nullptr, *Button20 = nullptr, *Button21 = nullptr, *Button22 = nullptr;
+    QPushButton* Button11 = nullptr;           // "."
+    QPushButton* Button12 = nullptr;           // "÷"
+    QPushButton* Button13 = nullptr;           // "✕"
+    QPushButton* Button14 = nullptr;           // "－"
+    QPushButton* Button15 = nullptr;           // "＋"
+    QPushButton* Button16 = nullptr;           // "％"
+    QPushButton* Button17 = nullptr;           // "＝": the result as the entry
+    QPushButton* Button18 = nullptr;           // "閉じる"
+    QPushButton* Button19 = nullptr;           // "C"
+    QPushButton* Button20 = nullptr;  // translucency (or the tax rate), its caption changes
+    QPushButton* Button21 = nullptr;  // "キャンセル"
+    QPushButton* Button22 = nullptr;  // "+/-"
 
     CalculatorKeys keys;
     int toumei = 0;  // 1 the window is translucent
