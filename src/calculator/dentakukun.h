@@ -40,9 +40,9 @@ public:
     QPushButton* Button17 = nullptr;           // "＝": the result as the entry
     QPushButton* Button18 = nullptr;           // "閉じる"
     QPushButton* Button19 = nullptr;           // "C"
-    QPushButton* Button20 = nullptr;  // translucency (or the tax rate), its caption changes
-    QPushButton* Button21 = nullptr;  // "キャンセル"
-    QPushButton* Button22 = nullptr;  // "+/-"
+    QPushButton* Button20 = nullptr;           // "半透明": translucency (its caption changes)
+    QPushButton* Button21 = nullptr;           // "キャンセル"
+    QPushButton* Button22 = nullptr;           // "+/-"
 
     CalculatorKeys keys;
     int toumei = 0;  // 1 the window is translucent
