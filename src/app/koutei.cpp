@@ -150,22 +150,16 @@ void Tkoutei::connectHandlers() {
     });
     connect(Panel16, &SettingsPanel::editItemsClicked, this, &Tkoutei::Button24Click);
     // The settings panel's choices that the bar panel follows.
-    connect(Panel16, &SettingsPanel::drawingModeChosen, this, [this](bool byColumns) {
-        barPart.whenBuilt([this, byColumns] {
-            if (byColumns)
-                switchToColumnMode();
-            else
-                switchToDateMode();
-        });
-    });
-    connect(Panel16, &SettingsPanel::barStyleChosen, this, [this](bool fill) {
-        barPart.whenBuilt([this, fill] {
-            if (fill)
-                RadioButton16Click();
-            else
-                RadioButton15Click();
-        });
-    });
+    // A choice of two: the bar panel's handler for each, run once the panel is built.
+    const auto onBars = [this](void (Tkoutei::*ifFalse)(), void (Tkoutei::*ifTrue)()) {
+        return [this, ifFalse, ifTrue](bool chosen) {
+            barPart.whenBuilt([this, f = chosen ? ifTrue : ifFalse] { (this->*f)(); });
+        };
+    };
+    connect(Panel16, &SettingsPanel::drawingModeChosen, this,
+            onBars(&Tkoutei::switchToDateMode, &Tkoutei::switchToColumnMode));
+    connect(Panel16, &SettingsPanel::barStyleChosen, this,
+            onBars(&Tkoutei::RadioButton15Click, &Tkoutei::RadioButton16Click));
     // The label height in force shows on both panels: the bar panel's 上/中/下 follow these
     // (and these follow them), so a click on either sets it.
     connect(Panel16, &SettingsPanel::labelHeightChosen, this, [this](int height) {
