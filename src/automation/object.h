@@ -115,7 +115,8 @@ inline Variant Property<Variant>::get() const {
 }
 
 // Handle classes hold Property members bound to `this`: a copy must bind its own.
-// NOLINTNEXTLINE(bugprone-macro-parentheses): Class names a type, which cannot be bracketed
+// Class names a type, which cannot be bracketed.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define AUTOMATION_HANDLE(Class)                          \
     Class() = default;                                    \
     explicit Class(ObjectPtr o) : Handle(std::move(o)) {} \
@@ -124,5 +125,6 @@ inline Variant Property<Variant>::get() const {
         Handle::operator=(o);                             \
         return *this;                                     \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 }  // namespace automation

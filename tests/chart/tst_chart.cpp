@@ -57,7 +57,7 @@ const engine::CellStyle& style(const engine::Worksheet& s, int row, int col) {
     return s.styleAt(row, col);
 }
 engine::BorderStyle edge(const engine::Worksheet& s, int row, int col, engine::Edge e) {
-    return style(s, row, col).borders[e].style();
+    return style(s, row, col).borders[static_cast<std::size_t>(e)].style();
 }
 }  // namespace
 

@@ -488,11 +488,10 @@ private slots:
         QFile::setPermissions(readOnly, QFile::ReadOwner);
         for (const auto& [target, reason] :
              {std::pair{readOnly, QString("読み取り専用")}, std::pair{book, QString("ブック")}}) {
-            const QByteArray before = [&] {
-                QFile g(target);
-                g.open(QIODevice::ReadOnly);
-                return g.readAll();
-            }();
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            const QByteArray before = old.readAll();
+            old.close();
             ModalDriver driver;
             QVERIFY(!w->exportPdf(target));
             QCOMPARE(driver.texts.size(), 1);

@@ -62,7 +62,7 @@ public:
         return result.isObject() ? wrap(std::move(result), call) : result;
     }
 
-    Variant wrap(Variant result, const std::string& call) const {
+    Variant wrap(const Variant& result, const std::string& call) const {
         ObjectPtr obj = result.toObject();
         const std::string_view type = obj->typeName();
         std::string path = call;

@@ -15,8 +15,8 @@ namespace {
 std::optional<std::string> toUtf8(std::string_view bytes, const char* encoding) {
     const iconv_t cd = ::iconv_open("UTF-8", encoding);
     // iconv_open's documented failure value.
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;                      // NOLINT(performance-no-int-to-ptr)
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string out(bytes.size() * 3 + 4, '\0');  // CP932 to UTF-8 at most triples
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();

@@ -260,7 +260,7 @@ BorderEdge edgeFrom(std::string_view name) {
 // A palette colour (1..56) from <color indexed="n">; 0 for any other colour.
 std::int16_t paletteIndex(pugi::xml_node color) {
     const int indexed = color.attribute("indexed").as_int(-1);
-    return indexed >= 8 && indexed <= 63 ? static_cast<std::int16_t>(indexed - 7) : 0;
+    return indexed >= 8 && indexed <= 63 ? static_cast<std::int16_t>(indexed - 7) : std::int16_t{0};
 }
 
 std::vector<pugi::xml_node> childrenOf(pugi::xml_node parent, const char* name) {
