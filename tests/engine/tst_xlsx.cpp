@@ -289,7 +289,7 @@ private slots:
         const std::vector<xlsx::Part> written = {
             {"[Content_Types].xml", "<Types/>"},
             {"xl/workbook.xml", std::string(5000, 'w')},
-            {"xl/media/image1.png", std::string("\x89PNG\0\x01", 7)}};
+            {"xl/media/image1.png", std::string("\x89PNG\0\x01", 6)}};
         const auto read = xlsx::readPackage(xlsx::zipPackage(written), "t.xlsx");
         QCOMPARE(read.size(), written.size());
         for (std::size_t k = 0; k < read.size(); ++k) {
@@ -303,7 +303,7 @@ private slots:
     void packageRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
-        const auto zipped = [](std::vector<xlsx::Part> parts) {
+        const auto zipped = [](const std::vector<xlsx::Part>& parts) {
             return QByteArray::fromStdString(xlsx::zipPackage(parts));
         };
         const QByteArray good = zipped({{"a.xml", std::string(20000, 'a')}, {"b.xml", "<b/>"}});
@@ -343,6 +343,7 @@ private slots:
         QTest::newRow("an encrypted part") << patched(1, -1) << "暗号化されています";
         QTest::newRow("LZMA, not deflate") << patched(0, 14) << "対応していない圧縮方式";
         std::vector<xlsx::Part> many;
+        many.reserve(11);
         for (int k = 0; k < 11; ++k) many.push_back({"p" + std::to_string(k), "x"});
         QTest::newRow("more than 10 parts") << zipped(many) << "多すぎます";
         // The same 11 parts behind a directory that claims 60,000: damage, not too many.

@@ -50,7 +50,7 @@ public:
         if (kind == CallKind::Get) {
             // A read is only a line when it does not just lead to another object.
             Variant result = inner_->invoke(kind, member, innerArgs, value);
-            if (result.isObject()) return wrap(std::move(result), call);
+            if (result.isObject()) return wrap(result, call);
             hook_->before(call, member);
             hook_->after(call, &result);
             return result;
@@ -59,7 +59,7 @@ public:
         hook_->before(line, member);
         Variant result = inner_->invoke(kind, member, innerArgs, value);
         hook_->after(line, nullptr);
-        return result.isObject() ? wrap(std::move(result), call) : result;
+        return result.isObject() ? wrap(result, call) : result;
     }
 
     Variant wrap(const Variant& result, const std::string& call) const {
