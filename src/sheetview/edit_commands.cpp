@@ -63,11 +63,7 @@ void DeleteShapeCommand::undo() {
 
 RecordedEditCommand::RecordedEditCommand(std::shared_ptr<const engine::SheetEdit> edit,
                                          const QString& text, std::function<void(bool)> followUp)
-    : edit_(std::move(edit)),
-      sheet_(edit_->sheet),
-      before_(edit_->before),
-      after_(edit_->after),
-      followUp_(std::move(followUp)) {
+    : edit_(std::move(edit)), followUp_(std::move(followUp)) {
     setText(text);
 }
 
@@ -76,32 +72,35 @@ void RecordedEditCommand::redo() {
         done_ = false;
         return;
     }
-    engine::restoreState(*sheet_, after_);
+    engine::restoreState(*edit_->sheet, edit_->after);
     if (followUp_) followUp_(true);
 }
 
 void RecordedEditCommand::undo() {
-    engine::restoreState(*sheet_, before_);
+    engine::restoreState(*edit_->sheet, edit_->before);
     if (followUp_) followUp_(false);
 }
 
 std::vector<engine::CellAddress> RecordedEditCommand::labelsAlong(
     const engine::LineShape& line) const {
-    if (!engine::hasShape(after_.shapes, line.id) || engine::hasShape(before_.shapes, line.id))
+    const engine::SheetState& before = edit_->before;
+    const engine::SheetState& after = edit_->after;
+    const engine::Worksheet& sheet = *edit_->sheet;
+    if (!engine::hasShape(after.shapes, line.id) || engine::hasShape(before.shapes, line.id))
         return {};
     constexpr double kSlack = 0.01;  // points
     const double left = std::min(line.x1, line.x2), right = std::max(line.x1, line.x2);
     std::vector<engine::CellAddress> out;
     std::size_t i = 0;
-    for (int r = after_.area.top; r <= after_.area.bottom; ++r)
-        for (int c = after_.area.left; c <= after_.area.right; ++c, ++i) {
-            const engine::Cell& wrote = after_.cells[i];
-            if (wrote.text == before_.cells[i].text || wrote.kind != engine::ValueKind::Text)
+    for (int r = after.area.top; r <= after.area.bottom; ++r)
+        for (int c = after.area.left; c <= after.area.right; ++c, ++i) {
+            const engine::Cell& wrote = after.cells[i];
+            if (wrote.text == before.cells[i].text || wrote.kind != engine::ValueKind::Text)
                 continue;
-            if (std::abs(sheet_->rowTop(r + 1) - line.y1) > kSlack) continue;
-            const double x = sheet_->columnLeft(c);
+            if (std::abs(sheet.rowTop(r + 1) - line.y1) > kSlack) continue;
+            const double x = sheet.columnLeft(c);
             if (x < left - kSlack || x >= right - kSlack) continue;
-            const engine::Cell now = sheet_->cellAt(r, c);
+            const engine::Cell now = sheet.cellAt(r, c);
             if (now.text == wrote.text && now.kind == wrote.kind) out.push_back({r, c});
         }
     return out;

@@ -64,7 +64,7 @@ public:
     void redo() override;
     void undo() override;
 
-    const std::shared_ptr<engine::Worksheet>& sheet() const { return sheet_; }
+    const std::shared_ptr<engine::Worksheet>& sheet() const { return edit_->sheet; }
     // The cells this edit wrote a text into along `line`, when the edit drew that line (a
     // bar's label: on the row whose bottom edge the line starts on, between its ends),
     // that still hold what it wrote.
@@ -72,8 +72,6 @@ public:
 
 private:
     std::shared_ptr<const engine::SheetEdit> edit_;
-    const std::shared_ptr<engine::Worksheet>& sheet_;
-    const engine::SheetState &before_, &after_;
     std::function<void(bool)> followUp_;
     bool done_ = true;  // pushed after the edit: the first redo has nothing to do
 };

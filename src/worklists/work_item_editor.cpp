@@ -127,11 +127,7 @@ void WorkItemEditor::openForEditing() {
 void WorkItemEditor::openForPicking(int list) {
     ui::check(RadioButton5);
     show();
-    switch (list) {
-        case 1: Button29Click(); break;
-        case 2: Button30Click(); break;
-        default: Button4Click(); break;
-    }
+    showList(list == 1 || list == 2 ? list : 0);
 }
 
 void WorkItemEditor::showList(int list) {
