@@ -1,7 +1,7 @@
 // Behaviour of the main window: start-up, states and transitions, the calendar fields,
-// chart generation and the window sizes. The bar panel, the work item editor and the
-// settings file have files of their own (koutei_bars.cpp, koutei_worklists.cpp,
-// koutei_settings.cpp); the controls are built in koutei_layout.cpp.
+// chart generation and the window sizes. What the bar panel asks of the main window, the
+// work item editor and the settings file have files of their own (koutei_bars.cpp,
+// koutei_worklists.cpp, koutei_settings.cpp); the controls are built in koutei_layout.cpp.
 #include "app/koutei.h"
 
 #include "core/column_name.h"
@@ -53,22 +53,43 @@ Tkoutei::Tkoutei(const QString& programFolder, const QString& userFolder)
 }
 
 void Tkoutei::buildBar() {
-    buildBarPanel(this);
+    auto* panel = new bars::BarPanel(this);
+    Panel15 = panel;
     // Where it stands when built with the window: above the date holder and under the start
     // panel, on the screen and in the Tab order.
-    Panel15->stackUnder(Panel3);
-    ui::followInTabOrder(Button38, Panel15);
-    connectBarPanelHandlers();
+    panel->stackUnder(Panel3);
+    ui::followInTabOrder(Button38, panel);
+    panel->Edit2->clear();
+    panel->Edit3->clear();
+    panel->Edit4->clear();
 
-    Panel15->move(0, 0);
-    Button23->resize(Button2->width(), Button23->height());
-    for (auto* i : startArrowheads) i->move(93, 48);
-    for (auto* i : endArrowheads) i->move(268, 47);
-    startArrowheads[static_cast<std::size_t>(sy1 - 1)]->show();
-    endArrowheads[static_cast<std::size_t>(sy2 - 1)]->show();
-    Edit2->clear();
-    Edit3->clear();
-    Edit4->clear();
+    // What the bar panel asks of the windows beside it.
+    connect(panel, &bars::BarPanel::startDateClicked, this, &Tkoutei::Edit2Click);
+    connect(panel, &bars::BarPanel::endDateClicked, this, &Tkoutei::Edit3Click);
+    connect(panel, &bars::BarPanel::startRowClicked, this, &Tkoutei::Button10Click);
+    connect(panel, &bars::BarPanel::endRowClicked, this, &Tkoutei::Button11Click);
+    connect(panel, &bars::BarPanel::fillColourWanted, this, &Tkoutei::chooseFillColour);
+    connect(panel, &bars::BarPanel::columnPickerWanted, this, &Tkoutei::openColumnPicker);
+    connect(panel, &bars::BarPanel::itemListWanted, this, &Tkoutei::pickWorkItem);
+    connect(panel, &bars::BarPanel::writeClicked, this, &Tkoutei::writeBar);
+    connect(panel, &bars::BarPanel::sheetListClicked, this, [this] {
+        try {
+            Button22Click();
+        } catch (const std::exception& e) {
+            showError(QString::fromUtf8(e.what()));
+        }
+    });
+    connect(panel, &bars::BarPanel::sheetClicked, this, &Tkoutei::ListBox1Click);
+    connect(panel, &bars::BarPanel::settingsClicked, this, [this] {
+        Button8Click();
+        Panel3->show();
+    });
+    // The choices both panels show: a click on either sets them.
+    sayOnlyOnOwnCharts(this, panel->RadioButton3);
+    connect(panel, &bars::BarPanel::drawingModeChosen, this, [this](bool byColumns) {
+        ui::check(byColumns ? Panel16->RadioButton2 : Panel16->RadioButton1);
+    });
+    connect(panel, &bars::BarPanel::labelHeightChosen, Panel16, &SettingsPanel::showLabelHeight);
 }
 
 void Tkoutei::buildEditor() {
@@ -76,13 +97,16 @@ void Tkoutei::buildEditor() {
     Panel23 = editor;
     Panel24 = new bars::ColumnPicker(editor);
     // What crosses to the bar panel: the list "呼出" opens next, the picked label and column.
-    connect(editor, &worklists::WorkItemEditor::listShown, this, [this](int list) {
-        barPart.whenBuilt([this, list] { Button5->setProperty("tag", list); });
-    });
+    connect(editor, &worklists::WorkItemEditor::listShown, this,
+            [this](int list) { barPart.whenBuilt([this, list] { Panel15->setLastList(list); }); });
     connect(editor, &worklists::WorkItemEditor::itemPicked, this,
-            [this](const QString& label) { Edit4->setText(label); });
+            [this](const QString& label) { Panel15->Edit4->setText(label); });
     connect(editor, &worklists::WorkItemEditor::closeRequested, this, &Tkoutei::closeEditor);
-    connect(Panel24.get(), &bars::ColumnPicker::columnPicked, this, &Tkoutei::columnPicked);
+    connect(Panel24.get(), &bars::ColumnPicker::columnPicked, this, [this](int column) {
+        Panel15->columnPicked(column);
+        Panel23->hide();
+        returnToNormalSize();
+    });
 }
 
 void Tkoutei::paintEvent(QPaintEvent* e) {
@@ -112,7 +136,7 @@ calculator::Tdentakukun* Tkoutei::calculatorWindow() {
 colours::Tcolo* Tkoutei::colourWindow() {
     if (!colo) {
         colo = new colours::Tcolo(this);
-        colo->callerSwatches = {Panel28, Panel29};
+        colo->callerSwatches = {Panel15->Panel28, Panel15->Panel29};
     }
     return colo;
 }
@@ -124,10 +148,7 @@ QSize Tkoutei::screenSize() const {
     return s ? s->geometry().size() : QSize(1024, 768);
 }
 
-void Tkoutei::showError(const QString& text) {
-    ui::UserAttention attention;
-    QMessageBox::critical(this, QStringLiteral("Tarvelo"), ui::japaneseOnly(text));
-}
+void Tkoutei::showError(const QString& text) { ui::showError(this, text); }
 
 void Tkoutei::connectHandlers() {
     connect(Button20, &QPushButton::clicked, this, &Tkoutei::Button20Click);
@@ -149,86 +170,19 @@ void Tkoutei::connectHandlers() {
         }
     });
     connect(Panel16, &SettingsPanel::editItemsClicked, this, &Tkoutei::Button24Click);
-    // The settings panel's choices that the bar panel follows.
-    // A choice of two: the bar panel's handler for each, run once the panel is built.
-    const auto onBars = [this](void (Tkoutei::*ifFalse)(), void (Tkoutei::*ifTrue)()) {
-        return [this, ifFalse, ifTrue](bool chosen) {
-            barPart.whenBuilt([this, f = chosen ? ifTrue : ifFalse] { (this->*f)(); });
-        };
-    };
-    connect(Panel16, &SettingsPanel::drawingModeChosen, this,
-            onBars(&Tkoutei::switchToDateMode, &Tkoutei::switchToColumnMode));
-    connect(Panel16, &SettingsPanel::barStyleChosen, this,
-            onBars(&Tkoutei::RadioButton15Click, &Tkoutei::RadioButton16Click));
-    // The label height in force shows on both panels: the bar panel's 上/中/下 follow these
-    // (and these follow them), so a click on either sets it.
-    connect(Panel16, &SettingsPanel::labelHeightChosen, this, [this](int height) {
-        barPart.whenBuilt([this, height] {
-            QRadioButton* const heights[] = {RadioButton12, RadioButton13, RadioButton14};
-            ui::check(heights[height]);
+    // The settings panel's choices that the bar panel follows, once it is built.
+    connect(Panel16, &SettingsPanel::drawingModeChosen, this, [this](bool byColumns) {
+        barPart.whenBuilt([this, byColumns] {
+            byColumns ? Panel15->switchToColumnMode() : Panel15->switchToDateMode();
         });
     });
-}
-
-void Tkoutei::connectBarPanelHandlers() {
-    connect(Edit2, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit2Click);
-    connect(Edit3, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit3Click);
-    connect(Button22, &QPushButton::clicked, this, [this] {
-        try {
-            Button22Click();
-        } catch (const std::exception& e) {
-            showError(QString::fromUtf8(e.what()));
-        }
+    connect(Panel16, &SettingsPanel::barStyleChosen, this, [this](bool fill) {
+        barPart.whenBuilt(
+            [this, fill] { fill ? Panel15->RadioButton16Click() : Panel15->RadioButton15Click(); });
     });
-    connect(ListBox1, &QListWidget::itemClicked, this, &Tkoutei::ListBox1Click);
-    connect(Button2, &QPushButton::clicked, this, &Tkoutei::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &Tkoutei::Button3Click);
-    connect(Button7, &QPushButton::clicked, this, &Tkoutei::Button7Click);
-    connect(Button6, &QPushButton::clicked, this, &Tkoutei::Button6Click);
-    connect(Button18, &QPushButton::clicked, this, &Tkoutei::Button18Click);
-    connect(Button10, &QPushButton::clicked, this, &Tkoutei::Button10Click);
-    connect(Button11, &QPushButton::clicked, this, &Tkoutei::Button11Click);
-    connect(Button12, &QPushButton::clicked, this, &Tkoutei::Button12Click);
-    connect(Button37, &QPushButton::clicked, this, &Tkoutei::Button37Click);
-    for (auto* image : startArrowheads)
-        connect(image, &ui::ClickableImage::clicked, this, &Tkoutei::startArrowheadClick);
-    for (auto* image : endArrowheads)
-        connect(image, &ui::ClickableImage::clicked, this, &Tkoutei::endArrowheadClick);
-    connect(Edit4, &ui::ClickableEdit::doubleClicked, Edit4, &QLineEdit::clear);
-    connect(Button34, &QPushButton::clicked, this, [this] { labelSide(0); });
-    connect(Button35, &QPushButton::clicked, this, [this] { labelSide(1); });
-    connect(Button36, &QPushButton::clicked, this, [this] { labelSide(2); });
-    connect(Button23, &QPushButton::clicked, this, &Tkoutei::Button23Click);
-    connect(Button13, &QPushButton::clicked, this, &Tkoutei::Button13Click);
-    connect(Edit5, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit5Click);
-    connect(Edit6, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit6Click);
-    // A name typed into a name box moves its column number along, so that the label
-    // column follows the names the user sees; a text that is no name waits for the write.
-    connect(Edit5, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (const auto n = bars::typedColumn(text.trimmed().toStdString()))
-            Label16->setText(QString::number(*n));
+    connect(Panel16, &SettingsPanel::labelHeightChosen, this, [this](int height) {
+        barPart.whenBuilt([this, height] { Panel15->showLabelHeight(height); });
     });
-    connect(Edit6, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (const auto n = bars::typedColumn(text.trimmed().toStdString())) {
-            Label17->setText(QString::number(*n));
-            Label18->setText(QString::fromStdString(core::columnName(*n + 1)));
-        }
-    });
-    sayOnlyOnOwnCharts(this, RadioButton3);
-    connect(Button14, &QPushButton::clicked, this, &Tkoutei::Button14Click);
-    connect(Button15, &QPushButton::clicked, this, &Tkoutei::Button15Click);
-    connect(Button16, &QPushButton::clicked, this, &Tkoutei::Button16Click);
-    connect(Button17, &QPushButton::clicked, this, &Tkoutei::Button17Click);
-    connect(Button5, &QPushButton::clicked, this, &Tkoutei::Button5Click);
-    connect(Button9, &QPushButton::clicked, this, [this] {
-        Button8Click();
-        Panel3->show();
-    });
-    ui::onChecked(RadioButton3, [this] { switchToDateMode(); });
-    ui::onChecked(RadioButton4, [this] { switchToColumnMode(); });
-    ui::onChecked(RadioButton12, [this] { Panel16->showLabelHeight(0); });
-    ui::onChecked(RadioButton13, [this] { Panel16->showLabelHeight(1); });
-    ui::onChecked(RadioButton14, [this] { Panel16->showLabelHeight(2); });
 }
 
 void Tkoutei::FormCreate() {
@@ -238,7 +192,6 @@ void Tkoutei::FormCreate() {
     Panel16->move(4, 4);
     kh1 = 115, kw1 = 608, kh2 = 394, kw2 = 704;
     resize(kw1, kh1);
-    sy1 = 6, sy2 = 6;
 
     const core::CivilDate today = core::today();
     gengou = QStringLiteral("令和");
@@ -344,10 +297,8 @@ void Tkoutei::Button20Click() {
     youto = 0;
     Panel3->hide();
     Panel15->hide();  // shown by an earlier chart, it would cover the input panel
-    ListBox1->hide();
-    Panel22->hide();
-    Button22->hide();
-    ui::check(RadioButton3);
+    Panel15->showSheetList(false);
+    ui::check(Panel15->RadioButton3);
     ui::check(Panel16->RadioButton1);
     CheckBox59->setFocus();  // where the window puts it whenever it becomes active
 }
@@ -409,12 +360,12 @@ void Tkoutei::Edit85Click() {
 void Tkoutei::Edit214Click() { Edit214->setText(dateThroughCalendar(Edit214->text())); }
 
 void Tkoutei::Edit2Click() {
-    const QString date = dateThroughCalendar(Edit2->text());
-    Edit2->setText(date);  // one date for both ends: a one-day bar
-    Edit3->setText(date);
+    const QString date = dateThroughCalendar(Panel15->Edit2->text());
+    Panel15->Edit2->setText(date);  // one date for both ends: a one-day bar
+    Panel15->Edit3->setText(date);
 }
 
-void Tkoutei::Edit3Click() { Edit3->setText(dateThroughCalendar(Edit3->text())); }
+void Tkoutei::Edit3Click() { Panel15->Edit3->setText(dateThroughCalendar(Panel15->Edit3->text())); }
 
 void Tkoutei::Button38Click() {
     if (Edit84->text().isEmpty() || Edit85->text().isEmpty()) return;
@@ -483,11 +434,11 @@ void Tkoutei::Button1Click() {
     ProgressBar1->hide();
     ProgressBar1->setValue(0);
     Panel15->show();
-    Edit2->setText(Edit214->text());
-    Edit3->setText(Edit214->text());
-    Button15Click();
-    Button14Click();
-    Button16Click();
+    Panel15->Edit2->setText(Edit214->text());
+    Panel15->Edit3->setText(Edit214->text());
+    Panel15->Button15Click();
+    Panel15->Button14Click();
+    Panel15->Button16Click();
 }
 
 // --- window sizes --------------------------------------------------------------------

@@ -15,13 +15,10 @@
 #include "app/window_places.h"
 #include "automation/excel.h"
 #include "bars/bar_panel.h"
-#include "bars/bar_writer.h"
 #include "bars/column_picker.h"
-#include "bars/column_steps.h"
-#include "bars/date_steps.h"
-#include "bars/row_steps.h"
 #include "chart/chart_layout.h"
 #include "ui/controls.h"
+#include "ui/on_demand.h"
 #include "worklists/list_edits.h"
 #include "worklists/work_item_editor.h"
 
@@ -43,7 +40,7 @@ namespace app {
 struct StoredSettings;
 struct SettingsPaths;
 
-class Tkoutei : public QWidget, public bars::BarPanel {
+class Tkoutei : public QWidget {
     Q_OBJECT
 public:
     // `programFolder` holds str.ssi (by default the folder of the program file); when it
@@ -79,9 +76,6 @@ public:
     QString nen;       // today's year, four digits
     QString tuki;      // today's month, no leading zero
     QString niti;      // today's day, no leading zero
-    int sy1 = 6;       // arrowhead style at the bar's start (1..6, 6 oval)
-    int sy2 = 6;       // arrowhead style at the bar's end
-    int co = 20;       // palette index of the fill style (Interior.ColorIndex)
     int bn = 1;        // division count of the current chart (blocks, 1..7)
     QString FileName;  // the workbook chosen in the open dialog
 
@@ -102,6 +96,9 @@ public:
     QPushButton *Button1 = nullptr, *Button21 = nullptr;
     ui::ClickableImage* Image1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+    // The bar panel (bars/bar_panel.h): built after the first paint, or when first read.
+    ui::OnDemandPart barPart;
+    ui::OnDemand<bars::BarPanel*> Panel15{barPart};
     // The work item editor (worklists/work_item_editor.h), with the column picker
     // (bars/column_picker.h) inside it: built after the first paint, or when first read.
     ui::OnDemandPart editorPart;
@@ -127,8 +124,8 @@ public:
     void Edit84Click();    // "着工年月日" through the calendar
     void Edit85Click();    // "完成年月日" through the calendar
     void Edit214Click();   // "開始日" through the calendar
-    void Edit2Click();     // bar start date (both dates) through the calendar
-    void Edit3Click();     // bar end date through the calendar
+    void Edit2Click();     // the bar panel's start date (both dates) through the calendar
+    void Edit3Click();     // the bar panel's end date through the calendar
     void Button25Click();  // save the settings and options files; throws std::runtime_error
     void Button26Click();  // load them; a failure is reported in a message box
     void Button38Click();  // "日付の計算" (hidden): the division count proposal
@@ -151,50 +148,18 @@ public:
     void targetWindowClosed(const sheetview::WorkbookWindow* closing);
     void sheetShownInWindow(int sheet);
     QMetaObject::Connection targetClosed_, targetSheetShown_;
-    // What "NEXT" moves on the bar panel: the dates and the columns.
-    struct PanelSteps {
-        QString start, end;
-        bars::ColumnState columns;
-        friend bool operator==(const PanelSteps&, const PanelSteps&) = default;
-    };
-    PanelSteps panelSteps() const;
-    void showPanelSteps(const PanelSteps& s);
-    void showLineColour(
-        const QColor& c);                 // the preview, swatch and arrowheads in the line's colour
-    void Button2Click();                  // "書込" in date mode
-    void Button23Click();                 // "書込" in column mode
-    void Button13Click();                 // "NEXT" (hidden): the next bar's dates or columns
-    void Edit5Click();                    // the column picker for the start column
-    void Edit6Click();                    // the column picker for the end column
-    void columnPicked(int column);        // a name picked in the column letter table
-    bool columnMode() const;              // the bar panel draws by column names
-    bars::BarRequest barRequest() const;  // the bar panel's request; throws bars::BarError
-    void Button3Click();                  // start row ▲
-    void Button7Click();                  // start row ▼
-    void Button6Click();                  // end row ▲
-    void Button18Click();                 // end row ▼
-    void Button10Click();                 // start row through the calculator
-    void Button11Click();                 // end row through the calculator
-    void Button12Click();        // thickness 1 -> 2 -> ... -> 5 -> 1, with the preview line
-    void startArrowheadClick();  // the next arrowhead style at the start (6 -> 1)
-    void endArrowheadClick();    // the next arrowhead style at the end
-    void Button37Click();        // "線色": the colour dialog (line) or the colour picker (fill)
-    void labelSide(int side);    // Button34..Button36: the label box left, centre, right
-    void Button14Click();        // "－" beside the start date
-    void Button15Click();        // "＋" beside the start date
-    void Button16Click();        // "－" beside the end date
-    void Button17Click();        // "＋" beside the end date
-    void Button24Click();        // "作業項目の編集": the editor in edit mode
-    void Button5Click();         // "呼出": the editor in select mode
+    // The bar panel's requests.
+    void Button10Click();           // the start row through the calculator
+    void Button11Click();           // the end row through the calculator
+    void chooseFillColour();        // "線色" in the fill style: the colour picker
+    void openColumnPicker();        // Edit5, Edit6: the column picker at the enlarged size
+    void writeBar(bool byColumns);  // "書込" in either mode: a bar on the target sheet
+    void pickWorkItem(int list);    // "呼出": the editor in select mode on `list`
+    void Button24Click();           // "作業項目の編集": the editor in edit mode
     // The editor's "閉じる" (or a pick): str.ssi saved, the editor closed and the window
     // back to its normal size; when str.ssi cannot be saved, the failure is shown and the
     // editor stays open.
     void closeEditor();
-    void RadioButton15Click();  // "罫線スタイル" (line style)
-    void RadioButton16Click();  // "ｾﾙ塗り潰し" (fill style)
-    void switchToDateMode();    // "日付" / "日付と行数で線を引く"
-    void showBarMode(bool columnMode);
-    void switchToColumnMode();  // "列名" / "列名と行数で線を引く"
 
     // Window operations offered to the editor and the column picker.
     void enlargeWithSavedPosition();
@@ -214,8 +179,7 @@ private:
     void buildInputPanel();
     void buildDateHolder();
     void connectHandlers();
-    void buildBar();  // the bar panel's part: its controls, handlers, start state
-    void connectBarPanelHandlers();
+    void buildBar();     // the bar panel, in its place, with what crosses to it
     void buildEditor();  // the work item editor with the column picker inside it
     // The calendar, starting on `field`'s date when it holds one, else on the first day of
     // the chart the bars go to; the date text it gives back.
@@ -223,18 +187,7 @@ private:
     void applySettings(const StoredSettings& s);
     StoredSettings currentSettings() const;
     void showError(const QString& text);
-    void stepDates(bars::BarDates (*step)(const bars::BarDates&));
-    void stepColumns(bars::ColumnState (*step)(bars::ColumnState));
-    void openColumnPicker(bool forStart);
-    void stepRows(bars::BarRows (*step)(bars::BarRows));
-    bars::BarRows rows() const;  // throws bars::BarError for a caption that is no row
-    void showRows(bars::BarRows r);
     QString resultThroughCalculator();
-    void showArrowheads();
-    bars::ColumnState columnState() const;
-    void showColumnState(bars::ColumnState s);
-    void writeBar(bool byColumns);
-    bool pickingStart_ = true;  // which end the column picker was opened for
     QSize screenSize() const;
     void placeAtStartPosition();
     void placeAgainOnceFramed();

@@ -1,5 +1,5 @@
-// The main window's bar panel: the date steps of the bar dates, the date and column
-// modes of both radio pairs, and the line and fill looks.
+// The main window's side of the bar panel (bars/bar_panel.h): the workbook and sheet the
+// bars go to, the side windows the panel asks for, and the write of a bar with its undo step.
 #include "app/koutei.h"
 
 #include <QColorDialog>
@@ -39,19 +39,17 @@ void Tkoutei::openWorkbook(const QString& path) {
     Excel.Visible = true;
     WorkBook = Excel.Workbooks().Open(FileName.toStdString());
     const int n = static_cast<int>(WorkBook.Worksheets().Count);
-    ListBox1->clear();
+    Panel15->ListBox1->clear();
     for (int i = 1; i <= n; ++i) {
         WorkSheet = WorkBook.Worksheets(i);
-        ListBox1->addItem(QString::fromStdString(WorkSheet.Name));
+        Panel15->ListBox1->addItem(QString::fromStdString(WorkSheet.Name));
     }
     WorkSheet = WorkBook.Worksheets(1);
     youto = 1;
     Panel3->hide();
-    ListBox1->show();
+    Panel15->showSheetList(true);
     Panel15->show();
-    Panel22->show();
-    Button22->show();
-    ui::check(RadioButton4);
+    ui::check(Panel15->RadioButton4);
     followChartLayout();
     followTargetWindow();
 }
@@ -78,9 +76,7 @@ void Tkoutei::targetWindowClosed(const sheetview::WorkbookWindow* closing) {
     if (front) WorkBook = front->handle();
     listSheets();
     if (front) {
-        ListBox1->show();
-        Panel22->show();
-        Button22->show();
+        Panel15->showSheetList(true);
         sheetShownInWindow(front->tabs()->currentIndex() + 1);
     }
     followTargetWindow();
@@ -92,7 +88,7 @@ void Tkoutei::sheetShownInWindow(int sheet) {
     } catch (const std::exception&) {
         return;  // a sheet being added or taken away: the list's own refresh follows
     }
-    if (sheet - 1 < ListBox1->count()) ListBox1->setCurrentRow(sheet - 1);
+    if (sheet - 1 < Panel15->ListBox1->count()) Panel15->ListBox1->setCurrentRow(sheet - 1);
     followChartLayout();
 }
 
@@ -107,25 +103,26 @@ void Tkoutei::openWorkbookShowingErrors(const QString& path) {
 }
 
 void Tkoutei::listSheets() {
-    ListBox1->clear();
+    Panel15->ListBox1->clear();
     if (WorkBook.empty()) return;  // its window was closed: nothing to list
     const int n = static_cast<int>(WorkBook.Worksheets().Count);
     for (int i = 1; i <= n; ++i)
-        ListBox1->addItem(QString::fromStdString(WorkBook.Worksheets(i).Name));
+        Panel15->ListBox1->addItem(QString::fromStdString(WorkBook.Worksheets(i).Name));
 }
 
 void Tkoutei::Button22Click() {
     listSheets();
     if (WorkBook.empty()) return;
     WorkSheet = WorkBook.Worksheets(1);
-    ListBox1->setCurrentRow(-1);
+    Panel15->ListBox1->setCurrentRow(-1);
 }
 
 void Tkoutei::ListBox1Click() {
-    if (ListBox1->currentRow() < 0) return;
+    const QListWidget* list = Panel15->ListBox1;
+    if (list->currentRow() < 0) return;
     WorkSheet.clear();
     try {
-        WorkSheet = WorkBook.Worksheets(ListBox1->currentItem()->text().toStdString());
+        WorkSheet = WorkBook.Worksheets(list->currentItem()->text().toStdString());
         WorkSheet.Select();
     } catch (const std::exception&) {
         // A sheet deleted or retitled since: no message; later writes find no sheet.
@@ -156,61 +153,7 @@ void Tkoutei::followChartLayout() {
     }
 }
 
-// --- bar panel date steps (date mode) ---------------------------------------------------
-
-void Tkoutei::stepDates(bars::BarDates (*step)(const bars::BarDates&)) {
-    try {
-        const bars::BarDates d = step({Edit2->text(), Edit3->text()});
-        Edit2->setText(d.start);
-        Edit3->setText(d.end);
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));  // the fields stay as they were
-    }
-}
-
-void Tkoutei::Button14Click() {
-    columnMode() ? stepColumns(bars::columnStartBack) : stepDates(bars::startBack);
-}
-void Tkoutei::Button15Click() {
-    columnMode() ? stepColumns(bars::columnStartForward) : stepDates(bars::startForward);
-}
-void Tkoutei::Button16Click() {
-    columnMode() ? stepColumns(bars::columnEndBack) : stepDates(bars::endBack);
-}
-void Tkoutei::Button17Click() {
-    columnMode() ? stepColumns(bars::columnEndForward) : stepDates(bars::endForward);
-}
-
-// --- rows -------------------------------------------------------------------------------
-
-bars::BarRows Tkoutei::rows() const {
-    const auto row = [](const QPushButton* caption, const char* what) {
-        const std::string text = caption->text().toStdString();
-        if (!core::isWholeNumberText(text) || caption->text().toLongLong() < 1)
-            throw bars::BarError(std::string(what) + "「" + text +
-                                 "」は行番号ではありません (not a row number)");
-        return caption->text().toInt();
-    };
-    return {row(Button10, "開始行"), row(Button11, "終了行")};
-}
-
-void Tkoutei::showRows(bars::BarRows r) {
-    Button10->setText(QString::number(r.start));
-    Button11->setText(QString::number(r.end));
-}
-
-void Tkoutei::stepRows(bars::BarRows (*step)(bars::BarRows)) {
-    try {
-        showRows(step(rows()));
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
-
-void Tkoutei::Button3Click() { stepRows(bars::startRowUp); }
-void Tkoutei::Button7Click() { stepRows(bars::startRowDown); }
-void Tkoutei::Button6Click() { stepRows(bars::endRowUp); }
-void Tkoutei::Button18Click() { stepRows(bars::endRowDown); }
+// --- what the bar panel asks for -------------------------------------------------------
 
 QString Tkoutei::resultThroughCalculator() {
     hide();
@@ -221,144 +164,30 @@ QString Tkoutei::resultThroughCalculator() {
 }
 
 void Tkoutei::Button10Click() {
-    const QString result = resultThroughCalculator();
-    try {
-        // The end row follows; a caption that is no row does not stop a good result.
-        showRows(bars::startRowFromCalculator({0, 0}, result, firstBarRow()));
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));  // the caption keeps its row
-    }
+    Panel15->startRowFromCalculator(resultThroughCalculator(), firstBarRow());
 }
 
 void Tkoutei::Button11Click() {
-    const QString result = resultThroughCalculator();
-    try {
-        Button11->setText(
-            QString::number(bars::endRowFromCalculator({0, 0}, result, firstBarRow()).end));
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
+    Panel15->endRowFromCalculator(resultThroughCalculator(), firstBarRow());
 }
 
-// --- the bar's look ---------------------------------------------------------------------
-
-void Tkoutei::Button12Click() {
-    const int next = Button12->text().toInt() % 5 + 1;
-    Button12->setText(QString::number(next));
-    const auto& line = bars::kThicknessPreview[static_cast<std::size_t>(next - 1)];
-    Panel6->setGeometry(Panel6->x(), line.top, Panel6->width(), line.height);
-}
-
-void Tkoutei::showArrowheads() {
-    for (std::size_t i = 0; i < startArrowheads.size(); ++i) {
-        startArrowheads[i]->setVisible(static_cast<int>(i) == sy1 - 1);
-        endArrowheads[i]->setVisible(static_cast<int>(i) == sy2 - 1);
-    }
-}
-
-void Tkoutei::startArrowheadClick() {
-    sy1 = sy1 % 6 + 1;
-    showArrowheads();
-}
-
-void Tkoutei::endArrowheadClick() {
-    sy2 = sy2 % 6 + 1;
-    showArrowheads();
-}
-
-void Tkoutei::Button37Click() {
+void Tkoutei::chooseFillColour() {
     // Dialogs come above the main window, which leaves its place on top meanwhile.
     ui::UserAttention attention;
-    if (Panel16->RadioButton16->isChecked()) {
-        colours::Tcolo* window = colourWindow();
-        // Closed without a choice, the fill keeps its colour (the picker's number may be
-        // another's, left from an earlier choice or its first "3").
-        if (window->exec() == QDialog::Accepted) co = window->Label2->text().toInt();
-        return;
-    }
-    const QColor chosen = QColorDialog::getColor(Panel6->palette().color(QPalette::Window), this,
-                                                 QStringLiteral("線色"));
-    if (chosen.isValid()) showLineColour(chosen);
+    colours::Tcolo* window = colourWindow();
+    // Closed without a choice, the fill keeps its colour (the picker's number may be
+    // another's, left from an earlier choice or its first "3").
+    if (window->exec() == QDialog::Accepted) Panel15->co = window->Label2->text().toInt();
 }
 
-void Tkoutei::showLineColour(const QColor& c) {
-    for (QFrame* p : {Panel6, Panel10, Panel29}) ui::setBackground(p, c);
-    for (std::size_t i = 0; i < startArrowheads.size(); ++i) {
-        startArrowheads[i]->setPixmap(bars::arrowheadPicture(static_cast<int>(i) + 1, true, c));
-        endArrowheads[i]->setPixmap(bars::arrowheadPicture(static_cast<int>(i) + 1, false, c));
-    }
-}
-
-void Tkoutei::labelSide(int side) { Edit4->move(bars::kLabelLeft[side], Edit4->y()); }
-
-// --- column mode ------------------------------------------------------------------------
-
-bool Tkoutei::columnMode() const { return RadioButton4->isChecked(); }
-
-bars::ColumnState Tkoutei::columnState() const {
-    return {Label16->text().toInt(), Label17->text().toInt()};
-}
-
-void Tkoutei::showColumnState(bars::ColumnState s) {
-    Label16->setText(QString::number(s.start));
-    Label17->setText(QString::number(s.end));
-    Edit5->setText(QString::fromStdString(core::columnName(s.start)));
-    Edit6->setText(QString::fromStdString(core::columnName(s.end)));
-    Label18->setText(QString::fromStdString(core::columnName(s.end + 1)));
-}
-
-void Tkoutei::stepColumns(bars::ColumnState (*step)(bars::ColumnState)) {
-    showColumnState(step(columnState()));
-}
-
-void Tkoutei::openColumnPicker(bool forStart) {
-    pickingStart_ = forStart;
+void Tkoutei::openColumnPicker() {
     Panel23->show();
     Panel24->show();
     Panel24->raise();
     enlargeWithSavedPosition();
 }
 
-void Tkoutei::Edit5Click() { openColumnPicker(true); }
-void Tkoutei::Edit6Click() { openColumnPicker(false); }
-
-void Tkoutei::columnPicked(int n) {
-    showColumnState(pickingStart_ ? bars::pickStartColumn(columnState(), n)
-                                  : bars::pickEndColumn(columnState(), n));
-    Panel23->hide();
-    returnToNormalSize();
-}
-
 // --- writing a bar ----------------------------------------------------------------------
-
-bars::BarRequest Tkoutei::barRequest() const {
-    bars::BarRequest r;
-    const bars::BarRows barRows = rows();
-    r.startRow = barRows.start;
-    r.endRow = barRows.end;
-    r.startDate = Edit2->text().toStdString();
-    r.endDate = Edit3->text().toStdString();
-    r.startColumnName = Edit5->text().trimmed().toUpper().toStdString();
-    r.endColumnName = Edit6->text().trimmed().toUpper().toStdString();
-    r.startColumn = columnState().start;
-    r.endColumn = columnState().end;
-    r.style = Panel16->RadioButton16->isChecked() ? bars::BarStyle::Fill : bars::BarStyle::Line;
-    const QColor c = Panel6->palette().color(QPalette::Window);
-    r.lineRgb = static_cast<std::uint32_t>(c.red() | c.green() << 8 | c.blue() << 16);
-    r.fillIndex = co;
-    r.thickness = Button12->text().toInt();
-    r.startHead = sy1;
-    r.endHead = sy2;
-    r.label = Edit4->text().toStdString();
-    r.side = Edit4->x() == bars::kLabelLeft[0]   ? bars::LabelSide::Left
-             : Edit4->x() == bars::kLabelLeft[2] ? bars::LabelSide::Right
-                                                 : bars::LabelSide::Centre;
-    constexpr bars::LabelHeight kHeights[] = {bars::LabelHeight::Top, bars::LabelHeight::Centre,
-                                              bars::LabelHeight::Bottom};
-    r.height = kHeights[Panel16->labelHeight()];
-    r.divisions = bn;
-    return r;
-}
 
 void Tkoutei::writeBar(bool byColumns) {
     automation::EditRecord drawn;
@@ -383,7 +212,8 @@ void Tkoutei::writeBar(bool byColumns) {
                                      "」は整数ではありません (not a whole number)");
             bn = ComboBox96->currentText().toInt();
         }
-        bars::BarRequest request = barRequest();
+        bars::BarRequest request = Panel15->barRequest();
+        request.divisions = bn;
         if (const auto layout = targetChart()) request.chartDivisions = layout->divisions;
         drawn = bars::drawBar(WorkSheet, request, byColumns);
     } catch (const bars::StartNotOnChart& e) {
@@ -394,96 +224,17 @@ void Tkoutei::writeBar(bool byColumns) {
         showError(QStringLiteral("工程バーを書けませんでした。\n") + QString::fromUtf8(e.what()));
         return;
     }
-    const PanelSteps stepped = panelSteps();
-    Button13Click();
+    bars::BarPanel* bar = Panel15;
+    const bars::BarPanel::Steps stepped = bar->steps();
+    bar->Button13Click();
     // Undoing the bar winds the dates or columns back too, while they still show where
     // this bar moved them; redoing moves them on again.
     sheetview::addUndoStep(
         drawn, QStringLiteral("工程バー"),
-        [panel = QPointer<Tkoutei>(this), from = stepped, to = panelSteps()](bool redone) {
+        [panel = QPointer<bars::BarPanel>(bar), from = stepped, to = bar->steps()](bool redone) {
             if (!panel) return;
-            if (panel->panelSteps() == (redone ? from : to))
-                panel->showPanelSteps(redone ? to : from);
+            if (panel->steps() == (redone ? from : to)) panel->showSteps(redone ? to : from);
         });
-}
-
-Tkoutei::PanelSteps Tkoutei::panelSteps() const {
-    return {Edit2->text(), Edit3->text(), columnState()};
-}
-
-void Tkoutei::showPanelSteps(const PanelSteps& s) {
-    Edit2->setText(s.start);
-    Edit3->setText(s.end);
-    showColumnState(s.columns);
-}
-
-void Tkoutei::Button2Click() { writeBar(false); }
-void Tkoutei::Button23Click() { writeBar(true); }
-
-void Tkoutei::Button13Click() {
-    if (columnMode())
-        stepColumns(bars::columnNext);
-    else
-        stepDates(bars::next);
-}
-
-// --- bar panel looks that the settings file restores ---------------------------------
-
-void Tkoutei::showBarMode(bool columnMode) {
-    Button2->setVisible(!columnMode);
-    Button23->setVisible(columnMode);
-    Edit2->setVisible(!columnMode);
-    Edit3->setVisible(!columnMode);
-    Edit5->setVisible(columnMode);
-    Edit6->setVisible(columnMode);
-    const auto& places = columnMode ? bars::kColumnModeStepButtons : bars::kDateModeStepButtons;
-    QPushButton* const steps[] = {Button14, Button15, Button16, Button17};
-    for (std::size_t i = 0; i < places.size(); ++i)
-        steps[i]->setGeometry(places[i].left, steps[i]->y(), places[i].width, steps[i]->height());
-}
-
-void Tkoutei::switchToDateMode() {
-    showBarMode(false);
-    Panel16->RadioButton1->setChecked(true);
-    ui::check(RadioButton3);
-}
-
-void Tkoutei::switchToColumnMode() {
-    showBarMode(true);
-    // The names and the numbers the write uses start over together at C.
-    showColumnState({chart::kFirstDayColumn, chart::kFirstDayColumn});
-    Panel16->RadioButton2->setChecked(true);
-    ui::check(RadioButton4);
-}
-
-void Tkoutei::RadioButton15Click() {
-    for (auto* i : startArrowheads) i->hide();
-    for (auto* i : endArrowheads) i->hide();
-    startArrowheads[static_cast<std::size_t>(sy1 - 1)]->show();
-    endArrowheads[static_cast<std::size_t>(sy2 - 1)]->show();
-    Label13->show();
-    Label14->show();
-    Panel6->show();
-    Panel28->hide();
-    Panel8->resize(Panel8->width(), 15);
-    Panel9->resize(Panel9->width(), 15);
-    Panel10->resize(90, Panel10->height());
-    ui::setBackground(Panel28, Qt::red);
-    showLineColour(Qt::red);
-}
-
-void Tkoutei::RadioButton16Click() {
-    for (auto* i : startArrowheads) i->hide();
-    for (auto* i : endArrowheads) i->hide();
-    Label13->hide();
-    Label14->hide();
-    Panel6->hide();
-    Panel28->show();
-    Panel8->resize(Panel8->width(), 50);
-    Panel9->resize(Panel9->width(), 50);
-    Panel10->resize(400, Panel10->height());
-    for (QFrame* p : {Panel10, Panel28, Panel29}) ui::setBackground(p, QColor(204, 255, 255));
-    co = 20;
 }
 
 }  // namespace app

@@ -13,8 +13,7 @@ StoredSettings Tkoutei::currentSettings() const {
     StoredSettings s;
     Panel23->storeSettings(s);
     Panel16->storeSettings(s);
-    s.barMode = RadioButton3->isChecked() ? 0 : 1;
-    s.lastList = Button5->property("tag").toInt();
+    Panel15->storeSettings(s);
     return s;
 }
 
@@ -47,10 +46,7 @@ void Tkoutei::applySettings(const StoredSettings& s) {
     // The start-up load comes before the editor and the bar panel are built.
     editorPart.whenBuilt([this, s] { Panel23->applySettings(s); });
     Panel16->applySettings(s);
-    if (const auto mode = s.barMode)
-        barPart.whenBuilt([this, mode] { ui::check(*mode == 0 ? RadioButton3 : RadioButton4); });
-    if (const auto list = s.lastList)  // the list "呼出" opens
-        barPart.whenBuilt([this, list] { Button5->setProperty("tag", *list); });
+    barPart.whenBuilt([this, s] { Panel15->applySettings(s); });
 }
 
 void Tkoutei::Button26Click() {

@@ -9,8 +9,7 @@ void Tkoutei::Button24Click() {
     enlargeWithoutSavedPosition();
 }
 
-void Tkoutei::Button5Click() {
-    const int list = Button5->property("tag").toInt();
+void Tkoutei::pickWorkItem(int list) {
     Panel23->openForPicking(list);
     enlargeWithSavedPosition();
 }

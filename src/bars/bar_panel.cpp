@@ -1,11 +1,16 @@
-// Places and sizes of the bar panel's controls.
+// The bar panel: its controls' places, captions and colours, their connections, the
+// handlers that work on the panel alone, and its part of str.ssi.
 #include "bars/bar_panel.h"
 
+#include <QColorDialog>
 #include <QFontMetrics>
 
-#include <QButtonGroup>
-
+#include "app/settings_file.h"
 #include "bars/arrowhead_pictures.h"
+#include "chart/block_layout.h"
+#include "core/column_name.h"
+#include "core/whole_number.h"
+#include "ui/dialogs.h"
 
 namespace bars {
 
@@ -17,10 +22,19 @@ QFrame* guide(QWidget* parent, const char* name, QRect r) {
 }
 }  // namespace
 
-void BarPanel::buildBarPanel(QWidget* window) {
-    Panel15 = ui::panel(window, "Panel15", {0, 0, 609, 117}, rgb(0x004000));
-    Panel2 = ui::panel(Panel15, "Panel2", {7, 7, 409, 102}, rgb(0xAAD2FA));
-    Panel11 = ui::panel(Panel15, "Panel11", {421, 7, 182, 102}, rgb(0xFFFBF0));
+BarPanel::BarPanel(QWidget* window) : QFrame(window) {
+    setObjectName("Panel15");
+    setGeometry(0, 0, 609, 117);
+    ui::setBackground(this, rgb(0x004000));
+    build();
+    showArrowheads();
+    connectHandlers();
+    hide();
+}
+
+void BarPanel::build() {
+    Panel2 = ui::panel(this, "Panel2", {7, 7, 409, 102}, rgb(0xAAD2FA));
+    Panel11 = ui::panel(this, "Panel11", {421, 7, 182, 102}, rgb(0xFFFBF0));
 
     // Guide lines and label backing sit under everything else.
     Panel19 = guide(Panel2, "Panel19", {125, 35, 150, 1});
@@ -77,20 +91,17 @@ void BarPanel::buildBarPanel(QWidget* window) {
     Edit4 = ui::edit(Panel2, "Edit4", {kLabelLeft[1], 42, 124, 18});
     Edit4->setAlignment(Qt::AlignCenter);
 
-    Arrowheads starts, ends;
     for (int style = 1; style <= kArrowheadStyles; ++style) {
         const auto s = static_cast<std::size_t>(style - 1);
         const QByteArray start = "Image" + QByteArray::number(3 + style);
         const QByteArray end = "Image" + QByteArray::number(9 + style);
-        starts[s] =
+        startArrowheads[s] =
             ui::image(Panel2, start.constData(), {93, 48, 40, 16}, arrowheadPicture(style, true));
-        ends[s] =
+        endArrowheads[s] =
             ui::image(Panel2, end.constData(), {268, 47, 40, 16}, arrowheadPicture(style, false));
-        starts[s]->hide();
-        ends[s]->hide();
+        startArrowheads[s]->hide();
+        endArrowheads[s]->hide();
     }
-    startArrowheads = starts;
-    endArrowheads = ends;
     Label13 = ui::label(Panel2, "Label13", {95, 72}, QStringLiteral("Click"), Qt::white);
     Label14 = ui::label(Panel2, "Label14", {286, 72}, QStringLiteral("Click"), Qt::white);
 
@@ -139,8 +150,343 @@ void BarPanel::buildBarPanel(QWidget* window) {
         b->setFont(f);
         b->adjustSize();
     }
-
-    Panel15->hide();
 }
 
+void BarPanel::connectHandlers() {
+    connect(Edit2, &ui::ClickableEdit::clicked, this, &BarPanel::startDateClicked);
+    connect(Edit3, &ui::ClickableEdit::clicked, this, &BarPanel::endDateClicked);
+    connect(Button22, &QPushButton::clicked, this, &BarPanel::sheetListClicked);
+    connect(ListBox1, &QListWidget::itemClicked, this, &BarPanel::sheetClicked);
+    connect(Button2, &QPushButton::clicked, this, [this] { emit writeClicked(false); });
+    connect(Button3, &QPushButton::clicked, this, &BarPanel::Button3Click);
+    connect(Button7, &QPushButton::clicked, this, &BarPanel::Button7Click);
+    connect(Button6, &QPushButton::clicked, this, &BarPanel::Button6Click);
+    connect(Button18, &QPushButton::clicked, this, &BarPanel::Button18Click);
+    connect(Button10, &QPushButton::clicked, this, &BarPanel::startRowClicked);
+    connect(Button11, &QPushButton::clicked, this, &BarPanel::endRowClicked);
+    connect(Button12, &QPushButton::clicked, this, &BarPanel::Button12Click);
+    connect(Button37, &QPushButton::clicked, this, &BarPanel::Button37Click);
+    for (auto* image : startArrowheads)
+        connect(image, &ui::ClickableImage::clicked, this, &BarPanel::startArrowheadClick);
+    for (auto* image : endArrowheads)
+        connect(image, &ui::ClickableImage::clicked, this, &BarPanel::endArrowheadClick);
+    connect(Edit4, &ui::ClickableEdit::doubleClicked, Edit4, &QLineEdit::clear);
+    connect(Button34, &QPushButton::clicked, this, [this] { labelSide(0); });
+    connect(Button35, &QPushButton::clicked, this, [this] { labelSide(1); });
+    connect(Button36, &QPushButton::clicked, this, [this] { labelSide(2); });
+    connect(Button23, &QPushButton::clicked, this, [this] { emit writeClicked(true); });
+    connect(Button13, &QPushButton::clicked, this, &BarPanel::Button13Click);
+    connect(Edit5, &ui::ClickableEdit::clicked, this, &BarPanel::Edit5Click);
+    connect(Edit6, &ui::ClickableEdit::clicked, this, &BarPanel::Edit6Click);
+    // A name typed into a name box moves its column number along, so that the label
+    // column follows the names the user sees; a text that is no name waits for the write.
+    connect(Edit5, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (const auto n = typedColumn(text.trimmed().toStdString()))
+            Label16->setText(QString::number(*n));
+    });
+    connect(Edit6, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (const auto n = typedColumn(text.trimmed().toStdString())) {
+            Label17->setText(QString::number(*n));
+            Label18->setText(QString::fromStdString(core::columnName(*n + 1)));
+        }
+    });
+    connect(Button14, &QPushButton::clicked, this, &BarPanel::Button14Click);
+    connect(Button15, &QPushButton::clicked, this, &BarPanel::Button15Click);
+    connect(Button16, &QPushButton::clicked, this, &BarPanel::Button16Click);
+    connect(Button17, &QPushButton::clicked, this, &BarPanel::Button17Click);
+    connect(Button5, &QPushButton::clicked, this,
+            [this] { emit itemListWanted(Button5->property("tag").toInt()); });
+    connect(Button9, &QPushButton::clicked, this, &BarPanel::settingsClicked);
+    ui::onChecked(RadioButton3, [this] { switchToDateMode(); });
+    ui::onChecked(RadioButton4, [this] { switchToColumnMode(); });
+    ui::onChecked(RadioButton12, [this] { emit labelHeightChosen(0); });
+    ui::onChecked(RadioButton13, [this] { emit labelHeightChosen(1); });
+    ui::onChecked(RadioButton14, [this] { emit labelHeightChosen(2); });
+}
+
+void BarPanel::showError(const QString& text) { ui::showError(window(), text); }
+
+// --- dates and columns ------------------------------------------------------------------
+
+void BarPanel::stepDates(BarDates (*step)(const BarDates&)) {
+    try {
+        const BarDates d = step({Edit2->text(), Edit3->text()});
+        Edit2->setText(d.start);
+        Edit3->setText(d.end);
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));  // the fields stay as they were
+    }
+}
+
+void BarPanel::Button14Click() {
+    columnMode() ? stepColumns(columnStartBack) : stepDates(startBack);
+}
+void BarPanel::Button15Click() {
+    columnMode() ? stepColumns(columnStartForward) : stepDates(startForward);
+}
+void BarPanel::Button16Click() { columnMode() ? stepColumns(columnEndBack) : stepDates(endBack); }
+void BarPanel::Button17Click() {
+    columnMode() ? stepColumns(columnEndForward) : stepDates(endForward);
+}
+
+void BarPanel::Button13Click() {
+    if (columnMode())
+        stepColumns(columnNext);
+    else
+        stepDates(next);
+}
+
+bool BarPanel::columnMode() const { return RadioButton4->isChecked(); }
+
+ColumnState BarPanel::columnState() const {
+    return {Label16->text().toInt(), Label17->text().toInt()};
+}
+
+void BarPanel::showColumnState(ColumnState s) {
+    Label16->setText(QString::number(s.start));
+    Label17->setText(QString::number(s.end));
+    Edit5->setText(QString::fromStdString(core::columnName(s.start)));
+    Edit6->setText(QString::fromStdString(core::columnName(s.end)));
+    Label18->setText(QString::fromStdString(core::columnName(s.end + 1)));
+}
+
+void BarPanel::stepColumns(ColumnState (*step)(ColumnState)) {
+    showColumnState(step(columnState()));
+}
+
+void BarPanel::Edit5Click() {
+    pickingStart_ = true;
+    emit columnPickerWanted();
+}
+
+void BarPanel::Edit6Click() {
+    pickingStart_ = false;
+    emit columnPickerWanted();
+}
+
+void BarPanel::columnPicked(int n) {
+    showColumnState(pickingStart_ ? pickStartColumn(columnState(), n)
+                                  : pickEndColumn(columnState(), n));
+}
+
+BarPanel::Steps BarPanel::steps() const { return {Edit2->text(), Edit3->text(), columnState()}; }
+
+void BarPanel::showSteps(const Steps& s) {
+    Edit2->setText(s.start);
+    Edit3->setText(s.end);
+    showColumnState(s.columns);
+}
+
+// --- rows -------------------------------------------------------------------------------
+
+BarRows BarPanel::rows() const {
+    const auto row = [](const QPushButton* caption, const char* what) {
+        const std::string text = caption->text().toStdString();
+        if (!core::isWholeNumberText(text) || caption->text().toLongLong() < 1)
+            throw BarError(std::string(what) + "「" + text +
+                           "」は行番号ではありません (not a row number)");
+        return caption->text().toInt();
+    };
+    return {row(Button10, "開始行"), row(Button11, "終了行")};
+}
+
+void BarPanel::showRows(BarRows r) {
+    Button10->setText(QString::number(r.start));
+    Button11->setText(QString::number(r.end));
+}
+
+void BarPanel::stepRows(BarRows (*step)(BarRows)) {
+    try {
+        showRows(step(rows()));
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void BarPanel::Button3Click() { stepRows(startRowUp); }
+void BarPanel::Button7Click() { stepRows(startRowDown); }
+void BarPanel::Button6Click() { stepRows(endRowUp); }
+void BarPanel::Button18Click() { stepRows(endRowDown); }
+
+void BarPanel::startRowFromCalculator(const QString& result, int firstRow) {
+    try {
+        // The end row follows; a caption that is no row does not stop a good result.
+        showRows(bars::startRowFromCalculator({0, 0}, result, firstRow));
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));  // the caption keeps its row
+    }
+}
+
+void BarPanel::endRowFromCalculator(const QString& result, int firstRow) {
+    try {
+        Button11->setText(
+            QString::number(bars::endRowFromCalculator({0, 0}, result, firstRow).end));
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+// --- the bar's look ---------------------------------------------------------------------
+
+void BarPanel::Button12Click() {
+    const int next = Button12->text().toInt() % 5 + 1;
+    Button12->setText(QString::number(next));
+    const auto& line = kThicknessPreview[static_cast<std::size_t>(next - 1)];
+    Panel6->setGeometry(Panel6->x(), line.top, Panel6->width(), line.height);
+}
+
+void BarPanel::showArrowheads() {
+    for (std::size_t i = 0; i < startArrowheads.size(); ++i) {
+        startArrowheads[i]->setVisible(static_cast<int>(i) == sy1 - 1);
+        endArrowheads[i]->setVisible(static_cast<int>(i) == sy2 - 1);
+    }
+}
+
+void BarPanel::startArrowheadClick() {
+    sy1 = sy1 % 6 + 1;
+    showArrowheads();
+}
+
+void BarPanel::endArrowheadClick() {
+    sy2 = sy2 % 6 + 1;
+    showArrowheads();
+}
+
+void BarPanel::Button37Click() {
+    if (style_ == BarStyle::Fill) {
+        emit fillColourWanted();
+        return;
+    }
+    // Dialogs come above the main window, which leaves its place on top meanwhile.
+    ui::UserAttention attention;
+    const QColor chosen = QColorDialog::getColor(Panel6->palette().color(QPalette::Window),
+                                                 window(), QStringLiteral("線色"));
+    if (chosen.isValid()) showLineColour(chosen);
+}
+
+void BarPanel::showLineColour(const QColor& c) {
+    for (QFrame* p : {Panel6, Panel10, Panel29}) ui::setBackground(p, c);
+    for (std::size_t i = 0; i < startArrowheads.size(); ++i) {
+        startArrowheads[i]->setPixmap(arrowheadPicture(static_cast<int>(i) + 1, true, c));
+        endArrowheads[i]->setPixmap(arrowheadPicture(static_cast<int>(i) + 1, false, c));
+    }
+}
+
+void BarPanel::labelSide(int side) { Edit4->move(kLabelLeft[side], Edit4->y()); }
+
+void BarPanel::showLabelHeight(int height) {
+    QRadioButton* const heights[] = {RadioButton12, RadioButton13, RadioButton14};
+    ui::check(heights[height]);
+}
+
+void BarPanel::showSheetList(bool shown) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ListBox1, Panel22, Button22})
+        w->setVisible(shown);
+}
+
+// --- the request ------------------------------------------------------------------------
+
+BarRequest BarPanel::barRequest() const {
+    BarRequest r;
+    const BarRows barRows = rows();
+    r.startRow = barRows.start;
+    r.endRow = barRows.end;
+    r.startDate = Edit2->text().toStdString();
+    r.endDate = Edit3->text().toStdString();
+    r.startColumnName = Edit5->text().trimmed().toUpper().toStdString();
+    r.endColumnName = Edit6->text().trimmed().toUpper().toStdString();
+    r.startColumn = columnState().start;
+    r.endColumn = columnState().end;
+    r.style = style_;
+    const QColor c = Panel6->palette().color(QPalette::Window);
+    r.lineRgb = static_cast<std::uint32_t>(c.red() | c.green() << 8 | c.blue() << 16);
+    r.fillIndex = co;
+    r.thickness = Button12->text().toInt();
+    r.startHead = sy1;
+    r.endHead = sy2;
+    r.label = Edit4->text().toStdString();
+    r.side = Edit4->x() == kLabelLeft[0]   ? LabelSide::Left
+             : Edit4->x() == kLabelLeft[2] ? LabelSide::Right
+                                           : LabelSide::Centre;
+    r.height = RadioButton12->isChecked()   ? LabelHeight::Top
+               : RadioButton13->isChecked() ? LabelHeight::Centre
+                                            : LabelHeight::Bottom;
+    return r;
+}
+
+// --- the drawing mode and the style ------------------------------------------------------
+
+void BarPanel::showBarMode(bool byColumns) {
+    Button2->setVisible(!byColumns);
+    Button23->setVisible(byColumns);
+    Edit2->setVisible(!byColumns);
+    Edit3->setVisible(!byColumns);
+    Edit5->setVisible(byColumns);
+    Edit6->setVisible(byColumns);
+    const auto& places = byColumns ? kColumnModeStepButtons : kDateModeStepButtons;
+    QPushButton* const stepButtons[] = {Button14, Button15, Button16, Button17};
+    for (std::size_t i = 0; i < places.size(); ++i)
+        stepButtons[i]->setGeometry(places[i].left, stepButtons[i]->y(), places[i].width,
+                                    stepButtons[i]->height());
+}
+
+void BarPanel::switchToDateMode() {
+    showBarMode(false);
+    emit drawingModeChosen(false);
+    ui::check(RadioButton3);
+}
+
+void BarPanel::switchToColumnMode() {
+    showBarMode(true);
+    // The names and the numbers the write uses start over together at C.
+    showColumnState({chart::kFirstDayColumn, chart::kFirstDayColumn});
+    emit drawingModeChosen(true);
+    ui::check(RadioButton4);
+}
+
+void BarPanel::RadioButton15Click() {
+    style_ = BarStyle::Line;
+    for (auto* i : startArrowheads) i->hide();
+    for (auto* i : endArrowheads) i->hide();
+    startArrowheads[static_cast<std::size_t>(sy1 - 1)]->show();
+    endArrowheads[static_cast<std::size_t>(sy2 - 1)]->show();
+    Label13->show();
+    Label14->show();
+    Panel6->show();
+    Panel28->hide();
+    Panel8->resize(Panel8->width(), 15);
+    Panel9->resize(Panel9->width(), 15);
+    Panel10->resize(90, Panel10->height());
+    ui::setBackground(Panel28, Qt::red);
+    showLineColour(Qt::red);
+}
+
+void BarPanel::RadioButton16Click() {
+    style_ = BarStyle::Fill;
+    for (auto* i : startArrowheads) i->hide();
+    for (auto* i : endArrowheads) i->hide();
+    Label13->hide();
+    Label14->hide();
+    Panel6->hide();
+    Panel28->show();
+    Panel8->resize(Panel8->width(), 50);
+    Panel9->resize(Panel9->width(), 50);
+    Panel10->resize(400, Panel10->height());
+    for (QFrame* p : {Panel10, Panel28, Panel29}) ui::setBackground(p, QColor(204, 255, 255));
+    co = 20;
+}
+
+// --- str.ssi ----------------------------------------------------------------------------
+
+void BarPanel::applySettings(const app::StoredSettings& s) {
+    if (s.barMode) ui::check(*s.barMode == 0 ? RadioButton3 : RadioButton4);
+    if (s.lastList) setLastList(*s.lastList);
+}
+
+void BarPanel::storeSettings(app::StoredSettings& s) const {
+    s.barMode = RadioButton3->isChecked() ? 0 : 1;
+    s.lastList = Button5->property("tag").toInt();
+}
+
+void BarPanel::setLastList(int list) { Button5->setProperty("tag", list); }
 }  // namespace bars

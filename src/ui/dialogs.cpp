@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
@@ -62,6 +63,11 @@ QVariant userSetting(const QString& key) {
 
 void setUserSetting(const QString& key, const QVariant& value) {
     QSettings(kOrganisation, kApplication).setValue(key, value);
+}
+
+void showError(QWidget* over, const QString& message) {
+    UserAttention attention;
+    QMessageBox::critical(over, QStringLiteral("Tarvelo"), japaneseOnly(message));
 }
 
 QString japaneseOnly(const QString& message) {

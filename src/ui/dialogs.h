@@ -48,6 +48,10 @@ QString askOpenFileName(QWidget* parent, const QString& title, const QString& fi
 // group (ASCII only, with a lower-case letter, not a path or a file suffix) is taken out.
 QString japaneseOnly(const QString& message);
 
+// A failure the user must read: an error message over `over`'s window (titled
+// "Tarvelo"), Japanese only, under a UserAttention; returns when it is closed.
+void showError(QWidget* over, const QString& message);
+
 // The user's own settings of this program (not str.ssi): window places, folders.
 // Keys are "group/name"; the values live in the user's configuration folder.
 QVariant userSetting(const QString& key);

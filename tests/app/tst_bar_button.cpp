@@ -52,18 +52,18 @@ private slots:
 
     void drawAdvanceUndoRedo() {
         Tkoutei& k = chartMade();
-        k.Edit2->setText("2021/5/30");
-        k.Edit3->setText("2021/6/10");
-        k.Edit4->setText("配線工事");
+        k.Panel15->Edit2->setText("2021/5/30");
+        k.Panel15->Edit3->setText("2021/6/10");
+        k.Panel15->Edit4->setText("配線工事");
         ModalDriver driver;
-        QTest::mouseClick(k.Button2, Qt::LeftButton);
+        QTest::mouseClick(k.Panel15->Button2, Qt::LeftButton);
         QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
         QCOMPARE(sheet()->shapes().size(), std::size_t(2));  // two blocks
         QCOMPARE(QString::fromStdString(sheet()->displayText(32, 5)), QString("配線工事"));
         // The next bar starts the day after.
-        QCOMPARE(k.Edit2->text(), QString("2021/06/11"));
-        QCOMPARE(k.Edit3->text(), QString("2021/06/11"));
-        QCOMPARE(k.Button10->text(), QString("7"));  // the row captions as they were
+        QCOMPARE(k.Panel15->Edit2->text(), QString("2021/06/11"));
+        QCOMPARE(k.Panel15->Edit3->text(), QString("2021/06/11"));
+        QCOMPARE(k.Panel15->Button10->text(), QString("7"));  // the row captions as they were
         auto* w = window();
         QVERIFY(w);
         QCOMPARE(w->undoStack()->count(), 1);
@@ -87,30 +87,30 @@ private slots:
         Tkoutei& k = *koutei;
         QCOMPARE(k.ComboBox96->currentText(), QString("2"));
         ModalDriver driver;
-        QTest::mouseClick(k.RadioButton3, Qt::LeftButton);
+        QTest::mouseClick(k.Panel15->RadioButton3, Qt::LeftButton);
         QTRY_COMPARE(driver.texts.size(), 1);  // the notice
-        k.Edit2->setText("2021/6/1");
-        k.Edit3->setText("2021/6/8");
-        QTest::mouseClick(k.Button2, Qt::LeftButton);
+        k.Panel15->Edit2->setText("2021/6/1");
+        k.Panel15->Edit3->setText("2021/6/8");
+        QTest::mouseClick(k.Panel15->Button2, Qt::LeftButton);
         QCOMPARE(driver.texts.size(), 1);
         QCOMPARE(sheet()->shapes().size(), std::size_t(2));
-        QCOMPARE(k.Edit2->text(), QString("2021/06/09"));
+        QCOMPARE(k.Panel15->Edit2->text(), QString("2021/06/09"));
         window()->undoStack()->undo();
         QVERIFY(sheet()->shapes().empty());
     }
 
     void startOffTheChart() {
         Tkoutei& k = chartMade();
-        k.Edit2->setText("2020/1/1");
-        k.Edit3->setText("2021/4/5");
+        k.Panel15->Edit2->setText("2020/1/1");
+        k.Panel15->Edit3->setText("2021/4/5");
         ModalDriver driver;
-        QTest::mouseClick(k.Button2, Qt::LeftButton);
+        QTest::mouseClick(k.Panel15->Button2, Qt::LeftButton);
         QCOMPARE(driver.texts.size(), 1);
         QVERIFY2(driver.texts[0].contains("2020/1/1") && driver.texts[0].contains("2021/04/01") &&
                      driver.texts[0].contains("2021/08/10"),
                  qPrintable(driver.texts[0]));
         QVERIFY(sheet()->shapes().empty());
-        QCOMPARE(k.Edit2->text(), QString("2020/1/1"));  // not advanced
+        QCOMPARE(k.Panel15->Edit2->text(), QString("2020/1/1"));  // not advanced
         QCOMPARE(window()->undoStack()->count(), 0);
     }
 
@@ -138,21 +138,21 @@ private slots:
         automation::ScopedEngine use(
             automation::faultInjectingEngine(automation::builtinEngine(), plan));
         Tkoutei& k = chartMade();
-        k.Edit2->setText("2021/5/30");
-        k.Edit3->setText("2021/6/10");
-        k.Edit4->setText("配線工事");
-        k.Button10->setText(startRow);
+        k.Panel15->Edit2->setText("2021/5/30");
+        k.Panel15->Edit3->setText("2021/6/10");
+        k.Panel15->Edit4->setText("配線工事");
+        k.Panel15->Button10->setText(startRow);
         const std::string before = sheet()->displayText(7, 64);
         const std::string day = sheet()->displayText(4, 64);
         ModalDriver driver;
-        QTest::mouseClick(k.Button2, Qt::LeftButton);
+        QTest::mouseClick(k.Panel15->Button2, Qt::LeftButton);
         QCOMPARE(driver.texts.size(), 1);
         QVERIFY2(driver.texts[0].contains(reason), qPrintable(driver.texts[0]));
         QVERIFY(sheet()->shapes().empty());
         QCOMPARE(sheet()->displayText(7, 64), before);
         QCOMPARE(sheet()->displayText(4, 64), day);
-        QCOMPARE(k.Edit2->text(), QString("2021/5/30"));
-        QCOMPARE(k.Button11->text(), QString("7"));
+        QCOMPARE(k.Panel15->Edit2->text(), QString("2021/5/30"));
+        QCOMPARE(k.Panel15->Button11->text(), QString("7"));
     }
 
     // Undoing a bar winds the dates (or columns) back when they still show where that bar
@@ -160,28 +160,28 @@ private slots:
     void undoWindsThePanelBack() {
         Tkoutei& k = chartMade();
         ModalDriver driver;
-        k.Edit2->setText("2021/5/3");
-        k.Edit3->setText("2021/5/7");
-        QTest::mouseClick(k.Button2, Qt::LeftButton);
-        QCOMPARE(k.Edit2->text(), QString("2021/05/08"));
+        k.Panel15->Edit2->setText("2021/5/3");
+        k.Panel15->Edit3->setText("2021/5/7");
+        QTest::mouseClick(k.Panel15->Button2, Qt::LeftButton);
+        QCOMPARE(k.Panel15->Edit2->text(), QString("2021/05/08"));
         window()->undoStack()->undo();
         QVERIFY(sheet()->shapes().empty());
-        QCOMPARE(k.Edit2->text(), QString("2021/5/3"));
-        QCOMPARE(k.Edit3->text(), QString("2021/5/7"));
+        QCOMPARE(k.Panel15->Edit2->text(), QString("2021/5/3"));
+        QCOMPARE(k.Panel15->Edit3->text(), QString("2021/5/7"));
         window()->undoStack()->redo();
         QCOMPARE(sheet()->shapes().size(), std::size_t(1));
-        QCOMPARE(k.Edit2->text(), QString("2021/05/08"));
-        k.Edit2->setText("2021/6/1");  // the user moves on by hand
+        QCOMPARE(k.Panel15->Edit2->text(), QString("2021/05/08"));
+        k.Panel15->Edit2->setText("2021/6/1");  // the user moves on by hand
         window()->undoStack()->undo();
-        QCOMPARE(k.Edit2->text(), QString("2021/6/1"));
+        QCOMPARE(k.Panel15->Edit2->text(), QString("2021/6/1"));
         // Column mode: the columns come back the same way.
-        QTest::mouseClick(k.RadioButton4, Qt::LeftButton);
-        for (int i = 0; i < 2; ++i) QTest::mouseClick(k.Button17, Qt::LeftButton);
-        QTest::mouseClick(k.Button23, Qt::LeftButton);
-        QCOMPARE(k.Edit5->text(), QString("F"));  // NEXT: both after the end
+        QTest::mouseClick(k.Panel15->RadioButton4, Qt::LeftButton);
+        for (int i = 0; i < 2; ++i) QTest::mouseClick(k.Panel15->Button17, Qt::LeftButton);
+        QTest::mouseClick(k.Panel15->Button23, Qt::LeftButton);
+        QCOMPARE(k.Panel15->Edit5->text(), QString("F"));  // NEXT: both after the end
         window()->undoStack()->undo();
-        QCOMPARE(k.Edit5->text(), QString("C"));
-        QCOMPARE(k.Edit6->text(), QString("E"));
+        QCOMPARE(k.Panel15->Edit5->text(), QString("C"));
+        QCOMPARE(k.Panel15->Edit6->text(), QString("E"));
         QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
     }
 
@@ -191,12 +191,12 @@ private slots:
         Tkoutei& k = chartMade();
         ModalDriver driver;
         const auto draw = [&](const char* from, const char* to, int row, const char* label) {
-            k.Edit2->setText(from);
-            k.Edit3->setText(to);
-            k.Button10->setText(QString::number(row));
-            k.Button11->setText(QString::number(row));
-            k.Edit4->setText(label);
-            QTest::mouseClick(k.Button2, Qt::LeftButton);
+            k.Panel15->Edit2->setText(from);
+            k.Panel15->Edit3->setText(to);
+            k.Panel15->Button10->setText(QString::number(row));
+            k.Panel15->Button11->setText(QString::number(row));
+            k.Panel15->Edit4->setText(label);
+            QTest::mouseClick(k.Panel15->Button2, Qt::LeftButton);
         };
         draw("2021/4/5", "2021/4/9", 7, "幹線");    // label in I7
         draw("2021/4/5", "2021/4/9", 9, "分電盤");  // label in I9
@@ -234,7 +234,7 @@ private slots:
     void backToTheStart() {
         Tkoutei& k = chartMade();
         QVERIFY(k.Panel15->isVisible());
-        QTest::mouseClick(k.Button9, Qt::LeftButton);
+        QTest::mouseClick(k.Panel15->Button9, Qt::LeftButton);
         QVERIFY(k.Panel16->isVisible());
         QTest::mouseClick(k.Button8, Qt::LeftButton);  // 閉じる
         QVERIFY(!k.Panel16->isVisible());
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(k.childAt(k.Button20->mapTo(&k, QPoint(10, 10))), k.Button20);
         QTest::mouseClick(k.Image2, Qt::LeftButton);
         QVERIFY(k.Panel15->isVisible() && !k.Panel3->isVisible());
-        QTest::mouseClick(k.Button9, Qt::LeftButton);
+        QTest::mouseClick(k.Panel15->Button9, Qt::LeftButton);
         QTest::mouseClick(k.Button8, Qt::LeftButton);
         QTest::mouseClick(k.Button20, Qt::LeftButton);  // 新規に工程表を作成
         QVERIFY(!k.Panel15->isVisible() && k.Panel4->isVisible());
@@ -254,15 +254,15 @@ private slots:
     void modeSwitchResetsColumns() {
         Tkoutei& k = chartMade();
         ModalDriver driver;
-        QTest::mouseClick(k.RadioButton4, Qt::LeftButton);
-        for (int i = 0; i < 5; ++i) QTest::mouseClick(k.Button17, Qt::LeftButton);
-        QCOMPARE(k.Edit6->text(), QString("H"));
-        QTest::mouseClick(k.RadioButton3, Qt::LeftButton);
-        QTest::mouseClick(k.RadioButton4, Qt::LeftButton);
-        QCOMPARE(k.Edit5->text(), QString("C"));
-        QCOMPARE(k.Edit6->text(), QString("C"));
-        k.Edit4->setText("盤");
-        QTest::mouseClick(k.Button23, Qt::LeftButton);
+        QTest::mouseClick(k.Panel15->RadioButton4, Qt::LeftButton);
+        for (int i = 0; i < 5; ++i) QTest::mouseClick(k.Panel15->Button17, Qt::LeftButton);
+        QCOMPARE(k.Panel15->Edit6->text(), QString("H"));
+        QTest::mouseClick(k.Panel15->RadioButton3, Qt::LeftButton);
+        QTest::mouseClick(k.Panel15->RadioButton4, Qt::LeftButton);
+        QCOMPARE(k.Panel15->Edit5->text(), QString("C"));
+        QCOMPARE(k.Panel15->Edit6->text(), QString("C"));
+        k.Panel15->Edit4->setText("盤");
+        QTest::mouseClick(k.Panel15->Button23, Qt::LeftButton);
         QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
         const auto& line = sheet()->shapes().at(0);
         QCOMPARE(line.x1, sheet()->columnLeft(3));
@@ -273,29 +273,29 @@ private slots:
     void columnMode() {
         Tkoutei& k = chartMade();
         ModalDriver driver;
-        QTest::mouseClick(k.RadioButton4, Qt::LeftButton);
-        QVERIFY(k.Button23->isVisible() && !k.Button2->isVisible());
+        QTest::mouseClick(k.Panel15->RadioButton4, Qt::LeftButton);
+        QVERIFY(k.Panel15->Button23->isVisible() && !k.Panel15->Button2->isVisible());
         // A typed name moves its number along.
-        k.Edit6->setText("");
-        QTest::keyClicks(k.Edit6, "e");
-        QCOMPARE(k.Label17->text(), QString("5"));
-        QCOMPARE(k.Label18->text(), QString("F"));
-        k.Edit4->setText("盤取付");
-        QTest::mouseClick(k.Button23, Qt::LeftButton);
+        k.Panel15->Edit6->setText("");
+        QTest::keyClicks(k.Panel15->Edit6, "e");
+        QCOMPARE(k.Panel15->Label17->text(), QString("5"));
+        QCOMPARE(k.Panel15->Label18->text(), QString("F"));
+        k.Panel15->Edit4->setText("盤取付");
+        QTest::mouseClick(k.Panel15->Button23, Qt::LeftButton);
         QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
         QCOMPARE(sheet()->shapes().size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(sheet()->displayText(7, 4)), QString("盤取付"));
         // NEXT: both columns after the end.
-        QCOMPARE(k.Edit5->text(), QString("F"));
-        QCOMPARE(k.Edit6->text(), QString("F"));
-        QCOMPARE(k.Label18->text(), QString("G"));
-        QTest::mouseClick(k.Button17, Qt::LeftButton);
-        QCOMPARE(k.Edit6->text(), QString("G"));
-        QTest::mouseClick(k.Button14, Qt::LeftButton);
-        QCOMPARE(k.Edit5->text(), QString("E"));
+        QCOMPARE(k.Panel15->Edit5->text(), QString("F"));
+        QCOMPARE(k.Panel15->Edit6->text(), QString("F"));
+        QCOMPARE(k.Panel15->Label18->text(), QString("G"));
+        QTest::mouseClick(k.Panel15->Button17, Qt::LeftButton);
+        QCOMPARE(k.Panel15->Edit6->text(), QString("G"));
+        QTest::mouseClick(k.Panel15->Button14, Qt::LeftButton);
+        QCOMPARE(k.Panel15->Edit5->text(), QString("E"));
         // A name that is no column is refused when writing.
-        k.Edit5->setText("あ");
-        QTest::mouseClick(k.Button23, Qt::LeftButton);
+        k.Panel15->Edit5->setText("あ");
+        QTest::mouseClick(k.Panel15->Button23, Qt::LeftButton);
         QCOMPARE(driver.texts.size(), 1);
         QVERIFY(driver.texts[0].contains("列名「あ」"));
         QCOMPARE(sheet()->shapes().size(), std::size_t(1));
@@ -303,9 +303,9 @@ private slots:
 
     void columnPicker() {
         Tkoutei& k = chartMade();
-        QTest::mouseClick(k.RadioButton4, Qt::LeftButton);
+        QTest::mouseClick(k.Panel15->RadioButton4, Qt::LeftButton);
         const QSize normal = k.size();
-        QTest::mouseClick(k.Edit5, Qt::LeftButton);
+        QTest::mouseClick(k.Panel15->Edit5, Qt::LeftButton);
         QVERIFY(k.Panel24->isVisible());
         QVERIFY(k.width() > normal.width());
         // Row 1, column 2 of the letter table: AC, column 29; the end follows.
@@ -313,28 +313,28 @@ private slots:
             k.Panel24->StringGrid2->visualRect(k.Panel24->StringGrid2->model()->index(1, 2));
         QTest::mouseClick(k.Panel24->StringGrid2->viewport(), Qt::LeftButton, {}, cell.center());
         QTRY_VERIFY(!k.Panel24->isVisible());
-        QCOMPARE(k.Edit5->text(), QString("AC"));
-        QCOMPARE(k.Label16->text(), QString("29"));
-        QCOMPARE(k.Edit6->text(), QString("AC"));
-        QCOMPARE(k.Label18->text(), QString("AD"));
+        QCOMPARE(k.Panel15->Edit5->text(), QString("AC"));
+        QCOMPARE(k.Panel15->Label16->text(), QString("29"));
+        QCOMPARE(k.Panel15->Edit6->text(), QString("AC"));
+        QCOMPARE(k.Panel15->Label18->text(), QString("AD"));
         QCOMPARE(k.size(), normal);
         // Picking an end left of the start: the end is the start.
-        QTest::mouseClick(k.Edit6, Qt::LeftButton);
+        QTest::mouseClick(k.Panel15->Edit6, Qt::LeftButton);
         const QRect a =
             k.Panel24->StringGrid2->visualRect(k.Panel24->StringGrid2->model()->index(0, 0));
         QTest::mouseClick(k.Panel24->StringGrid2->viewport(), Qt::LeftButton, {}, a.center());
         QTRY_VERIFY(!k.Panel24->isVisible());
-        QCOMPARE(k.Edit6->text(), QString("AC"));
+        QCOMPARE(k.Panel15->Edit6->text(), QString("AC"));
     }
 
     void dateModeNotice() {
         Tkoutei& k = chartMade();
         ModalDriver driver;
-        QTest::mouseClick(k.RadioButton4, Qt::LeftButton);
-        QTest::mouseClick(k.RadioButton3, Qt::LeftButton);
+        QTest::mouseClick(k.Panel15->RadioButton4, Qt::LeftButton);
+        QTest::mouseClick(k.Panel15->RadioButton3, Qt::LeftButton);
         QTRY_COMPARE(driver.texts.size(), 1);
         QCOMPARE(driver.texts[0], QString("本ソフトで作成した工程表でのみ利用可能な機能です。"));
-        QVERIFY(k.Button2->isVisible());
+        QVERIFY(k.Panel15->Button2->isVisible());
     }
 };
 

@@ -65,20 +65,20 @@ private slots:
         QFETCH(int, end);
         QFETCH(int, newStart);
         QFETCH(int, newEnd);
-        koutei->Button10->setText(QString::number(start));
-        koutei->Button11->setText(QString::number(end));
+        koutei->Panel15->Button10->setText(QString::number(start));
+        koutei->Panel15->Button11->setText(QString::number(end));
         QTest::mouseClick(koutei->findChild<QPushButton*>(button), Qt::LeftButton);
-        QCOMPARE(koutei->Button10->text(), QString::number(newStart));
-        QCOMPARE(koutei->Button11->text(), QString::number(newEnd));
+        QCOMPARE(koutei->Panel15->Button10->text(), QString::number(newStart));
+        QCOMPARE(koutei->Panel15->Button11->text(), QString::number(newEnd));
     }
 
     void rowArrowOnACaptionThatIsNoRow() {
-        koutei->Button10->setText("x");
+        koutei->Panel15->Button10->setText("x");
         ModalDriver driver;
-        QTest::mouseClick(koutei->Button3, Qt::LeftButton);
+        QTest::mouseClick(koutei->Panel15->Button3, Qt::LeftButton);
         QCOMPARE(driver.texts.size(), 1);
         QVERIFY(driver.texts[0].contains("開始行「x」"));
-        QCOMPARE(koutei->Button10->text(), QString("x"));
+        QCOMPARE(koutei->Panel15->Button10->text(), QString("x"));
     }
 
     void rowsThroughTheCalculator_data() {
@@ -122,8 +122,8 @@ private slots:
             koutei->WorkBook = automation::CreateObject("Excel.Application").Workbooks().Add();
             koutei->WorkSheet = koutei->WorkBook.Worksheets(1);
         }
-        koutei->Button10->setText("9");
-        koutei->Button11->setText("10");
+        koutei->Panel15->Button10->setText("9");
+        koutei->Panel15->Button11->setText("10");
         ModalDriver driver;
         bool mainHidden = false;
         driver.onDialog = [&](QDialog* d) {
@@ -132,11 +132,12 @@ private slots:
             calc->Label1->setText(result);
             d->accept();
         };
-        QTest::mouseClick(startRow ? koutei->Button10 : koutei->Button11, Qt::LeftButton);
+        QTest::mouseClick(startRow ? koutei->Panel15->Button10 : koutei->Panel15->Button11,
+                          Qt::LeftButton);
         QVERIFY(mainHidden);
         QVERIFY(koutei->isVisible());
-        QCOMPARE(koutei->Button10->text(), start);
-        QCOMPARE(koutei->Button11->text(), end);
+        QCOMPARE(koutei->Panel15->Button10->text(), start);
+        QCOMPARE(koutei->Panel15->Button11->text(), end);
         QCOMPARE(driver.texts.size(), message ? 2 : 1);  // the calculator, then the message
         if (message)
             QVERIFY2(driver.texts[1].contains("1 以上の整数"), qPrintable(driver.texts[1]));
@@ -145,33 +146,35 @@ private slots:
     void thicknessAndItsPreview() {
         const int tops[] = {62, 62, 61, 61, 63}, heights[] = {2, 3, 5, 5, 1};
         for (int i = 0; i < 5; ++i) {
-            QTest::mouseClick(koutei->Button12, Qt::LeftButton);
-            QCOMPARE(koutei->Button12->text(), QString::number((i + 1) % 5 + 1));
-            QCOMPARE(koutei->Panel6->y(), tops[i]);
-            QCOMPARE(koutei->Panel6->height(), heights[i]);
+            QTest::mouseClick(koutei->Panel15->Button12, Qt::LeftButton);
+            QCOMPARE(koutei->Panel15->Button12->text(), QString::number((i + 1) % 5 + 1));
+            QCOMPARE(koutei->Panel15->Panel6->y(), tops[i]);
+            QCOMPARE(koutei->Panel15->Panel6->height(), heights[i]);
         }
-        QCOMPARE(koutei->barRequest().thickness, 1);
+        QCOMPARE(koutei->Panel15->barRequest().thickness, 1);
     }
 
     void arrowheadsAndStyles() {
-        QCOMPARE(koutei->sy1, 6);
-        QTest::mouseClick(koutei->startArrowheads[5], Qt::LeftButton);
-        QCOMPARE(koutei->sy1, 1);
-        QVERIFY(koutei->startArrowheads[0]->isVisible() &&
-                !koutei->startArrowheads[5]->isVisible());
-        QTest::mouseClick(koutei->endArrowheads[5], Qt::LeftButton);
-        QTest::mouseClick(koutei->endArrowheads[0], Qt::LeftButton);
-        QCOMPARE(koutei->sy2, 2);
-        QCOMPARE(koutei->barRequest().startHead, 1);
-        QCOMPARE(koutei->barRequest().endHead, 2);
+        QCOMPARE(koutei->Panel15->sy1, 6);
+        QTest::mouseClick(koutei->Panel15->startArrowheads[5], Qt::LeftButton);
+        QCOMPARE(koutei->Panel15->sy1, 1);
+        QVERIFY(koutei->Panel15->startArrowheads[0]->isVisible() &&
+                !koutei->Panel15->startArrowheads[5]->isVisible());
+        QTest::mouseClick(koutei->Panel15->endArrowheads[5], Qt::LeftButton);
+        QTest::mouseClick(koutei->Panel15->endArrowheads[0], Qt::LeftButton);
+        QCOMPARE(koutei->Panel15->sy2, 2);
+        QCOMPARE(koutei->Panel15->barRequest().startHead, 1);
+        QCOMPARE(koutei->Panel15->barRequest().endHead, 2);
         // Fill style and back: the arrowheads chosen before, the line red again.
         koutei->Panel16->RadioButton16->click();
-        QVERIFY(!koutei->startArrowheads[0]->isVisible() && !koutei->Panel6->isVisible());
-        QCOMPARE(koutei->co, 20);
-        QCOMPARE(koutei->barRequest().style, bars::BarStyle::Fill);
+        QVERIFY(!koutei->Panel15->startArrowheads[0]->isVisible() &&
+                !koutei->Panel15->Panel6->isVisible());
+        QCOMPARE(koutei->Panel15->co, 20);
+        QCOMPARE(koutei->Panel15->barRequest().style, bars::BarStyle::Fill);
         koutei->Panel16->RadioButton15->click();
-        QVERIFY(koutei->startArrowheads[0]->isVisible() && koutei->endArrowheads[1]->isVisible());
-        QCOMPARE(koutei->barRequest().lineRgb, std::uint32_t(0x0000FF));
+        QVERIFY(koutei->Panel15->startArrowheads[0]->isVisible() &&
+                koutei->Panel15->endArrowheads[1]->isVisible());
+        QCOMPARE(koutei->Panel15->barRequest().lineRgb, std::uint32_t(0x0000FF));
     }
 
     void colourChoice() {
@@ -188,15 +191,15 @@ private slots:
                 d->accept();
             }
         };
-        QTest::mouseClick(koutei->Button37, Qt::LeftButton);
+        QTest::mouseClick(koutei->Panel15->Button37, Qt::LeftButton);
         QVERIFY(!onTopMeanwhile);
         QVERIFY(koutei->windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(koutei->barRequest().lineRgb,
+        QCOMPARE(koutei->Panel15->barRequest().lineRgb,
                  std::uint32_t(0xFF0000));  // blue, red in the low byte
         koutei->Panel16->RadioButton16->click();
-        QTest::mouseClick(koutei->Button37, Qt::LeftButton);
-        QCOMPARE(koutei->co, 6);
-        QCOMPARE(koutei->barRequest().fillIndex, 6);
+        QTest::mouseClick(koutei->Panel15->Button37, Qt::LeftButton);
+        QCOMPARE(koutei->Panel15->co, 6);
+        QCOMPARE(koutei->Panel15->barRequest().fillIndex, 6);
     }
 
     // The picker closed without a choice keeps the fill's colour; a line colour chosen
@@ -211,48 +214,48 @@ private slots:
                 d->reject();  // closed from its title bar
             }
         };
-        QTest::mouseClick(koutei->Button37, Qt::LeftButton);
+        QTest::mouseClick(koutei->Panel15->Button37, Qt::LeftButton);
         const QColor green(0, 128, 0);
-        for (QFrame* f : {koutei->Panel6.get(), koutei->Panel29.get()})
+        for (QFrame* f : {koutei->Panel15->Panel6, koutei->Panel15->Panel29})
             QCOMPARE(f->palette().color(QPalette::Window), green);
-        const QImage head = koutei->endArrowheads[5]->pixmap().toImage();
+        const QImage head = koutei->Panel15->endArrowheads[5]->pixmap().toImage();
         QCOMPARE(head.pixelColor(20, 8), green);  // the line through the picture
         koutei->Panel16->RadioButton16->click();
-        QCOMPARE(koutei->co, 20);
-        QTest::mouseClick(koutei->Button37, Qt::LeftButton);
-        QCOMPARE(koutei->co, 20);
-        QCOMPARE(koutei->barRequest().fillIndex, 20);
+        QCOMPARE(koutei->Panel15->co, 20);
+        QTest::mouseClick(koutei->Panel15->Button37, Qt::LeftButton);
+        QCOMPARE(koutei->Panel15->co, 20);
+        QCOMPARE(koutei->Panel15->barRequest().fillIndex, 20);
     }
 
     void labelBox() {
-        koutei->Edit4->setText("配線工事");
-        QTest::mouseDClick(koutei->Edit4, Qt::LeftButton);
-        QCOMPARE(koutei->Edit4->text(), QString());
+        koutei->Panel15->Edit4->setText("配線工事");
+        QTest::mouseDClick(koutei->Panel15->Edit4, Qt::LeftButton);
+        QCOMPARE(koutei->Panel15->Edit4->text(), QString());
         const std::pair<QPushButton*, bars::LabelSide> sides[] = {
-            {koutei->Button34, bars::LabelSide::Left},
-            {koutei->Button36, bars::LabelSide::Right},
-            {koutei->Button35, bars::LabelSide::Centre}};
+            {koutei->Panel15->Button34, bars::LabelSide::Left},
+            {koutei->Panel15->Button36, bars::LabelSide::Right},
+            {koutei->Panel15->Button35, bars::LabelSide::Centre}};
         for (const auto& [button, side] : sides) {
             QTest::mouseClick(button, Qt::LeftButton);
-            QCOMPARE(koutei->barRequest().side, side);
+            QCOMPARE(koutei->Panel15->barRequest().side, side);
         }
-        QCOMPARE(koutei->Edit4->x(), 139);
-        QTest::mouseClick(koutei->Button34, Qt::LeftButton);
-        QCOMPARE(koutei->Edit4->x(), 112);
-        koutei->RadioButton13->click();
+        QCOMPARE(koutei->Panel15->Edit4->x(), 139);
+        QTest::mouseClick(koutei->Panel15->Button34, Qt::LeftButton);
+        QCOMPARE(koutei->Panel15->Edit4->x(), 112);
+        koutei->Panel15->RadioButton13->click();
         QVERIFY(koutei->Panel16->RadioButton10->isChecked());
-        QCOMPARE(koutei->barRequest().height, bars::LabelHeight::Centre);
+        QCOMPARE(koutei->Panel15->barRequest().height, bars::LabelHeight::Centre);
     }
 
     void dateStepOnAFieldThatIsNoDate() {
-        koutei->Edit2->setText("2021/4/5");
-        koutei->Edit3->setText("4月9日");
+        koutei->Panel15->Edit2->setText("2021/4/5");
+        koutei->Panel15->Edit3->setText("4月9日");
         ModalDriver driver;
-        QTest::mouseClick(koutei->Button17, Qt::LeftButton);
+        QTest::mouseClick(koutei->Panel15->Button17, Qt::LeftButton);
         QCOMPARE(driver.texts.size(), 1);
         QVERIFY2(driver.texts[0].contains("終了日「4月9日」"), qPrintable(driver.texts[0]));
-        QCOMPARE(koutei->Edit2->text(), QString("2021/4/5"));
-        QCOMPARE(koutei->Edit3->text(), QString("4月9日"));
+        QCOMPARE(koutei->Panel15->Edit2->text(), QString("2021/4/5"));
+        QCOMPARE(koutei->Panel15->Edit3->text(), QString("4月9日"));
     }
 
     // A sitting as a user has it: a chart, then bars of each style set up with the panel's
@@ -269,30 +272,31 @@ private slots:
         auto sheet = automation::builtinModel(koutei->WorkSheet);
         ModalDriver driver;
         // A thick line with a triangle at the start.
-        koutei->Edit2->setText("2021/4/5");
-        koutei->Edit3->setText("2021/4/20");
-        koutei->Edit4->setText("幹線工事");
-        QTest::mouseClick(koutei->Button12, Qt::LeftButton);
-        QTest::mouseClick(koutei->Button12, Qt::LeftButton);
+        koutei->Panel15->Edit2->setText("2021/4/5");
+        koutei->Panel15->Edit3->setText("2021/4/20");
+        koutei->Panel15->Edit4->setText("幹線工事");
+        QTest::mouseClick(koutei->Panel15->Button12, Qt::LeftButton);
+        QTest::mouseClick(koutei->Panel15->Button12, Qt::LeftButton);
         for (int i = 0; i < 2; ++i)
-            QTest::mouseClick(koutei->startArrowheads[static_cast<std::size_t>((5 + i) % 6)],
-                              Qt::LeftButton);
-        QTest::mouseClick(koutei->Button2, Qt::LeftButton);
+            QTest::mouseClick(
+                koutei->Panel15->startArrowheads[static_cast<std::size_t>((5 + i) % 6)],
+                Qt::LeftButton);
+        QTest::mouseClick(koutei->Panel15->Button2, Qt::LeftButton);
         // The next bar below, from the day after, across into block 2.
-        QTest::mouseClick(koutei->Button7, Qt::LeftButton);
-        koutei->Edit3->setText("2021/6/20");
-        koutei->Edit4->setText("配線工事");
-        QTest::mouseClick(koutei->Button36, Qt::LeftButton);
-        QTest::mouseClick(koutei->Button2, Qt::LeftButton);
+        QTest::mouseClick(koutei->Panel15->Button7, Qt::LeftButton);
+        koutei->Panel15->Edit3->setText("2021/6/20");
+        koutei->Panel15->Edit4->setText("配線工事");
+        QTest::mouseClick(koutei->Panel15->Button36, Qt::LeftButton);
+        QTest::mouseClick(koutei->Panel15->Button2, Qt::LeftButton);
         // A fill, two rows high, labelled at the bottom.
         koutei->Panel16->RadioButton16->click();
-        QTest::mouseClick(koutei->Button7, Qt::LeftButton);
-        QTest::mouseClick(koutei->Button18, Qt::LeftButton);
-        koutei->Edit2->setText("2021/4/12");
-        koutei->Edit3->setText("2021/4/25");
-        koutei->Edit4->setText("盤取付");
-        koutei->RadioButton14->click();
-        QTest::mouseClick(koutei->Button2, Qt::LeftButton);
+        QTest::mouseClick(koutei->Panel15->Button7, Qt::LeftButton);
+        QTest::mouseClick(koutei->Panel15->Button18, Qt::LeftButton);
+        koutei->Panel15->Edit2->setText("2021/4/12");
+        koutei->Panel15->Edit3->setText("2021/4/25");
+        koutei->Panel15->Edit4->setText("盤取付");
+        koutei->Panel15->RadioButton14->click();
+        QTest::mouseClick(koutei->Panel15->Button2, Qt::LeftButton);
         QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
 
         QCOMPARE(sheet->shapes().size(), std::size_t(3));
@@ -313,7 +317,7 @@ private slots:
     }
 
     void settingsButton() {
-        QTest::mouseClick(koutei->Button9, Qt::LeftButton);
+        QTest::mouseClick(koutei->Panel15->Button9, Qt::LeftButton);
         QVERIFY(koutei->Panel3->isVisible());
         QVERIFY(koutei->Panel16->isVisible());
     }

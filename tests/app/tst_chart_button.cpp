@@ -67,8 +67,8 @@ private slots:
         QVERIFY(k.Panel15->isVisible() && !k.ProgressBar1->isVisible());
         QCOMPARE(k.ProgressBar1->value(), 0);
         // Both dates on the first day shown, in the form the date steps write.
-        QCOMPARE(k.Edit2->text(), QString("2021/01/05"));
-        QCOMPARE(k.Edit3->text(), QString("2021/01/05"));
+        QCOMPARE(k.Panel15->Edit2->text(), QString("2021/01/05"));
+        QCOMPARE(k.Panel15->Edit3->text(), QString("2021/01/05"));
         shot(k, "after-generation");
         k.close();
         QVERIFY(window->isVisible());
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(k.ProgressBar1->isVisible(), progressShown);
         if (progressShown) QCOMPARE(k.ProgressBar1->value(), progress);
         QVERIFY(!k.Panel15->isVisible());
-        QVERIFY(k.Edit2->text().isEmpty());
+        QVERIFY(k.Panel15->Edit2->text().isEmpty());
 
         auto instance = lastInstance();
         QCOMPARE(bool(instance), !firstSheet.isEmpty());

@@ -254,12 +254,12 @@ private slots:
         click(k.Edit85);
         QCOMPARE(k.karender1, calendar);
         click(k.Image1);
-        click(k.Button10);
+        click(k.Panel15->Button10);
         QVERIFY(k.dentakukun && k.dentakukun->parent() == &k);
         ui::check(k.Panel16->RadioButton16);
-        click(k.Button37);
+        click(k.Panel15->Button37);
         QVERIFY(k.colo && k.colo->parent() == &k);
-        QCOMPARE(k.colo->callerSwatches, (QList<QFrame*>{k.Panel28, k.Panel29}));
+        QCOMPARE(k.colo->callerSwatches, (QList<QFrame*>{k.Panel15->Panel28, k.Panel15->Panel29}));
         // The calculator closed without an answer: its "0" is no row, as always.
         QCOMPARE(driver.texts,
                  (QStringList{"カレンダー", "カレンダー", "数値入力用の電卓",
@@ -302,15 +302,15 @@ private slots:
         QCOMPARE(stacked.indexOf(k.Panel15) + 1, stacked.indexOf(k.Panel3));
         QWidget* next = k.Button38->nextInFocusChain();
         while (!(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
-        QCOMPARE(next, k.Edit2);
+        QCOMPARE(next, k.Panel15->Edit2);
 
-        QCOMPARE(k.RadioButton4->isChecked(), barMode == 1);
-        QCOMPARE(k.Edit5->isVisibleTo(k.Panel15), barMode == 1);
-        QCOMPARE(k.Panel28->isVisibleTo(k.Panel2), barStyle == 1);
-        QCOMPARE(k.startArrowheads[5]->isVisibleTo(k.Panel2), barStyle == 0);
+        QCOMPARE(k.Panel15->RadioButton4->isChecked(), barMode == 1);
+        QCOMPARE(k.Panel15->Edit5->isVisibleTo(k.Panel15), barMode == 1);
+        QCOMPARE(k.Panel15->Panel28->isVisibleTo(k.Panel15->Panel2), barStyle == 1);
+        QCOMPARE(k.Panel15->startArrowheads[5]->isVisibleTo(k.Panel15->Panel2), barStyle == 0);
         QCOMPARE(worklists::cellText(k.Panel23->StringGrid1, 0, 1), QString("配線"));
         QCOMPARE(k.Panel23->Button4->text(), QString("幹線"));
-        QCOMPARE(k.Button5->property("tag").toInt(), 2);
+        QCOMPARE(k.Panel15->Button5->property("tag").toInt(), 2);
         QVERIFY(k.Panel23->StringGrid4->isVisibleTo(k.Panel23) &&
                 !k.Panel23->StringGrid1->isVisibleTo(k.Panel23));
         QCOMPARE(driver.texts, QStringList());
@@ -323,7 +323,7 @@ private slots:
         // Start -> Input -> Start.
         click(k.Button20);
         QVERIFY(!k.Panel3->isVisible() && k.Panel4->isVisible());
-        QVERIFY(k.Panel16->RadioButton1->isChecked() && k.RadioButton3->isChecked());
+        QVERIFY(k.Panel16->RadioButton1->isChecked() && k.Panel15->RadioButton3->isChecked());
         shot(k, "input");
         click(k.Button21);
         QVERIFY(k.Panel3->isVisible());
@@ -345,13 +345,13 @@ private slots:
         QVERIFY(k.Panel15->isVisible());
         shot(k, "bar");
         // Bar -> Settings -> the start panel's buttons: a new chart or a file at any time.
-        click(k.Button9);
+        click(k.Panel15->Button9);
         QVERIFY(k.Panel3->isVisible() && k.Panel16->isVisible());
         click(k.Button8);
         QVERIFY(k.Panel3->isVisible() && !k.Panel16->isVisible());
         // Editor in edit mode, then back to the saved position.
         const QPoint before = k.pos();
-        click(k.Button9);
+        click(k.Panel15->Button9);
         click(k.Panel16->Button24);
         QVERIFY(k.Panel23->isVisible() && k.Panel23->Panel25->isVisible() &&
                 !k.Panel23->Panel26->isVisible());
@@ -386,8 +386,8 @@ private slots:
         Tkoutei& k = p->koutei;
         click(k.Button20);
         click(k.Image1);
-        k.move(100, 400);  // where the enlarged window fits the test screen's width
-        click(k.Button5);  // select mode, last list
+        k.move(100, 400);           // where the enlarged window fits the test screen's width
+        click(k.Panel15->Button5);  // select mode, last list
         QCOMPARE(k.size(), QSize(704, 394));
         QCOMPARE(k.pos(), QPoint(100 - 48, 400 - 127));
         QVERIFY(k.Panel23->RadioButton5->isChecked() && k.Panel23->Panel26->isVisible());
@@ -395,7 +395,7 @@ private slots:
         QCOMPARE(k.pos(), QPoint(100, 400));
         // Near the top the enlarged window stops at 0.
         k.move(300, 50);
-        click(k.Button5);
+        click(k.Panel15->Button5);
         QCOMPARE(k.y(), 0);
     }
 
@@ -517,15 +517,15 @@ private slots:
         QVERIFY(k.Panel23->RadioButton8->isChecked() && k.Panel16->RadioButton11->isChecked() &&
                 k.Panel16->RadioButton16->isChecked());
         // The bar panel shows the label height in force, and a click there sets it.
-        QVERIFY(k.RadioButton14->isChecked());
-        QCOMPARE(k.barRequest().height, bars::LabelHeight::Bottom);
-        QTest::mouseClick(k.RadioButton12, Qt::LeftButton, {}, QPoint(4, 4));
+        QVERIFY(k.Panel15->RadioButton14->isChecked());
+        QCOMPARE(k.Panel15->barRequest().height, bars::LabelHeight::Bottom);
+        QTest::mouseClick(k.Panel15->RadioButton12, Qt::LeftButton, {}, QPoint(4, 4));
         QVERIFY(k.Panel16->RadioButton9->isChecked());
-        QCOMPARE(k.barRequest().height, bars::LabelHeight::Top);
+        QCOMPARE(k.Panel15->barRequest().height, bars::LabelHeight::Top);
         k.Panel16->RadioButton10->click();
-        QVERIFY(k.RadioButton13->isChecked());
+        QVERIFY(k.Panel15->RadioButton13->isChecked());
         // The last list: list 2 shown, its tab disabled.
-        QCOMPARE(k.Button5->property("tag").toInt(), 1);
+        QCOMPARE(k.Panel15->Button5->property("tag").toInt(), 1);
         QVERIFY(!k.Panel23->StringGrid1->isVisibleTo(k.Panel23) &&
                 k.Panel23->StringGrid3->isVisibleTo(k.Panel23));
         QVERIFY(!k.Panel23->Button29->isEnabled() && k.Panel23->Button4->isEnabled());
@@ -577,11 +577,12 @@ private slots:
         const auto agree = [this](Tkoutei& k, bool columnMode, const char* when) {
             const bool one =
                 k.Panel16->RadioButton1->isChecked() != k.Panel16->RadioButton2->isChecked();
-            const bool three = k.RadioButton3->isChecked() != k.RadioButton4->isChecked();
+            const bool three =
+                k.Panel15->RadioButton3->isChecked() != k.Panel15->RadioButton4->isChecked();
             QVERIFY2(one && three, when);
             QVERIFY2(k.Panel16->RadioButton2->isChecked() == columnMode, when);
-            QVERIFY2(k.RadioButton4->isChecked() == columnMode, when);
-            QVERIFY2(k.Edit5->isVisibleTo(k.Panel15) == columnMode, when);
+            QVERIFY2(k.Panel15->RadioButton4->isChecked() == columnMode, when);
+            QVERIFY2(k.Panel15->Edit5->isVisibleTo(k.Panel15) == columnMode, when);
             k.Button25Click();
             const auto read = app::readSettingsFile(dir.filePath("str.ssi"));
             QVERIFY2(read.read.settings.drawingMode == (columnMode ? 1 : 0), when);
@@ -593,11 +594,11 @@ private slots:
             agree(k, false, "after start-up");
             click(k.Button20);
             click(k.Image1);
-            QTest::mouseClick(k.RadioButton4, Qt::LeftButton);
+            QTest::mouseClick(k.Panel15->RadioButton4, Qt::LeftButton);
             agree(k, true, "column mode by the bar panel");
-            QTest::mouseClick(k.RadioButton3, Qt::LeftButton);
+            QTest::mouseClick(k.Panel15->RadioButton3, Qt::LeftButton);
             agree(k, false, "date mode by the bar panel");
-            click(k.Button9);
+            click(k.Panel15->Button9);
             QTest::mouseClick(k.Panel16->RadioButton2, Qt::LeftButton);
             agree(k, true, "column mode by the settings panel");
             QVERIFY(k.close());

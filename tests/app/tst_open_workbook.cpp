@@ -89,14 +89,16 @@ private slots:
         QVERIFY2(driver.texts.size() == 1, qPrintable(driver.texts.join("|")));  // the dialog only
         QCOMPARE(koutei->FileName, chartPath);
         QVERIFY(lastInstance() && lastInstance()->visible());
-        QCOMPARE(listed(koutei->ListBox1), QStringList({"全体工程表", "Sheet2", "Sheet1"}));
+        QCOMPARE(listed(koutei->Panel15->ListBox1),
+                 QStringList({"全体工程表", "Sheet2", "Sheet1"}));
         QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("全体工程表"));
         QCOMPARE(koutei->youto, 1);
         QVERIFY(!koutei->Panel3->isVisible());
-        for (QWidget* w : std::initializer_list<QWidget*>{koutei->ListBox1, koutei->Panel15,
-                                                          koutei->Panel22, koutei->Button22})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{koutei->Panel15->ListBox1, koutei->Panel15,
+                                             koutei->Panel15->Panel22, koutei->Panel15->Button22})
             QVERIFY(w->isVisible());
-        QVERIFY(koutei->RadioButton4->isChecked());
+        QVERIFY(koutei->Panel15->RadioButton4->isChecked());
         QCOMPARE(koutei->ComboBox96->currentText(), QString("7"));
         QCOMPARE(koutei->bn, 7);
         auto* window = sheetview::windowFor(automation::builtinModel(koutei->WorkBook).get());
@@ -109,11 +111,11 @@ private slots:
         koutei->openWorkbook(chartPath);
         auto* window = sheetview::windowFor(automation::builtinModel(koutei->WorkBook).get());
         QVERIFY(window);
-        koutei->ListBox1->setCurrentRow(1);
+        koutei->Panel15->ListBox1->setCurrentRow(1);
         koutei->ListBox1Click();
         QCOMPARE(window->tabs()->currentIndex(), 1);
         window->tabs()->setCurrentIndex(2);
-        QCOMPARE(koutei->ListBox1->currentRow(), 2);
+        QCOMPARE(koutei->Panel15->ListBox1->currentRow(), 2);
         QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("Sheet1"));
         window->tabs()->setCurrentIndex(0);
         QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("全体工程表"));
@@ -137,33 +139,34 @@ private slots:
         QVERIFY(chartWindow && plainWindow && chartWindow != plainWindow);
         QVERIFY(plainWindow->close());
         QCOMPARE(automation::builtinModel(koutei->WorkBook), chartWindow->workbook());
-        QCOMPARE(listed(koutei->ListBox1), QStringList({"全体工程表", "Sheet2", "Sheet1"}));
+        QCOMPARE(listed(koutei->Panel15->ListBox1),
+                 QStringList({"全体工程表", "Sheet2", "Sheet1"}));
         QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("全体工程表"));
         ModalDriver driver(QMessageBox::Discard);
-        koutei->Edit4->setText("幹線");
-        QTest::mouseClick(koutei->Button23, Qt::LeftButton);  // column mode, C on row 7
+        koutei->Panel15->Edit4->setText("幹線");
+        QTest::mouseClick(koutei->Panel15->Button23, Qt::LeftButton);  // column mode, C on row 7
         QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
         QCOMPARE(chartWindow->workbook()->sheet(1)->shapes().size(), std::size_t(1));
 
         QVERIFY(chartWindow->close());  // asked about the bar: 保存しない
         QCOMPARE(driver.texts.size(), 1);
         QVERIFY(koutei->WorkBook.empty());
-        QCOMPARE(koutei->ListBox1->count(), 0);
-        const QString column = koutei->Edit5->text();
-        QTest::mouseClick(koutei->Button23, Qt::LeftButton);
+        QCOMPARE(koutei->Panel15->ListBox1->count(), 0);
+        const QString column = koutei->Panel15->Edit5->text();
+        QTest::mouseClick(koutei->Panel15->Button23, Qt::LeftButton);
         QCOMPARE(driver.texts.size(), 2);
         QVERIFY2(driver.texts[1].contains("描く先のブックがありません"),
                  qPrintable(driver.texts[1]));
-        QCOMPARE(koutei->Edit5->text(), column);              // not advanced
-        QTest::mouseClick(koutei->Button22, Qt::LeftButton);  // 更新 lists nothing
-        QCOMPARE(koutei->ListBox1->count(), 0);
+        QCOMPARE(koutei->Panel15->Edit5->text(), column);              // not advanced
+        QTest::mouseClick(koutei->Panel15->Button22, Qt::LeftButton);  // 更新 lists nothing
+        QCOMPARE(koutei->Panel15->ListBox1->count(), 0);
         QCOMPARE(driver.texts.size(), 2);
     }
 
     // A date field left empty opens the calendar on the first day of the chart opened.
     void calendarStartsOnTheChartsFirstDay() {
         koutei->openWorkbook(chartPath);
-        koutei->Edit2->clear();
+        koutei->Panel15->Edit2->clear();
         QDate shown;
         QTimer::singleShot(50, koutei.get(), [&] {
             auto* calendar = qobject_cast<calendar::Tkarender1*>(QApplication::activeModalWidget());
@@ -173,7 +176,7 @@ private slots:
         });
         koutei->Edit2Click();
         QCOMPARE(shown, QDate(2026, 4, 1));
-        QCOMPARE(koutei->Edit2->text(), QString("2026/4/1"));
+        QCOMPARE(koutei->Panel15->Edit2->text(), QString("2026/4/1"));
     }
 
     void oneSheetWorkbook() {
@@ -183,7 +186,7 @@ private slots:
         one.saveAs(path.toStdString());
         ModalDriver driver;
         openThroughDialog(path, driver);
-        QCOMPARE(listed(koutei->ListBox1), QStringList({"唯一"}));
+        QCOMPARE(listed(koutei->Panel15->ListBox1), QStringList({"唯一"}));
         QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("唯一"));
     }
 
@@ -196,22 +199,22 @@ private slots:
         auto added = book->addSheetBeforeActive();
         book->renameSheet(*book->sheet("Sheet1"), "予備");
         // A click on the entry of the retitled sheet: no message, no current sheet.
-        koutei->ListBox1->setCurrentRow(2);
+        koutei->Panel15->ListBox1->setCurrentRow(2);
         koutei->ListBox1Click();
         QVERIFY(koutei->WorkSheet.empty());
 
-        QTest::mouseClick(koutei->Button22, Qt::LeftButton);
+        QTest::mouseClick(koutei->Panel15->Button22, Qt::LeftButton);
         QCOMPARE(
-            listed(koutei->ListBox1),
+            listed(koutei->Panel15->ListBox1),
             QStringList({"全体工程表", QString::fromStdString(added->name()), "Sheet2", "予備"}));
-        QCOMPARE(koutei->ListBox1->currentRow(), -1);
+        QCOMPARE(koutei->Panel15->ListBox1->currentRow(), -1);
         QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("全体工程表"));
 
         // Nothing chosen (a click on the empty area): nothing changes.
         koutei->ListBox1Click();
         QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("全体工程表"));
         // A valid entry: that sheet is current and shown.
-        koutei->ListBox1->setCurrentRow(3);
+        koutei->Panel15->ListBox1->setCurrentRow(3);
         koutei->ListBox1Click();
         QCOMPARE(QString::fromStdString(koutei->WorkSheet.Name), QString("予備"));
         QCOMPARE(book->activeSheet(), 4);
@@ -228,7 +231,7 @@ private slots:
         QCOMPARE(koutei->youto, 1);
         QCOMPARE(koutei->FileName, copy);
         QCOMPARE(koutei->ComboBox96->currentText(), QString("7"));
-        QVERIFY(koutei->ListBox1->isVisible());
+        QVERIFY(koutei->Panel15->ListBox1->isVisible());
     }
 
     void unreadableFileNamesFileAndReason() {

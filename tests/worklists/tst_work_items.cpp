@@ -95,7 +95,8 @@ private slots:
         Tkoutei& k = *koutei;
         setCellText(k.Panel23->StringGrid1, 1, 2, "盤取付");
         const QRect before = k.geometry();
-        QTest::mouseClick(k.Button5, Qt::LeftButton);  // "呼出": select mode on the last list
+        QTest::mouseClick(k.Panel15->Button5,
+                          Qt::LeftButton);  // "呼出": select mode on the last list
         QVERIFY(k.Panel23->isVisible());
         k.Panel23->ComboBox1->setCurrentText("3階");
         QTest::mouseClick(k.Panel23->RadioButton8, Qt::LeftButton);  // "後付"
@@ -104,7 +105,7 @@ private slots:
         QVERIFY(k.Panel23->isVisible());
         QTest::mouseClick(k.Panel23->StringGrid1->viewport(), Qt::LeftButton, {},
                           centreOf(k.Panel23->StringGrid1, 1, 2));
-        QCOMPARE(k.Edit4->text(), QString("盤取付[3階]"));
+        QCOMPARE(k.Panel15->Edit4->text(), QString("盤取付[3階]"));
         QVERIFY(!k.Panel23->isVisible());
         QCOMPARE(k.geometry().size(), before.size());
         QCOMPARE(k.geometry().topLeft(), before.topLeft());
@@ -246,7 +247,7 @@ private slots:
         koutei = std::make_unique<Tkoutei>(dir->path());
         koutei->show();
         QCOMPARE(cellText(koutei->Panel23->StringGrid3, 4, 3), QString("再起動の後も"));
-        QTest::mouseClick(koutei->Button5, Qt::LeftButton);
+        QTest::mouseClick(koutei->Panel15->Button5, Qt::LeftButton);
         QCOMPARE(koutei->Panel23->shownList(), 1);
     }
 };
