@@ -1,12 +1,14 @@
 // The bar panel's controls: rows by the arrows and the calculator, dates, thickness and
 // its preview line, arrowheads, line and fill style, the colour choice with the window
-// leaving its place on top, the label box, and what each hands to "書込".
+// leaving its place on top, the label box, what each hands to "書込", and the panel alone.
 #include <QColorDialog>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/koutei.h"
+#include "app/settings_file.h"
 #include "automation/builtin/builtin_engine.h"
+#include "bars/bar_panel.h"
 #include "calculator/dentakukun.h"
 #include "colours/colo.h"
 #include "engine/workbook.h"
@@ -314,6 +316,54 @@ private slots:
             window->exportPdf(qEnvironmentVariable("TARVELO_SHOTS") + "/bars.pdf");
         window->workbook()->saveAs(dir.filePath("bars.xlsx").toStdString());
         window->close();
+    }
+
+    // Without the main window, the panel keeps its part of str.ssi and asks for what lies
+    // outside it with its signals, never a dialog of its own in the fill style.
+    void standsAlone() {
+        QWidget window;
+        auto* panel = new bars::BarPanel(&window);
+        app::StoredSettings stored;
+        stored.barMode = 1;
+        stored.lastList = 2;
+        panel->applySettings(stored);
+        QVERIFY(panel->columnMode());
+        QVERIFY(panel->Button23->isVisibleTo(panel) && !panel->Button2->isVisibleTo(panel));
+        app::StoredSettings back;
+        panel->storeSettings(back);
+        QCOMPARE(back.barMode, std::optional<int>(1));
+        QCOMPARE(back.lastList, std::optional<int>(2));
+
+        QSignalSpy lists(panel, &bars::BarPanel::itemListWanted);
+        QSignalSpy heights(panel, &bars::BarPanel::labelHeightChosen);
+        QSignalSpy modes(panel, &bars::BarPanel::drawingModeChosen);
+        QSignalSpy writes(panel, &bars::BarPanel::writeClicked);
+        QSignalSpy fills(panel, &bars::BarPanel::fillColourWanted);
+        QSignalSpy pickers(panel, &bars::BarPanel::columnPickerWanted);
+        window.show();
+        panel->show();
+        QTest::mouseClick(panel->Button5, Qt::LeftButton);
+        QCOMPARE(lists.value(0).value(0).toInt(), 2);
+        panel->RadioButton13->click();
+        QCOMPARE(heights.value(0).value(0).toInt(), 1);
+        QCOMPARE(panel->barRequest().height, bars::LabelHeight::Centre);
+        QTest::mouseClick(panel->Button23, Qt::LeftButton);
+        QCOMPARE(writes.value(0).value(0).toBool(), true);
+        QTest::mouseClick(panel->Edit6, Qt::LeftButton);
+        panel->columnPicked(8);  // H as the end column
+        QCOMPARE(pickers.count(), 1);
+        QCOMPARE(panel->barRequest().startColumn, 3);
+        QCOMPARE(panel->barRequest().endColumn, 8);
+        QCOMPARE(panel->Label18->text(), QString("I"));
+        panel->RadioButton3->click();
+        QCOMPARE(modes.value(0).value(0).toBool(), false);
+        QVERIFY(panel->Button2->isVisibleTo(panel));
+
+        panel->RadioButton16Click();
+        QCOMPARE(panel->barRequest().style, bars::BarStyle::Fill);
+        QTest::mouseClick(panel->Button37, Qt::LeftButton);
+        QCOMPARE(fills.count(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void settingsButton() {
