@@ -1,4 +1,4 @@
-// The sheet view, its overlay of line shapes, and its keyboard and mouse rules.
+// The sheet view, its line shapes over the cells, and its keyboard and mouse rules.
 #include "sheetview/sheet_view.h"
 
 #include <QHeaderView>
@@ -17,23 +17,6 @@
 namespace sheetview {
 
 namespace {
-// Paints the sheet's line shapes over the cells; clicks go through to the view.
-class ShapeOverlay : public QWidget {
-public:
-    explicit ShapeOverlay(SheetView* view) : QWidget(view->viewport()), view_(view) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        sheetprint::paintShapes(p, *view_->sheet(), view_->sheetOrigin(), view_->selectedShape());
-    }
-
-private:
-    SheetView* view_;
-};
-
 double distanceToSegment(QPointF p, QPointF a, QPointF b) {
     const QPointF d = b - a;
     const double len2 = d.x() * d.x() + d.y() * d.y();
@@ -63,14 +46,19 @@ SheetView::SheetView(std::shared_ptr<engine::Worksheet> sheet, QUndoStack* undo,
     verticalHeader()->setDefaultSectionSize(
         sheetprint::rowPixels(engine::geometry::kDefaultRowHeightPt));
     setStyleSheet(QStringLiteral("QTableView{background:white;}"));
-    overlay_ = new ShapeOverlay(this);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, overlay_,
-            qOverload<>(&QWidget::update));
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, overlay_,
-            qOverload<>(&QWidget::update));
     connect(model_, &QAbstractItemModel::modelReset, this, &SheetView::applyLayout);
     applyLayout();
-    overlay_->setGeometry(viewport()->rect());
+}
+
+// The lines go on the viewport itself, after the cells of the same paint: a scroll moves
+// the pixels already painted (lines with them) and paints only what comes into sight, so
+// lines and cells cannot part. (A child widget over the viewport is moved by the scroll
+// and drifted off its cells.)
+void SheetView::paintEvent(QPaintEvent* e) {
+    QTableView::paintEvent(e);
+    QPainter p(viewport());
+    p.setClipRegion(e->region());
+    sheetprint::paintShapes(p, *model_->sheet(), sheetOrigin(), selectedShape_);
 }
 
 void SheetView::applyLayout() {
@@ -91,7 +79,7 @@ void SheetView::applyLayout() {
     for (const auto& m : s.merges())
         if (m.bottom <= rows && m.right <= columns)
             setSpan(m.top - 1, m.left - 1, m.rowCount(), m.columnCount());
-    overlay_->update();
+    viewport()->update();
 }
 
 engine::CellRect SheetView::visibleCells() const {
@@ -107,7 +95,7 @@ void SheetView::sheetChanged(engine::ChangeKind kind) {
     if (kind == engine::ChangeKind::Layout) applyLayout();
     if (kind == engine::ChangeKind::Shapes) {
         if (selectedShape_ && !model_->sheet()->findShape(selectedShape_)) selectedShape_ = 0;
-        overlay_->update();
+        viewport()->update();
     }
     viewport()->update();
 }
@@ -135,7 +123,7 @@ void SheetView::mousePressEvent(QMouseEvent* e) {
     const int hit = e->button() == Qt::LeftButton ? shapeAt(e->position().toPoint()) : 0;
     if (hit != selectedShape_) {
         selectedShape_ = hit;
-        overlay_->update();
+        viewport()->update();
     }
     if (hit) {
         setFocus();
@@ -151,7 +139,7 @@ void SheetView::keyPressEvent(QKeyEvent* e) {
             undo_->push(
                 new DeleteShapeCommand(model_->sheet(), selectedShape_, labelsOf(selectedShape_)));
             selectedShape_ = 0;
-            overlay_->update();
+            viewport()->update();
             return;
         }
         if (e->key() == Qt::Key_Delete) {
@@ -179,11 +167,6 @@ std::vector<engine::CellAddress> SheetView::labelsOf(int shapeId) const {
             bar && bar->sheet() == model_->sheet())
             if (auto labels = bar->labelsAlong(*line); !labels.empty()) return labels;
     return {};
-}
-
-void SheetView::resizeEvent(QResizeEvent* e) {
-    QTableView::resizeEvent(e);
-    overlay_->setGeometry(viewport()->rect());
 }
 
 }  // namespace sheetview

@@ -1,6 +1,6 @@
 // One worksheet in the workbook window: a QTableView over the sheet's model with the
-// sheet's column widths, row heights and merges, a cell painter, and the line shapes on
-// an overlay. Cells are typed into, cleared with Delete, lines picked and deleted.
+// sheet's column widths, row heights and merges, a cell painter, and the line shapes over
+// the cells. Cells are typed into, cleared with Delete, lines picked and deleted.
 #pragma once
 
 #include <QTableView>
@@ -39,7 +39,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void applyLayout();
@@ -50,7 +50,6 @@ private:
     SheetModel* model_;
     QUndoStack* undo_;
     std::optional<sheetprint::SheetGeometry> geometry_;
-    QWidget* overlay_;
     int selectedShape_ = 0;
     int sizedRows_ = 0, sizedColumns_ = 0;  // sections set to the sheet's own sizes
 };

@@ -124,6 +124,84 @@ private slots:
                  qPrintable(line.name()));
     }
 
+    // However the view scrolls, each line is drawn where its cells are (the view's own
+    // sections, not the sheet origin, place the cells here).
+    void linesStayOnTheirCellsWhileScrolling_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("rows by the arrow key") << "down";
+        QTest::newRow("pages down") << "pagedown";
+        QTest::newRow("the vertical trough") << "vtrough";
+        QTest::newRow("the horizontal trough") << "htrough";
+        QTest::newRow("both troughs, then back") << "both";
+    }
+    void linesStayOnTheirCellsWhileScrolling() {
+        QFETCH(QString, how);
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        s->setText(engine::CellRect{400, 120, 400, 120}, "x");  // room to scroll
+        struct Line {
+            int row, left, right;
+        };
+        // Long lines every nine rows (some always in sight), and short ones far out.
+        std::vector<Line> lines{{12, 3, 8}, {25, 64, 69}, {55, 30, 36}, {30, 90, 99}};
+        for (int row = 5; row < 220; row += 9) lines.push_back({row, 2, 80});
+        for (const Line& l : lines) {
+            const auto& shape = s->addLine(s->columnLeft(l.left), s->rowTop(l.row),
+                                           s->columnLeft(l.right), s->rowTop(l.row));
+            s->updateShape(shape.id, [](engine::LineShape& line) {
+                line.rgb = 0xFF0000;
+                line.weight = 2.25;
+            });
+        }
+        QUndoStack undo;
+        SheetView view(s, &undo);
+        view.resize(700, 450);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setFocus();
+        view.setCurrentIndex(view.model()->index(0, 0));
+        const auto trough = [&](QScrollBar* bar) {
+            // A click past the handle, in the trough: one page on.
+            const QPoint at = bar->orientation() == Qt::Vertical
+                                  ? QPoint(bar->width() / 2, bar->height() - 30)
+                                  : QPoint(bar->width() - 30, bar->height() / 2);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+        };
+        int checked = 0;
+        for (int step = 0; step < 6; ++step) {
+            if (how == "down")
+                for (int i = 0; i < 7; ++i) QTest::keyClick(&view, Qt::Key_Down);
+            if (how == "pagedown") QTest::keyClick(&view, Qt::Key_PageDown);
+            if (how == "vtrough" || how == "both") trough(view.verticalScrollBar());
+            if (how == "htrough" || how == "both") trough(view.horizontalScrollBar());
+            if (how == "both" && step >= 3) {
+                view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+                view.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+            }
+            QCoreApplication::processEvents();
+            const QImage image = view.viewport()->grab().toImage();
+            for (const Line& l : lines) {
+                // The middle of the part in sight, away from the arrowhead-free ends.
+                const int y = view.rowViewportPosition(l.row - 1);
+                const int from = std::max(view.columnViewportPosition(l.left - 1) + 4, 0);
+                const int to =
+                    std::min(view.columnViewportPosition(l.right - 1) - 4, image.width() - 1);
+                const int x = (from + to) / 2;
+                if (from > to || y < 5 || y + 5 >= image.height()) continue;
+                const QColor on = image.pixelColor(x, y), above = image.pixelColor(x, y - 4);
+                QVERIFY2(on.red() > 200 && on.green() < 80,
+                         qPrintable(QString("step %1, row %2: %3 at the anchor")
+                                        .arg(step)
+                                        .arg(l.row)
+                                        .arg(on.name())));
+                QVERIFY2(!(above.red() > 200 && above.green() < 80),
+                         qPrintable(QString("step %1, row %2: red above").arg(step).arg(l.row)));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 0);
+    }
+
     void typingUndoAndDelete() {
         Chart c = makeChart();
         WorkbookWindow w(c.book, nullptr);
