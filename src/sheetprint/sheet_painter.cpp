@@ -145,11 +145,21 @@ Qt::Alignment alignmentOf(const CellStyle& s, bool number) {
     return a;
 }
 
-// Text runs on only when it is not a number, not shrunk, and aligned left or right.
+bool isCentred(const CellStyle& st) {
+    return st.horizontal == engine::HAlign::Center || st.horizontal == engine::HAlign::CenterAcross;
+}
+
+// Text runs on only when it is not a number, not shrunk, not merged, and aligned left,
+// right or centred.
 bool mayRunOn(const engine::Worksheet& s, const CellStyle& st, int row, int col) {
     if (st.shrinkToFit || isNumber(s, row, col) || mergeAt(s, row, col)) return false;
     return st.horizontal == engine::HAlign::General || st.horizontal == engine::HAlign::Left ||
-           st.horizontal == engine::HAlign::Right;
+           st.horizontal == engine::HAlign::Right || isCentred(st);
+}
+
+// An empty cell outside any merge, that a neighbour's text may run over.
+bool isOpen(const engine::Worksheet& s, int row, int col, int lastColumn) {
+    return col >= 1 && col <= lastColumn && isEmptyCell(s, row, col) && !mergeAt(s, row, col);
 }
 
 double textWidth(const engine::Worksheet& s, int row, int col) {
@@ -167,14 +177,20 @@ QRect textRoom(const engine::Worksheet& s, const SheetGeometry& g, int row, int 
     if (!mayRunOn(s, st, row, col)) return room;
     const double need = textWidth(s, row, col) + 4;
     if (need <= room.width()) return room;
-    if (st.horizontal == engine::HAlign::Right) {
-        for (int c = col - 1;
-             c >= 1 && room.width() < need && isEmptyCell(s, row, c) && !mergeAt(s, row, c); --c)
+    if (isCentred(st)) {
+        // Half of what is missing on each side: the text stays centred on its cell, and a
+        // side that meets a filled cell cuts it there.
+        const double half = (need - room.width()) / 2;
+        const int left = room.left(), right = room.right();
+        for (int c = col - 1; left - room.left() < half && isOpen(s, row, c, lastColumn); --c)
+            room.setLeft(g.x(c));
+        for (int c = col + 1; room.right() - right < half && isOpen(s, row, c, lastColumn); ++c)
+            room.setRight(g.x(c + 1) - 1);
+    } else if (st.horizontal == engine::HAlign::Right) {
+        for (int c = col - 1; room.width() < need && isOpen(s, row, c, lastColumn); --c)
             room.setLeft(g.x(c));
     } else {
-        for (int c = col + 1; c <= lastColumn && room.width() < need && isEmptyCell(s, row, c) &&
-                              !mergeAt(s, row, c);
-             ++c)
+        for (int c = col + 1; room.width() < need && isOpen(s, row, c, lastColumn); ++c)
             room.setRight(g.x(c + 1) - 1);
     }
     return room;
@@ -199,21 +215,28 @@ int textSource(const engine::Worksheet& s, const SheetGeometry& g, int row, int 
 
 void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const QRect& rect,
                const QRect& room) {
-    const QString text = QString::fromStdString(s.displayText(row, col));
+    QString text = QString::fromStdString(s.displayText(row, col));
     if (text.isEmpty()) return;
     const CellStyle& st = s.styleAt(row, col);
     QFont f = cellFont(s.styles(), st);
     const QRectF inner = QRectF(rect).adjusted(2, 0, -2, 0);
     const double width = textCache().width(f, text);
+    const bool number = isNumber(s, row, col);
     if (st.shrinkToFit && width > inner.width() && width > 0) {
         f.setPointSizeF(std::max(1.0, f.pointSizeF() * inner.width() / width));
+    } else if (number && width > inner.width()) {
+        // A number is never cut: one that does not fit shows as a row of #.
+        const double hash = std::max(1.0, textCache().width(f, QStringLiteral("#")));
+        text = QString(std::max(1, static_cast<int>(inner.width() / hash)), u'#');
     }
     p.setFont(f);
     p.setPen(st.fontColor ? paletteColour(st.fontColor) : QColor(Qt::black));
-    const bool number = isNumber(s, row, col);
     QRectF area = inner;
-    if (room != rect) area = QRectF(room).adjusted(2, 0, -2, 0);
-    const int flags = static_cast<int>(alignmentOf(st, number)) | Qt::TextSingleLine;
+    int flags = static_cast<int>(alignmentOf(st, number)) | Qt::TextSingleLine;
+    if (room != rect && isCentred(st))
+        flags |= Qt::TextDontClip;  // centred on its cell, cut at the room's edges
+    else if (room != rect)
+        area = QRectF(room).adjusted(2, 0, -2, 0);
     // A text whose line box lies inside its room needs no clip (a clip costs the page a
     // saved state and a path for each text).
     const QRectF box = QFontMetricsF(f).boundingRect(area, flags, text);

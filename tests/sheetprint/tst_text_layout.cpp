@@ -1,0 +1,162 @@
+// Where a cell's text may run on, as a spreadsheet lays it out for the window and the
+// printer alike: left text spills right, right text left, centred text to both sides
+// evenly, into empty cells outside merges only; numbers, merged and shrunk text stay.
+#include <QFontMetricsF>
+#include <QImage>
+#include <QtTest>
+#include <cmath>
+
+#include "engine/workbook.h"
+#include "sheetprint/sheet_painter.h"
+#include "sheetview/sheet_view.h"
+
+namespace {
+constexpr int kRow = 2, kCol = 5, kLast = 9;       // the text in E2; columns A..I laid out
+const char* const kLong = "幹線工事の配線と器具";  // about two and a half columns
+}  // namespace
+
+class TestTextLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { sheetprint::installFontSubstitutes(); }
+
+    void room_data() {
+        QTest::addColumn<QString>("align");  // general, left, right, centre
+        QTest::addColumn<QString>("value");  // "short", "long", "number"
+        QTest::addColumn<int>("filled");     // a column of row 2 holding a value, or 0
+        QTest::addColumn<QString>("merge");  // a merge in the sheet, or ""
+        QTest::addColumn<bool>("shrink");
+        QTest::addColumn<int>("first");  // the columns the room covers; -1: as far as
+        QTest::addColumn<int>("last");   // the text reaches (measured below)
+        QTest::newRow("short text stays") << "general"
+                                          << "short" << 0 << "" << false << 5 << 5;
+        QTest::newRow("left spills right") << "left"
+                                           << "long" << 0 << "" << false << 5 << -1;
+        QTest::newRow("general spills right, stops at a value")
+            << "general"
+            << "long" << 6 << "" << false << 5 << 5;
+        QTest::newRow("left stops at a merge") << "left"
+                                               << "long" << 0 << "G2:H3" << false << 5 << 6;
+        QTest::newRow("right spills left") << "right"
+                                           << "long" << 0 << "" << false << -1 << 5;
+        QTest::newRow("right stops at a value") << "right"
+                                                << "long" << 3 << "" << false << 4 << 5;
+        QTest::newRow("centre spreads both ways evenly") << "centre"
+                                                         << "long" << 0 << "" << false << -1 << -1;
+        QTest::newRow("centre cut on the left by a value") << "centre"
+                                                           << "long" << 4 << "" << false << 5 << -1;
+        QTest::newRow("centre cut on the right by a merge")
+            << "centre"
+            << "long" << 0 << "F1:F2" << false << -1 << 5;
+        QTest::newRow("a number never spills") << "left"
+                                               << "number" << 0 << "" << false << 5 << 5;
+        QTest::newRow("shrunk text stays") << "centre"
+                                           << "long" << 0 << "" << true << 5 << 5;
+        QTest::newRow("a merged cell keeps to its merge")
+            << "left"
+            << "long" << 0 << "E2:E3" << false << 5 << 5;
+    }
+    void room() {
+        QFETCH(QString, align);
+        QFETCH(QString, value);
+        QFETCH(int, filled);
+        QFETCH(QString, merge);
+        QFETCH(bool, shrink);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        const engine::CellRect cell = engine::cellRect(kRow, kCol);
+        if (value == "number")
+            s->setNumber(cell, 123456789012345.0);
+        else
+            s->setText(cell, value == "short" ? "ab" : kLong);
+        if (filled) s->setText(engine::cellRect(kRow, filled), "x");
+        if (!merge.isEmpty()) s->merge(engine::parseRangeRef(merge.toStdString()));
+        const engine::HAlign h = align == "left"     ? engine::HAlign::Left
+                                 : align == "right"  ? engine::HAlign::Right
+                                 : align == "centre" ? engine::HAlign::Center
+                                                     : engine::HAlign::General;
+        s->applyStyle(cell, [&](engine::CellStyle& st) {
+            st.horizontal = h;
+            st.shrinkToFit = shrink;
+        });
+        const sheetprint::SheetGeometry g(*s, 10, kLast + 1);
+        // How many columns beyond its own the text needs, measured with its own font.
+        const QFont font = sheetprint::cellFont(s->styles(), s->styleAt(kRow, kCol));
+        const double need = QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(kLong)) + 4;
+        const int width = g.cellRect(kRow, kCol).width();
+        QVERIFY2(need > 2 * width && need < 4 * width, "the long text needs 2 to 4 columns");
+        const int beyond = static_cast<int>(std::ceil((need - width) / width));
+        const int half = static_cast<int>(std::ceil((need - width) / 2 / width));
+        const bool centred = align == "centre";
+        if (first == -1) first = kCol - (centred ? half : beyond);
+        if (last == -1) last = kCol + (centred ? half : beyond);
+
+        const QRect room = sheetprint::textRoom(*s, g, kRow, kCol, kLast);
+        QCOMPARE(room.left(), g.x(first));
+        QCOMPARE(room.right(), g.x(last + 1) - 1);
+        // Each empty cell the text runs over knows where it comes from (the window paints
+        // it cell by cell); the others do not.
+        for (int c = 1; c <= kLast; ++c)
+            if (c != kCol && c != filled)
+                QCOMPARE(sheetprint::textSource(*s, g, kRow, c, kLast),
+                         c >= first && c <= last ? kCol : 0);
+    }
+
+    // Painted (printed, and in the window cell by cell), a centred label too wide for its
+    // cell shows whole over both neighbours.
+    void centredLabelPaintedWhole_data() {
+        QTest::addColumn<bool>("window");
+        QTest::newRow("printed") << false;
+        QTest::newRow("in the window") << true;
+    }
+    void centredLabelPaintedWhole() {
+        QFETCH(bool, window);
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        s->setColumnWidth(1, 5, 2);  // narrow day columns, as on a chart
+        s->setText(engine::cellRect(1, 3), "幹線工事");
+        s->applyStyle(engine::cellRect(1, 3),
+                      [](engine::CellStyle& st) { st.horizontal = engine::HAlign::Center; });
+        const sheetprint::SheetGeometry g(*s, 2, 6);
+        QImage image(g.x(6), g.y(2), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QUndoStack undo;
+        sheetview::SheetView view(s, &undo);
+        if (window) {
+            view.resize(600, 200);
+            view.show();
+            view.setCurrentIndex({});  // no focus frame among the ink
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            const QPoint origin = view.sheetOrigin().toPoint();
+            // Row 1 of columns A..E, without the grid's light lines.
+            image = view.viewport()->grab(QRect(origin, image.size())).toImage();
+        } else {
+            QPainter p(&image);
+            sheetprint::paintArea(p, *s, {1, 1, 1, 5});
+        }
+        // Ink on both sides of C, and left and right of it about evenly.
+        int left = image.width(), right = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    left = std::min(left, x), right = std::max(right, x);
+        const QRect c = g.cellRect(1, 3);
+        QVERIFY2(left < c.left() && right > c.right(), qPrintable(QString("ink %1..%2, cell %3..%4")
+                                                                      .arg(left)
+                                                                      .arg(right)
+                                                                      .arg(c.left())
+                                                                      .arg(c.right())));
+        QVERIFY2(std::abs((c.left() - left) - (right - c.right())) <= 3,
+                 qPrintable(QString("ink %1..%2, cell %3..%4")
+                                .arg(left)
+                                .arg(right)
+                                .arg(c.left())
+                                .arg(c.right())));
+    }
+};
+
+QTEST_MAIN(TestTextLayout)
+#include "tst_text_layout.moc"
