@@ -1,5 +1,5 @@
 // One page per sheet when fitted, as the chart is set up; without fitting, the area is
-// printed at the zoom across as many pages as it needs.
+// printed at the zoom across as many pages as it needs (page_plan.h).
 #include "sheetprint/print_pdf.h"
 
 #include <QBuffer>
@@ -10,6 +10,7 @@
 #include "core/atomic_file.h"
 
 #include "engine/geometry.h"
+#include "sheetprint/page_plan.h"
 #include "sheetprint/sheet_painter.h"
 
 namespace sheetprint {
@@ -46,42 +47,22 @@ QByteArray printPdf(const engine::Worksheet& sheet) {
     QPainter p;
     if (!p.begin(&pdf)) throw PrintError("PDF を作れません (the PDF painter did not start)");
 
-    const engine::CellRect area = usedArea(sheet);
-    const SheetGeometry g(sheet, area.bottom + 1, area.right + 1);
-    const QSizeF content(g.x(area.right + 1), g.y(area.bottom + 1));
     const QRectF page = QRectF(pdf.pageLayout().paintRectPixels(kDpi));
-    const QSizeF room = page.size();
-
-    double scale = setup.zoom / 100.0;
-    if (setup.fitToPage) {
-        // Fit never enlarges; 0 pages means "as many as needed" in that direction.
-        scale = 1.0;
-        if (setup.fitToPagesWide > 0)
-            scale = std::min(scale, room.width() * setup.fitToPagesWide / content.width());
-        if (setup.fitToPagesTall > 0)
-            scale = std::min(scale, room.height() * setup.fitToPagesTall / content.height());
+    const SheetGeometry g(sheet, 1, 1);  // edges summed as far as the pages reach
+    const PagePlan plan = planPages(sheet, g, page.size());
+    for (std::size_t i = 0; i < plan.pages.size(); ++i) {
+        const PrintedPage& at = plan.pages[i];
+        if (i) pdf.newPage();
+        p.save();
+        p.translate(at.at);
+        p.scale(plan.scale, plan.scale);
+        p.translate(-g.x(at.cells.left), -g.y(at.cells.top));
+        // One page holds everything: nothing to cut. Across pages, each shows its own cells
+        // and the parts of lines over them.
+        if (plan.pages.size() > 1) p.setClipRect(g.areaRect(at.cells).adjusted(0, 0, 1, 1));
+        paintArea(p, sheet, at.cells);
+        p.restore();
     }
-    const QSizeF scaled = content * scale;
-    const double dx = setup.centerHorizontally && scaled.width() < room.width()
-                          ? (room.width() - scaled.width()) / 2
-                          : 0;
-    const double dy = setup.centerVertically && scaled.height() < room.height()
-                          ? (room.height() - scaled.height()) / 2
-                          : 0;
-    const int pagesAcross =
-        std::max(1, static_cast<int>(std::ceil(scaled.width() / room.width() - 1e-9)));
-    const int pagesDown =
-        std::max(1, static_cast<int>(std::ceil(scaled.height() / room.height() - 1e-9)));
-
-    for (int down = 0; down < pagesDown; ++down)
-        for (int across = 0; across < pagesAcross; ++across) {
-            if (down || across) pdf.newPage();
-            p.save();
-            p.translate(dx - across * room.width(), dy - down * room.height());
-            p.scale(scale, scale);
-            paintArea(p, sheet, area);
-            p.restore();
-        }
     if (!p.end()) throw PrintError("PDF を作れません (the PDF painter failed)");
     return bytes;
 }

@@ -275,35 +275,6 @@ void paintShapes(QPainter& p, const engine::Worksheet& s, QPointF origin, int se
     p.restore();
 }
 
-engine::CellRect usedArea(const engine::Worksheet& s) {
-    int lastRow = 1, lastCol = 1;
-    for (int r = 1; r <= s.lastRow(); ++r)
-        for (int c = 1; c <= s.lastColumnInRow(r); ++c) {
-            // Printing covers what shows on paper: values, fills and borders, not a font alone.
-            const engine::Cell* cell = s.find(r, c);
-            const CellStyle& st = s.styles().at(cell->style);
-            const bool visible =
-                !cell->isBlank() || st.fillColor != 0 ||
-                std::any_of(st.borders.begin(), st.borders.end(),
-                            [](const auto& b) { return b.style() != BorderStyle::None; });
-            if (visible) {
-                lastRow = std::max(lastRow, r);
-                lastCol = std::max(lastCol, c);
-            }
-        }
-    for (const auto& m : s.merges()) {
-        lastRow = std::max(lastRow, m.bottom);
-        lastCol = std::max(lastCol, m.right);
-    }
-    // Shapes widen the area to the cells under them.
-    for (const auto& shape : s.shapes()) {
-        const double right = std::max(shape.x1, shape.x2), bottom = std::max(shape.y1, shape.y2);
-        while (s.columnLeft(lastCol + 1) < right) ++lastCol;
-        while (s.rowTop(lastRow + 1) < bottom) ++lastRow;
-    }
-    return {1, 1, lastRow, lastCol};
-}
-
 void paintArea(QPainter& p, const engine::Worksheet& s, const engine::CellRect& area) {
     const SheetGeometry g(s, area.bottom + 1, area.right + 1);
     for (int r = area.top; r <= area.bottom; ++r)

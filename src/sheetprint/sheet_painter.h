@@ -77,10 +77,6 @@ void paintEdges(QPainter& p, const engine::Worksheet& sheet, const SheetGeometry
 void paintShapes(QPainter& p, const engine::Worksheet& sheet, QPointF origin, int selectedId = 0);
 QPointF shapePoint(double xPoints, double yPoints);
 
-// The area printing covers: from A1 to the last cell with a value, fill or border, a
-// merge or a line shape.
-engine::CellRect usedArea(const engine::Worksheet& sheet);
-
 // Everything of `area` without grid lines, its top-left corner at (0, 0).
 void paintArea(QPainter& p, const engine::Worksheet& sheet, const engine::CellRect& area);
 

@@ -1,0 +1,113 @@
+// The printed area and its pages.
+#include "sheetprint/page_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sheetprint/sheet_painter.h"
+
+namespace sheetprint {
+
+std::vector<engine::CellRect> printedThings(const engine::Worksheet& s) {
+    std::vector<engine::CellRect> things;
+    for (int r = 1; r <= s.lastRow(); ++r)
+        for (int c = 1; c <= s.lastColumnInRow(r); ++c) {
+            const engine::Cell* cell = s.find(r, c);
+            const engine::CellStyle& st = s.styles().at(cell->style);
+            const bool visible = !cell->isBlank() || st.fillColor != 0 ||
+                                 std::any_of(st.borders.begin(), st.borders.end(), [](const auto& b) {
+                                     return b.style() != engine::BorderStyle::None;
+                                 });
+            if (visible) things.push_back(engine::cellRect(r, c));
+        }
+    for (const auto& m : s.merges()) things.push_back(m);
+    // A line covers the cells its end points fall in, and those between.
+    const auto column = [&s](double x) {
+        int c = 1;
+        while (c < engine::kMaxColumns && s.columnLeft(c + 1) <= x) ++c;
+        return c;
+    };
+    const auto row = [&s](double y) {
+        int r = 1;
+        while (r < engine::kMaxRows && s.rowTop(r + 1) <= y) ++r;
+        return r;
+    };
+    for (const auto& shape : s.shapes())
+        things.push_back({row(std::min(shape.y1, shape.y2)), column(std::min(shape.x1, shape.x2)),
+                          row(std::max(shape.y1, shape.y2)), column(std::max(shape.x1, shape.x2))});
+    return things;
+}
+
+namespace {
+// From A1, as the spreadsheets print: leading empty rows and columns hold their place on
+// the first page, and the pages they alone would fill are left out.
+engine::CellRect around(const std::vector<engine::CellRect>& things) {
+    engine::CellRect area = engine::cellRect(1, 1);
+    for (const auto& t : things) area = engine::boundingRect(area, t);
+    return area;
+}
+}  // namespace
+
+engine::CellRect usedArea(const engine::Worksheet& s) { return around(printedThings(s)); }
+
+std::vector<std::pair<int, int>> sectionRuns(const std::function<int(int)>& edge, int first,
+                                             int last, double room, double scale,
+                                             const std::set<int>& breaks) {
+    std::vector<std::pair<int, int>> runs;
+    constexpr double kSlack = 1e-6;  // a run that fills the room exactly still fits
+    for (int start = first; start <= last;) {
+        int end = start;
+        while (end < last && !breaks.count(end + 1) &&
+               (edge(end + 2) - edge(start)) * scale <= room + kSlack)
+            ++end;
+        runs.emplace_back(start, end);
+        start = end + 1;
+    }
+    return runs;
+}
+
+PagePlan planPages(const engine::Worksheet& s, const SheetGeometry& g, QSizeF room) {
+    const engine::PageSetup& setup = s.pageSetup();
+    const std::vector<engine::CellRect> things = printedThings(s);
+    const engine::CellRect area = around(things);
+    const QSizeF content(g.x(area.right + 1) - g.x(area.left),
+                         g.y(area.bottom + 1) - g.y(area.top));
+
+    PagePlan plan;
+    plan.scale = setup.zoom / 100.0;
+    if (setup.fitToPage) {
+        // Fit never enlarges; 0 pages means "as many as needed" in that direction.
+        plan.scale = 1.0;
+        if (setup.fitToPagesWide > 0 && content.width() > 0)
+            plan.scale = std::min(plan.scale, room.width() * setup.fitToPagesWide / content.width());
+        if (setup.fitToPagesTall > 0 && content.height() > 0)
+            plan.scale =
+                std::min(plan.scale, room.height() * setup.fitToPagesTall / content.height());
+    }
+    const auto across = sectionRuns([&g](int c) { return g.x(c); }, area.left, area.right,
+                                    room.width(), plan.scale);
+    // Fitted to pages, the manual breaks give way, as in the spreadsheets.
+    const auto down = sectionRuns([&g](int r) { return g.y(r); }, area.top, area.bottom,
+                                  room.height(), plan.scale,
+                                  setup.fitToPage ? std::set<int>{} : s.rowBreaks());
+    for (const auto& [left, right] : across)
+        for (const auto& [top, bottom] : down) {
+            const engine::CellRect cells{top, left, bottom, right};
+            // Pages with nothing on them are left out, as the spreadsheets print.
+            const bool printed = std::any_of(things.begin(), things.end(),
+                                             [&](const auto& t) { return t.intersects(cells); });
+            if (!printed && !(things.empty() && plan.pages.empty())) continue;
+            const QSizeF size = QSizeF(g.x(right + 1) - g.x(left), g.y(bottom + 1) - g.y(top)) *
+                                plan.scale;
+            const double dx = setup.centerHorizontally && size.width() < room.width()
+                                  ? (room.width() - size.width()) / 2
+                                  : 0;
+            const double dy = setup.centerVertically && size.height() < room.height()
+                                  ? (room.height() - size.height()) / 2
+                                  : 0;
+            plan.pages.push_back({cells, QPointF(dx, dy)});
+        }
+    return plan;
+}
+
+}  // namespace sheetprint

@@ -1,0 +1,49 @@
+// How a sheet goes onto paper: the area printed (A1 to the last used cell), the scale the
+// page set-up asks for, and the pages, broken at column and row edges so that no cell is
+// cut, manual breaks followed unless fitted, down then across, pages with nothing on them
+// left out.
+#pragma once
+
+#include <QPointF>
+#include <QSizeF>
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/cell_ref.h"
+#include "engine/worksheet.h"
+
+namespace sheetprint {
+
+class SheetGeometry;
+
+// The rectangles of what shows on paper: each cell with a value, fill or border (a font
+// alone is nothing to print), each merge, and the cells under each line shape.
+std::vector<engine::CellRect> printedThings(const engine::Worksheet& sheet);
+
+// From A1 to the last row and column of any printed thing; A1 alone for a sheet with none.
+engine::CellRect usedArea(const engine::Worksheet& sheet);
+
+// Runs of whole sections (columns or rows) `first`..`last` that each fit `room` pixels at
+// `scale`, `edge(i)` being section i's leading edge in pixels; each of `breaks` (a manual
+// page break before that section) starts a run. A section longer than the room stands alone
+// on its pages' run (it is cut: nothing else would print it).
+std::vector<std::pair<int, int>> sectionRuns(const std::function<int(int)>& edge, int first,
+                                             int last, double room, double scale,
+                                             const std::set<int>& breaks = {});
+
+struct PrintedPage {
+    engine::CellRect cells;  // the rows and columns of this page
+    QPointF at;              // where their top-left corner goes inside the margins, in pixels
+};
+
+struct PagePlan {
+    double scale = 1;
+    std::vector<PrintedPage> pages;  // in print order; at least one
+};
+
+// The pages of `sheet` inside margins of `room` pixels (96 dpi).
+PagePlan planPages(const engine::Worksheet& sheet, const SheetGeometry& g, QSizeF room);
+
+}  // namespace sheetprint
