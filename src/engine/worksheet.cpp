@@ -46,7 +46,15 @@ constexpr int kMaxRecalcDepth = 64;
 }  // namespace
 
 Worksheet::Worksheet(std::string name, std::shared_ptr<StyleBook> styles)
-    : name_(std::move(name)), styles_(std::move(styles)) {}
+    : name_(std::move(name)), styles_(std::move(styles)) {
+    const CellStyle& normal = styles_->at(0);
+    metrics_ = geometry::metricsOfFont(styles_->fontNames().at(normal.fontName), normal.fontSize);
+}
+
+void Worksheet::setMetrics(const geometry::SheetMetrics& m) {
+    metrics_ = m;
+    changed(ChangeKind::Layout, {1, 1, 1, 1});
+}
 
 Cell& Worksheet::at(int row, int col) {
     sizeRow(row, col);
@@ -274,7 +282,7 @@ void Worksheet::setColumnWidth(int firstCol, int lastCol, double characters) {
         throw Error("列幅は 0 から 255 までです (column width must be 0..255)");
     if (static_cast<int>(columnPx_.size()) < lastCol)
         columnPx_.resize(static_cast<std::size_t>(lastCol), 0);
-    const int px = geometry::columnPixels(characters);
+    const int px = geometry::columnPixels(characters, metrics_.digitPx);
     for (int c = firstCol; c <= lastCol; ++c)
         columnPx_[static_cast<std::size_t>(c - 1)] = px == 0 ? -1 : px;  // -1: hidden
     changed(ChangeKind::Layout, {1, firstCol, 1, lastCol});
@@ -299,9 +307,9 @@ void Worksheet::setColumnHidden(int col, bool hidden) {
 
 int Worksheet::columnPixels(int col) const {
     if (!hiddenColumns_.empty() && isColumnHidden(col)) return 0;
-    if (col < 1 || col > static_cast<int>(columnPx_.size())) return geometry::kDefaultColumnPx;
+    if (col < 1 || col > static_cast<int>(columnPx_.size())) return metrics_.defaultColumnPx;
     const int px = columnPx_[static_cast<std::size_t>(col - 1)];
-    return px == 0 ? geometry::kDefaultColumnPx : std::max(px, 0);
+    return px == 0 ? metrics_.defaultColumnPx : std::max(px, 0);
 }
 
 bool Worksheet::hasCustomWidth(int col) const {
@@ -320,9 +328,9 @@ void Worksheet::setRowHeight(int firstRow, int lastRow, double points) {
 
 double Worksheet::rowHeight(int row) const {
     if (!hiddenRows_.empty() && isRowHidden(row)) return 0;
-    if (row < 1 || row > static_cast<int>(rowHeights_.size())) return geometry::kDefaultRowHeightPt;
+    if (row < 1 || row > static_cast<int>(rowHeights_.size())) return metrics_.defaultRowPt;
     const double h = rowHeights_[static_cast<std::size_t>(row - 1)];
-    return h < 0 ? geometry::kDefaultRowHeightPt : h;
+    return h < 0 ? metrics_.defaultRowPt : h;
 }
 
 bool Worksheet::hasCustomHeight(int row) const {
@@ -334,10 +342,10 @@ double Worksheet::columnLeft(int col) const {
     long long px = 0;
     const int custom = std::min(col - 1, static_cast<int>(columnPx_.size()));
     for (int c = 1; c <= custom; ++c) px += columnPixels(c);
-    px += static_cast<long long>(std::max(0, col - 1 - custom)) * geometry::kDefaultColumnPx;
+    px += static_cast<long long>(std::max(0, col - 1 - custom)) * metrics_.defaultColumnPx;
     for (auto it = hiddenColumns_.upper_bound(custom); it != hiddenColumns_.end() && *it < col;
          ++it)
-        px -= geometry::kDefaultColumnPx;
+        px -= metrics_.defaultColumnPx;
     return static_cast<double>(px) * geometry::kPointsPerPixel;
 }
 
@@ -345,9 +353,9 @@ double Worksheet::rowTop(int row) const {
     double pt = 0;
     const int custom = std::min(row - 1, static_cast<int>(rowHeights_.size()));
     for (int r = 1; r <= custom; ++r) pt += rowHeight(r);
-    pt += std::max(0, row - 1 - custom) * geometry::kDefaultRowHeightPt;
+    pt += std::max(0, row - 1 - custom) * metrics_.defaultRowPt;
     for (auto it = hiddenRows_.upper_bound(custom); it != hiddenRows_.end() && *it < row; ++it)
-        pt -= geometry::kDefaultRowHeightPt;
+        pt -= metrics_.defaultRowPt;
     return pt;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/cell.h"
 #include "engine/cell_ref.h"
 #include "engine/error.h"
+#include "engine/geometry.h"
 #include "engine/style.h"
 
 namespace engine {
@@ -114,6 +115,11 @@ public:
     void unmerge(const CellRect& r);
     const std::vector<CellRect>& merges() const { return merges_; }
     bool isMerged(const CellRect& r) const;
+
+    // The default font's digit width, the default column width and row height: from the
+    // workbook's default font, or as the sheet's file gives them.
+    const geometry::SheetMetrics& metrics() const { return metrics_; }
+    void setMetrics(const geometry::SheetMetrics& m);
 
     // Column widths in pixels (0 = default) and row heights in points (< 0 = default).
     void setColumnWidth(int firstCol, int lastCol, double characters);
@@ -217,6 +223,7 @@ private:
     std::vector<CellRect> merges_;
     std::vector<int> columnPx_;       // index col-1; 0 = default width
     std::vector<double> rowHeights_;  // index row-1; < 0 = default height
+    geometry::SheetMetrics metrics_;
     PageSetup page_;
     std::set<int> rowBreaks_;
     std::vector<LineShape> shapes_;

@@ -14,10 +14,10 @@ std::vector<engine::CellRect> printedThings(const engine::Worksheet& s) {
         for (int c = 1; c <= s.lastColumnInRow(r); ++c) {
             const engine::Cell* cell = s.find(r, c);
             const engine::CellStyle& st = s.styles().at(cell->style);
-            const bool visible = !cell->isBlank() || st.fillColor != 0 ||
-                                 std::any_of(st.borders.begin(), st.borders.end(), [](const auto& b) {
-                                     return b.style() != engine::BorderStyle::None;
-                                 });
+            const bool visible =
+                !cell->isBlank() || st.fillColor != 0 ||
+                std::any_of(st.borders.begin(), st.borders.end(),
+                            [](const auto& b) { return b.style() != engine::BorderStyle::None; });
             if (visible) things.push_back(engine::cellRect(r, c));
         }
     for (const auto& m : s.merges()) things.push_back(m);
@@ -79,7 +79,8 @@ PagePlan planPages(const engine::Worksheet& s, const SheetGeometry& g, QSizeF ro
         // Fit never enlarges; 0 pages means "as many as needed" in that direction.
         plan.scale = 1.0;
         if (setup.fitToPagesWide > 0 && content.width() > 0)
-            plan.scale = std::min(plan.scale, room.width() * setup.fitToPagesWide / content.width());
+            plan.scale =
+                std::min(plan.scale, room.width() * setup.fitToPagesWide / content.width());
         if (setup.fitToPagesTall > 0 && content.height() > 0)
             plan.scale =
                 std::min(plan.scale, room.height() * setup.fitToPagesTall / content.height());
@@ -87,9 +88,9 @@ PagePlan planPages(const engine::Worksheet& s, const SheetGeometry& g, QSizeF ro
     const auto across = sectionRuns([&g](int c) { return g.x(c); }, area.left, area.right,
                                     room.width(), plan.scale);
     // Fitted to pages, the manual breaks give way, as in the spreadsheets.
-    const auto down = sectionRuns([&g](int r) { return g.y(r); }, area.top, area.bottom,
-                                  room.height(), plan.scale,
-                                  setup.fitToPage ? std::set<int>{} : s.rowBreaks());
+    const auto down =
+        sectionRuns([&g](int r) { return g.y(r); }, area.top, area.bottom, room.height(),
+                    plan.scale, setup.fitToPage ? std::set<int>{} : s.rowBreaks());
     for (const auto& [left, right] : across)
         for (const auto& [top, bottom] : down) {
             const engine::CellRect cells{top, left, bottom, right};
@@ -97,8 +98,8 @@ PagePlan planPages(const engine::Worksheet& s, const SheetGeometry& g, QSizeF ro
             const bool printed = std::any_of(things.begin(), things.end(),
                                              [&](const auto& t) { return t.intersects(cells); });
             if (!printed && !(things.empty() && plan.pages.empty())) continue;
-            const QSizeF size = QSizeF(g.x(right + 1) - g.x(left), g.y(bottom + 1) - g.y(top)) *
-                                plan.scale;
+            const QSizeF size =
+                QSizeF(g.x(right + 1) - g.x(left), g.y(bottom + 1) - g.y(top)) * plan.scale;
             const double dx = setup.centerHorizontally && size.width() < room.width()
                                   ? (room.width() - size.width()) / 2
                                   : 0;

@@ -42,9 +42,6 @@ SheetView::SheetView(std::shared_ptr<engine::Worksheet> sheet, QUndoStack* undo,
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
-    horizontalHeader()->setDefaultSectionSize(engine::geometry::kDefaultColumnPx);
-    verticalHeader()->setDefaultSectionSize(
-        sheetprint::rowPixels(engine::geometry::kDefaultRowHeightPt));
     setStyleSheet(QStringLiteral("QTableView{background:white;}"));
     connect(model_, &QAbstractItemModel::modelReset, this, &SheetView::applyLayout);
     applyLayout();
@@ -65,6 +62,8 @@ void SheetView::applyLayout() {
     const auto& s = *model_->sheet();
     const int rows = model_->rowCount(), columns = model_->columnCount();
     geometry_.emplace(s, rows, columns);
+    horizontalHeader()->setDefaultSectionSize(s.metrics().defaultColumnPx);
+    verticalHeader()->setDefaultSectionSize(sheetprint::rowPixels(s.metrics().defaultRowPt));
     // Sections start at the default size; only those the sheet sizes otherwise (or did at
     // the last layout) are set, so a layout costs what the sheet sizes, not what is shown.
     const auto last = [](const std::set<int>& hidden) {

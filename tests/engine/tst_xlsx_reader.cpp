@@ -235,6 +235,81 @@ private slots:
         QVERIFY(newParts.at("xl/worksheets/sheet1.xml") != oldParts.at("xl/worksheets/sheet1.xml"));
     }
 
+    // The sheet is measured by its workbook's default font and its own format: column
+    // widths in that font's digits, the default column and row, and a line placed by its
+    // anchor's cells (not by the box its writer measured with another font).
+    void sheetGeometryFromTheFile_data() {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<QString>("format");  // sheetFormatPr's attributes
+        QTest::addColumn<int>("digit");
+        QTest::addColumn<int>("column");      // default column, pixels
+        QTest::addColumn<double>("row");      // default row, points
+        QTest::addColumn<int>("wideColumn");  // <col width="12.625">, pixels
+        QTest::newRow("the Japanese default")
+            << "ＭＳ Ｐゴシック" << 11.0 << "" << 8 << 72 << 13.5 << 101;
+        QTest::newRow("Calibri 11")
+            << "Calibri" << 11.0 << R"(defaultRowHeight="15")" << 7 << 64 << 15.0 << 88;
+        QTest::newRow("Calibri, a wider base")
+            << "Calibri" << 11.0 << R"(baseColWidth="10" defaultRowHeight="15")" << 7 << 80 << 15.0
+            << 88;
+        QTest::newRow("Arial 10, a default width")
+            << "Arial" << 10.0 << R"(defaultColWidth="9.140625" defaultRowHeight="12.75")" << 7
+            << 64 << 12.75 << 88;
+        QTest::newRow("a font we do not know, no format")
+            << "Verdana" << 12.0 << "" << 8 << 72 << 16.5 << 101;
+    }
+    void sheetGeometryFromTheFile() {
+        QFETCH(QString, font);
+        QFETCH(double, size);
+        QFETCH(QString, format);
+        QFETCH(int, digit);
+        QFETCH(int, column);
+        QFETCH(double, row);
+        QFETCH(int, wideColumn);
+        Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        s->setColumnWidth(2, 2, 12);  // 101 px in the Japanese default: width 12.625
+        s->setText(cellRect(20, 20), "x");
+        s->addLine(s->columnLeft(3), s->rowTop(10), s->columnLeft(9), s->rowTop(10));
+        const std::string base = xlsx::packageBytes(wb);
+        auto parts = partsOf(base);
+        std::string styles =
+            replaced(parts.at("xl/styles.xml"), "ＭＳ Ｐゴシック", font.toStdString());
+        styles = replaced(styles, R"(<sz val="11"/>)",
+                          R"(<sz val=")" + QString::number(size).toStdString() + R"("/>)");
+        const std::string sheet = replaced(parts.at("xl/worksheets/sheet1.xml"),
+                                           R"(<sheetFormatPr defaultRowHeight="13.5"/>)",
+                                           "<sheetFormatPr " + format.toStdString() + "/>");
+        QVERIFY(sheet.find("width=\"12.625\"") != std::string::npos);
+        const auto read = xlsx::readWorkbook(
+            withParts(base, {{"xl/styles.xml", styles}, {"xl/worksheets/sheet1.xml", sheet}}),
+            "/tmp/font.xlsx");
+        const auto& r = *read->sheet(1);
+        QCOMPARE(r.metrics().digitPx, digit);
+        QCOMPARE(r.columnPixels(1), column);
+        QCOMPARE(r.rowHeight(1), row);
+        QCOMPARE(r.columnPixels(2), wideColumn);
+        // The line from C10 to I10 by its anchor, in this sheet's own measure.
+        QCOMPARE(r.shapes().size(), std::size_t(1));
+        const LineShape& line = r.shapes()[0];
+        QCOMPARE(line.x1, r.columnLeft(3));
+        QCOMPARE(line.x2, r.columnLeft(9));
+        QCOMPARE(line.y1, r.rowTop(10));
+        // A line drawn now gets a box in the same measure as its anchor: a reader that
+        // trusts either finds it on D12.
+        read->sheet(1)->addLine(r.columnLeft(4), r.rowTop(12), r.columnLeft(6), r.rowTop(12));
+        const std::string drawing =
+            partsOf(xlsx::packageBytes(*read)).at("xl/drawings/drawing1.xml");
+        const auto emu = [](double points) { return std::to_string(std::llround(points * 12700)); };
+        QVERIFY(
+            drawing.find("<xdr:from><xdr:col>3</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>11<") !=
+            std::string::npos);
+        QVERIFY2(drawing.find("<a:off x=\"" + emu(r.columnLeft(4)) + "\" y=\"" + emu(r.rowTop(12)) +
+                              "\"/>") != std::string::npos,
+                 drawing.c_str());
+    }
+
     void cellsBeyondTheModelSurvive() {
         // Shared strings 0..2 are plain; the sheet adds a shared formula, an error, an
         // inline rich string and a cell the spreadsheet marked with metadata.

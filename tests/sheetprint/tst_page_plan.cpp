@@ -22,16 +22,16 @@ private slots:
         QTest::addColumn<double>("room");
         QTest::addColumn<double>("scale");
         QTest::addColumn<Runs>("runs");
-        QTest::newRow("two a page") << QList<int>{72, 72, 72, 72, 72} << 200.0 << 1.0
-                                    << Runs{{1, 2}, {3, 4}, {5, 5}};
-        QTest::newRow("an exact fit") << QList<int>{100, 100, 100} << 200.0 << 1.0
-                                      << Runs{{1, 2}, {3, 3}};
-        QTest::newRow("halved, five a page") << QList<int>{72, 72, 72, 72, 72, 72} << 200.0 << 0.5
-                                             << Runs{{1, 5}, {6, 6}};
+        QTest::newRow("two a page")
+            << QList<int>{72, 72, 72, 72, 72} << 200.0 << 1.0 << Runs{{1, 2}, {3, 4}, {5, 5}};
+        QTest::newRow("an exact fit")
+            << QList<int>{100, 100, 100} << 200.0 << 1.0 << Runs{{1, 2}, {3, 3}};
+        QTest::newRow("halved, five a page")
+            << QList<int>{72, 72, 72, 72, 72, 72} << 200.0 << 0.5 << Runs{{1, 5}, {6, 6}};
         QTest::newRow("one wider than the page stands alone")
             << QList<int>{50, 300, 50, 50} << 200.0 << 1.0 << Runs{{1, 1}, {2, 2}, {3, 4}};
-        QTest::newRow("hidden sections go along") << QList<int>{150, 0, 0, 50, 10} << 200.0 << 1.0
-                                                  << Runs{{1, 4}, {5, 5}};
+        QTest::newRow("hidden sections go along")
+            << QList<int>{150, 0, 0, 50, 10} << 200.0 << 1.0 << Runs{{1, 4}, {5, 5}};
     }
     void runs() {
         QFETCH(QList<int>, sizes);
@@ -60,8 +60,7 @@ private slots:
         QTest::newRow("down, then across, empty pages left out")
             << three << false << QList<int>{} << QStringList{"A1:I55", "A56:I100", "J1:M55"};
         QTest::newRow("a manual break starts a page")
-            << three << false << QList<int>{20}
-            << QStringList{"A1:I19", "A75:I100", "J1:M19"};
+            << three << false << QList<int>{20} << QStringList{"A1:I19", "A75:I100", "J1:M19"};
         QTest::newRow("fitted, one page, manual breaks not followed")
             << three << true << QList<int>{20} << QStringList{"A1:M100"};
     }
@@ -100,7 +99,8 @@ private slots:
         const sheetprint::SheetGeometry g(*s, 1, 1);
         const auto plan = sheetprint::planPages(*s, g, kRoom);
         QCOMPARE(plan.pages.size(), std::size_t(1));
-        QCOMPARE(plan.pages[0].at, QPointF((kRoom.width() - g.x(3)) / 2, (kRoom.height() - g.y(3)) / 2));
+        QCOMPARE(plan.pages[0].at,
+                 QPointF((kRoom.width() - g.x(3)) / 2, (kRoom.height() - g.y(3)) / 2));
     }
 };
 

@@ -169,7 +169,9 @@ protected:
                 ws.setRowHeight(r_.top, r_.bottom, value.toNumber());
                 return {};
             case M::ColumnWidth:
-                if (!put) return engine::geometry::columnCharacters(ws.columnPixels(r_.left));
+                if (!put)
+                    return engine::geometry::columnCharacters(ws.columnPixels(r_.left),
+                                                              ws.metrics().digitPx);
                 ws.setColumnWidth(r_.left, r_.right, value.toNumber());
                 return {};
             case M::Left:

@@ -170,8 +170,59 @@ int arrowheadFrom(std::string_view type) {
     return xl::kArrowheadNone;
 }
 
+struct Box {
+    double left, top, width, height;  // points from the sheet's top-left corner
+};
+
+double emuToPoints(long long emu) {
+    return static_cast<double>(emu) / static_cast<double>(geometry::kEmuPerPoint);
+}
+
+// Where a marker (xdr:from, xdr:to) points on the sheet, in points; nullopt for one out of
+// the sheet.
+std::optional<std::pair<double, double>> markerPoint(pugi::xml_node marker,
+                                                     const Worksheet& sheet) {
+    const auto value = [&](const char* name) {
+        return childNamed(marker, name).text().as_llong(-1);
+    };
+    const long long col = value("col"), row = value("row");
+    const long long colOff = value("colOff"), rowOff = value("rowOff");
+    if (col < 0 || col >= kMaxColumns || row < 0 || row >= kMaxRows || colOff < 0 || rowOff < 0 ||
+        colOff > 1000000000000LL || rowOff > 1000000000000LL)
+        return std::nullopt;
+    return std::pair(sheet.columnLeft(static_cast<int>(col) + 1) + emuToPoints(colOff),
+                     sheet.rowTop(static_cast<int>(row) + 1) + emuToPoints(rowOff));
+}
+
+// Where the anchor puts its shape: between its two cells, from its cell by its size, or at
+// its position by its size, as the spreadsheets place it (the shape's own box, `xfrm`,
+// only records that place as the writer measured the sheet); the box when the anchor
+// does not say.
+std::optional<Box> anchorBox(pugi::xml_node anchor, const Worksheet& sheet, const Box& xfrm) {
+    const auto name = localName(anchor);
+    const auto ext = childNamed(anchor, "ext");
+    const double cx = emuToPoints(ext.attribute("cx").as_llong(-1)),
+                 cy = emuToPoints(ext.attribute("cy").as_llong(-1));
+    if (name == "twoCellAnchor") {
+        const auto from = markerPoint(childNamed(anchor, "from"), sheet);
+        const auto to = markerPoint(childNamed(anchor, "to"), sheet);
+        if (!from || !to || to->first < from->first || to->second < from->second) return xfrm;
+        return Box{from->first, from->second, to->first - from->first, to->second - from->second};
+    }
+    if (name == "oneCellAnchor") {
+        const auto from = markerPoint(childNamed(anchor, "from"), sheet);
+        if (!from || cx < 0 || cy < 0) return xfrm;
+        return Box{from->first, from->second, cx, cy};
+    }
+    const auto pos = childNamed(anchor, "pos");
+    const double x = emuToPoints(pos.attribute("x").as_llong(-1)),
+                 y = emuToPoints(pos.attribute("y").as_llong(-1));
+    if (x < 0 || y < 0 || cx < 0 || cy < 0) return xfrm;
+    return Box{x, y, cx, cy};
+}
+
 // The straight line an anchor holds, when it holds one the model can show (no rotation).
-std::optional<LineShape> lineOf(pugi::xml_node anchor) {
+std::optional<LineShape> lineOf(pugi::xml_node anchor, const Worksheet& sheet) {
     pugi::xml_node shape = childNamed(anchor, "cxnSp");
     if (!shape) shape = childNamed(anchor, "sp");
     const auto spPr = childNamed(shape, "spPr");
@@ -183,8 +234,10 @@ std::optional<LineShape> lineOf(pugi::xml_node anchor) {
     const auto emu = [](pugi::xml_attribute a) {
         return static_cast<double>(a.as_llong(0)) / static_cast<double>(geometry::kEmuPerPoint);
     };
-    const double left = emu(off.attribute("x")), top = emu(off.attribute("y"));
-    const double width = emu(ext.attribute("cx")), height = emu(ext.attribute("cy"));
+    const auto box = anchorBox(anchor, sheet,
+                               {emu(off.attribute("x")), emu(off.attribute("y")),
+                                emu(ext.attribute("cx")), emu(ext.attribute("cy"))});
+    const auto [left, top, width, height] = *box;
     if (left < 0 || top < 0 || width < 0 || height < 0 || left > 1e7 || top > 1e8 || width > 1e7 ||
         height > 1e8)
         return std::nullopt;
@@ -224,7 +277,7 @@ void readDrawing(const SheetSource& source, Worksheet& sheet, std::vector<LineSh
         forEachElement(anchor, [&](pugi::xml_node n) {
             if (localName(n) == "cNvPr") nextId = std::max(nextId, n.attribute("id").as_int(0) + 1);
         });
-        if (auto line = lineOf(anchor)) {
+        if (auto line = lineOf(anchor, sheet)) {
             line->origin = index;
             sheet.insertShape(sheet.shapes().size(), *line);
             lines.push_back(*line);

@@ -30,9 +30,9 @@ void writeSheetViews(pugi::xml_node ws, bool selected) {
     view.append_attribute("workbookViewId") = 0;
 }
 
-void writeSheetFormatPr(pugi::xml_node ws) {
+void writeSheetFormatPr(pugi::xml_node ws, const Worksheet& sheet) {
     ws.append_child("sheetFormatPr").append_attribute("defaultRowHeight") =
-        number(geometry::kDefaultRowHeightPt).c_str();
+        number(sheet.metrics().defaultRowPt).c_str();
 }
 
 void writeCols(pugi::xml_node ws, const Worksheet& sheet) {
@@ -52,7 +52,8 @@ void writeCols(pugi::xml_node ws, const Worksheet& sheet) {
         auto col = cols.append_child("col");
         col.append_attribute("min") = c;
         col.append_attribute("max") = last;
-        col.append_attribute("width") = number(geometry::storedColumnWidth(px)).c_str();
+        col.append_attribute("width") =
+            number(geometry::storedColumnWidth(px, sheet.metrics().digitPx)).c_str();
         if (px == 0) col.append_attribute("hidden") = 1;
         col.append_attribute("customWidth") = 1;
         c = last + 1;
@@ -124,7 +125,7 @@ void writeWorksheetPart(const Worksheet& sheet, bool selected, SharedStrings& ss
     writeSheetPr(ws, sheet.pageSetup());
     writeDimension(ws, sheet);
     writeSheetViews(ws, selected);
-    writeSheetFormatPr(ws);
+    writeSheetFormatPr(ws, sheet);
     writeCols(ws, sheet);
     ws.append_child("sheetData");
     writeMergeCells(ws, sheet);

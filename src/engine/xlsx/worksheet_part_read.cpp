@@ -33,6 +33,7 @@ public:
         auto ws = source_.dom.document_element();
         if (std::string_view(ws.name()) != "worksheet")
             throw Malformed("「" + part_ + "」はワークシートではありません (no <worksheet>)");
+        readFormat(ws.child("sheetFormatPr"));
         readCols(ws.child("cols"));
         readSheetData(ws.child("sheetData"));
         readMerges(ws.child("mergeCells"));
@@ -55,6 +56,25 @@ private:
         }
     }
 
+    // The sheet's own default row height and column width (in the default font's digits);
+    // what it leaves out, or gives out of range, comes from the workbook's default font.
+    void readFormat(pugi::xml_node format) {
+        if (!format) return;
+        geometry::SheetMetrics m = sheet_.metrics();
+        const double row = numberAttribute(format, "defaultRowHeight", m.defaultRowPt, part_);
+        if (row > 0 && row <= 409.5) m.defaultRowPt = row;
+        if (format.attribute("defaultColWidth")) {
+            const double width = numberAttribute(format, "defaultColWidth", 0, part_);
+            if (width > 0 && width <= 255)
+                m.defaultColumnPx = geometry::pixelsOfStoredWidth(width, m.digitPx);
+        } else if (format.attribute("baseColWidth")) {
+            const double base = numberAttribute(format, "baseColWidth", 8, part_);
+            if (base >= 0 && base <= 255)
+                m.defaultColumnPx = geometry::defaultColumnPixels(base, m.digitPx);
+        }
+        sheet_.setMetrics(m);
+    }
+
     void readCols(pugi::xml_node cols) {
         for (auto col : cols.children("col")) {
             const int first = static_cast<int>(intAttribute(col, "min", 0, 1, kMaxColumns, part_));
@@ -70,7 +90,7 @@ private:
             if (col.attribute("width")) {
                 const double width = numberAttribute(col, "width", 0, part_);
                 if (width < 0 || width > 255) bad(" 列幅が範囲外です (col width)");
-                px = static_cast<int>(std::lround(width * geometry::kMaxDigitWidthPx));
+                px = geometry::pixelsOfStoredWidth(width, sheet_.metrics().digitPx);
                 sheet_.loadColumnPixels(first, last, px);
             }
             for (int c = first; c <= last; ++c) {

@@ -122,7 +122,8 @@ void writeColsAsRead(pugi::xml_node ws, const Worksheet& sheet, const SheetSourc
             col.append_copy(kept.attribute("width"));
         } else if (px != 0) {
             col.append_attribute("width") =
-                number(geometry::storedColumnWidth(std::max(px, 0))).c_str();
+                number(geometry::storedColumnWidth(std::max(px, 0), sheet.metrics().digitPx))
+                    .c_str();
         }
         for (auto a : kept.attributes()) {
             const std::string_view name = a.name();

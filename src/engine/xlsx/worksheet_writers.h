@@ -18,7 +18,7 @@ namespace engine::xlsx {
 void writeSheetPr(pugi::xml_node ws, const PageSetup& page);
 void writeDimension(pugi::xml_node ws, const Worksheet& sheet);
 void writeSheetViews(pugi::xml_node ws, bool selected);
-void writeSheetFormatPr(pugi::xml_node ws);
+void writeSheetFormatPr(pugi::xml_node ws, const Worksheet& sheet);
 void writeCols(pugi::xml_node ws, const Worksheet& sheet);
 void writeMergeCells(pugi::xml_node ws, const Worksheet& sheet);
 void writePrintOptions(pugi::xml_node ws, const PageSetup& page);
