@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -52,6 +53,16 @@ struct LineShape {
     int endArrowhead = xl::kArrowheadNone;
     int origin = 0;  // 1 + its anchor in the drawing it was read from (0: drawn here)
     friend bool operator==(const LineShape&, const LineShape&) = default;
+};
+
+// A drawing object the sheet shows and prints but does not edit: the file keeps it as read.
+struct DrawnObject {
+    enum class Kind : std::uint8_t { Picture, Shape, Chart, Other };
+    Kind kind = Kind::Other;
+    double left = 0, top = 0, width = 0, height = 0;  // points from the sheet's top-left corner
+    std::shared_ptr<const std::string> picture;       // the image file (Picture), as stored
+    std::string text;                                 // a shape's text, a chart's title
+    std::optional<std::uint32_t> fill, line;          // 0xRRGGBB: a shape's solid fill and line
 };
 
 // What changed on a sheet, for whoever shows it.
@@ -171,6 +182,9 @@ public:
     const std::vector<LineShape>& shapes() const { return shapes_; }
     // New shapes are numbered from `next` on (a drawing read holds other objects' ids too).
     void reserveShapeIds(int next) { nextShapeId_ = std::max(nextShapeId_, next); }
+    // Pictures, text boxes, other shapes and charts, in the drawing's order (under lines).
+    void loadDrawnObjects(std::vector<DrawnObject> objects) { drawn_ = std::move(objects); }
+    const std::vector<DrawnObject>& drawnObjects() const { return drawn_; }
 
     // Used area: rows and columns that hold a value or a non-default style.
     int lastRow() const { return static_cast<int>(rows_.size()); }
@@ -224,6 +238,7 @@ private:
     std::vector<int> columnPx_;       // index col-1; 0 = default width
     std::vector<double> rowHeights_;  // index row-1; < 0 = default height
     geometry::SheetMetrics metrics_;
+    std::vector<DrawnObject> drawn_;
     PageSetup page_;
     std::set<int> rowBreaks_;
     std::vector<LineShape> shapes_;

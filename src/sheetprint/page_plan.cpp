@@ -35,6 +35,9 @@ std::vector<engine::CellRect> printedThings(const engine::Worksheet& s) {
     for (const auto& shape : s.shapes())
         things.push_back({row(std::min(shape.y1, shape.y2)), column(std::min(shape.x1, shape.x2)),
                           row(std::max(shape.y1, shape.y2)), column(std::max(shape.x1, shape.x2))});
+    for (const auto& o : s.drawnObjects())
+        things.push_back(
+            {row(o.top), column(o.left), row(o.top + o.height), column(o.left + o.width)});
     return things;
 }
 

@@ -19,7 +19,8 @@ namespace sheetprint {
 class SheetGeometry;
 
 // The rectangles of what shows on paper: each cell with a value, fill or border (a font
-// alone is nothing to print), each merge, and the cells under each line shape.
+// alone is nothing to print), each merge, and the cells under each line shape, picture,
+// shape and chart.
 std::vector<engine::CellRect> printedThings(const engine::Worksheet& sheet);
 
 // From A1 to the last row and column of any printed thing; A1 alone for a sheet with none.

@@ -11,6 +11,7 @@
 #include "core/palette.h"
 #include "engine/geometry.h"
 #include "sheetprint/cell_borders.h"
+#include "sheetprint/drawn_objects.h"
 
 namespace sheetprint {
 
@@ -292,6 +293,7 @@ void paintArea(QPainter& p, const engine::Worksheet& s, const engine::CellRect& 
             paintText(p, s, r, c, rect, m ? rect : textRoom(s, g, r, c, area.right));
         }
     paintAreaEdges(p, s, g, area);
+    paintDrawnObjects(p, s, QPointF(0, 0));
     paintShapes(p, s, QPointF(0, 0));
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/geometry.h"
+#include "sheetprint/drawn_objects.h"
 
 #include "sheetview/cell_delegate.h"
 #include "sheetview/edit_commands.h"
@@ -55,6 +56,7 @@ void SheetView::paintEvent(QPaintEvent* e) {
     QTableView::paintEvent(e);
     QPainter p(viewport());
     p.setClipRegion(e->region());
+    sheetprint::paintDrawnObjects(p, *model_->sheet(), sheetOrigin());
     sheetprint::paintShapes(p, *model_->sheet(), sheetOrigin(), selectedShape_);
 }
 

@@ -310,6 +310,83 @@ private slots:
                  drawing.c_str());
     }
 
+    // What a drawing holds besides lines is read for showing: a picture with its file, a
+    // text box with its text and colours, a chart with its title, each where its anchor
+    // puts it; the drawing is written back as read.
+    void drawnObjectsRead() {
+        Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        s->addLine(0, 0, 10, 10);  // a drawing part to put the others in
+        const std::string base = xlsx::packageBytes(wb);
+        auto parts = partsOf(base);
+        const std::string anchorFrom =
+            R"(<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff>)"
+            R"(<xdr:row>2</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>)";
+        const std::string anchorTo = R"(<xdr:to><xdr:col>4</xdr:col><xdr:colOff>0</xdr:colOff>)"
+                                     R"(<xdr:row>8</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>)";
+        const std::string drawing =
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+            R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" )"
+            R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" )"
+            R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" )"
+            R"(xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart">)"
+            R"(<xdr:twoCellAnchor>)" +
+            anchorFrom + anchorTo +
+            R"(<xdr:pic><xdr:nvPicPr><xdr:cNvPr id="2" name="Picture 1"/><xdr:cNvPicPr/></xdr:nvPicPr>)"
+            R"(<xdr:blipFill><a:blip r:embed="rId1"/></xdr:blipFill><xdr:spPr/></xdr:pic>)"
+            R"(<xdr:clientData/></xdr:twoCellAnchor>)"
+            R"(<xdr:oneCellAnchor>)" +
+            anchorFrom +
+            R"(<xdr:ext cx="1270000" cy="635000"/><xdr:sp><xdr:nvSpPr><xdr:cNvPr id="3" name="TextBox 2"/>)"
+            R"(<xdr:cNvSpPr txBox="1"/></xdr:nvSpPr><xdr:spPr><a:solidFill><a:schemeClr val="lt1"/></a:solidFill>)"
+            R"(<a:ln><a:solidFill><a:schemeClr val="lt1"><a:shade val="50000"/></a:schemeClr></a:solidFill></a:ln>)"
+            R"(</xdr:spPr><xdr:txBody><a:bodyPr/><a:p><a:r><a:t>工程</a:t></a:r></a:p><a:p><a:r><a:t>会議</a:t></a:r></a:p>)"
+            R"(</xdr:txBody></xdr:sp><xdr:clientData/></xdr:oneCellAnchor>)"
+            R"(<xdr:absoluteAnchor><xdr:pos x="127000" y="254000"/><xdr:ext cx="2540000" cy="1270000"/>)"
+            R"(<xdr:graphicFrame><xdr:nvGraphicFramePr><xdr:cNvPr id="4" name="Chart 3"/><xdr:cNvGraphicFramePr/>)"
+            R"(</xdr:nvGraphicFramePr><xdr:xfrm/><a:graphic><a:graphicData><c:chart r:id="rId2"/></a:graphicData>)"
+            R"(</a:graphic></xdr:graphicFrame><xdr:clientData/></xdr:absoluteAnchor></xdr:wsDr>)";
+        const std::string rels =
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+            R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="../media/image1.png"/>)"
+            R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart" Target="../charts/chart1.xml"/>)"
+            R"(</Relationships>)";
+        const std::string chart =
+            R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" )"
+            R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><c:chart><c:title><c:tx><c:rich>)"
+            R"(<a:p><a:r><a:t>出来高</a:t></a:r></a:p></c:rich></c:tx></c:title></c:chart></c:chartSpace>)";
+        const std::string picture = "\x89PNG not really";
+        const std::string package = withParts(base, {{"xl/drawings/drawing1.xml", drawing},
+                                                     {"xl/drawings/_rels/drawing1.xml.rels", rels},
+                                                     {"xl/media/image1.png", picture},
+                                                     {"xl/charts/chart1.xml", chart}});
+        const auto read = xlsx::readWorkbook(package, "/tmp/drawn.xlsx");
+        const Worksheet& r = *read->sheet(1);
+        QCOMPARE(r.shapes().size(), std::size_t(0));
+        const auto& drawn = r.drawnObjects();
+        QCOMPARE(drawn.size(), std::size_t(3));
+        QCOMPARE(drawn[0].kind, DrawnObject::Kind::Picture);
+        QVERIFY(drawn[0].picture && *drawn[0].picture == picture);
+        QCOMPARE(drawn[0].left, r.columnLeft(2));
+        QCOMPARE(drawn[0].top, r.rowTop(3));
+        QCOMPARE(drawn[0].width, r.columnLeft(5) - r.columnLeft(2));
+        QCOMPARE(drawn[0].height, r.rowTop(9) - r.rowTop(3));
+        QCOMPARE(drawn[1].kind, DrawnObject::Kind::Shape);
+        QCOMPARE(drawn[1].text, std::string("工程\n会議"));
+        QCOMPARE(drawn[1].width, 100.0);
+        QCOMPARE(drawn[1].fill, std::optional<std::uint32_t>(0xFFFFFF));
+        QCOMPARE(drawn[1].line, std::optional<std::uint32_t>(0x808080));
+        QCOMPARE(drawn[2].kind, DrawnObject::Kind::Chart);
+        QCOMPARE(drawn[2].text, std::string("出来高"));
+        QCOMPARE(drawn[2].left, 10.0);
+        QCOMPARE(drawn[2].top, 20.0);
+        // Saved, the drawing and its parts are as they were.
+        const auto again = partsOf(xlsx::packageBytes(*read));
+        QCOMPARE(again.at("xl/drawings/drawing1.xml"), drawing);
+        QCOMPARE(again.at("xl/media/image1.png"), picture);
+    }
+
     void cellsBeyondTheModelSurvive() {
         // Shared strings 0..2 are plain; the sheet adds a shared formula, an error, an
         // inline rich string and a cell the spreadsheet marked with metadata.

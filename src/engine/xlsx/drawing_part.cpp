@@ -262,6 +262,121 @@ std::optional<LineShape> lineOf(pugi::xml_node anchor, const Worksheet& sheet) {
     return s;
 }
 
+// The value of the attribute whose local name is `local` (r:embed, r:id: the relationship
+// namespace's prefix varies).
+std::string_view attributeNamed(pugi::xml_node n, std::string_view local) {
+    for (auto a : n.attributes()) {
+        const std::string_view name = a.name();
+        const auto colon = name.find(':');
+        if ((colon == std::string_view::npos ? name : name.substr(colon + 1)) == local)
+            return a.value();
+    }
+    return {};
+}
+
+// The text under `node` (a:t runs, or a chart's cached c:v), a line for each paragraph.
+std::string textUnder(pugi::xml_node node) {
+    std::string out;
+    forEachElement(node, [&](pugi::xml_node n) {
+        const auto name = localName(n);
+        if (name == "p" && !out.empty()) out += '\n';
+        if (name == "t" || name == "v") out += n.text().get();
+    });
+    return out;
+}
+
+// A colour with its shade (towards black) and tint (towards white), in thousandths of a
+// percent as the drawing records them.
+std::uint32_t shaded(std::uint32_t rgb, pugi::xml_node colour) {
+    const double shade = childNamed(colour, "shade").attribute("val").as_double(100000) / 100000;
+    const double tint = childNamed(colour, "tint").attribute("val").as_double(100000) / 100000;
+    std::uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        double c = static_cast<double>(rgb >> shift & 0xFF) * std::clamp(shade, 0.0, 1.0);
+        c += (255 - c) * (1 - std::clamp(tint, 0.0, 1.0));
+        out |= static_cast<std::uint32_t>(std::lround(c)) << shift;
+    }
+    return out;
+}
+
+// A solid fill's colour: RGB as given, a theme colour as the default theme has it.
+std::optional<std::uint32_t> solidColour(pugi::xml_node parent) {
+    const auto fill = childNamed(parent, "solidFill");
+    if (const auto rgb = childNamed(fill, "srgbClr"))
+        return static_cast<std::uint32_t>(std::strtoul(rgb.attribute("val").value(), nullptr, 16) &
+                                          0xFFFFFF);
+    static constexpr std::pair<std::string_view, std::uint32_t> kTheme[] = {
+        {"lt1", 0xFFFFFF},     {"bg1", 0xFFFFFF},     {"dk1", 0x000000},     {"tx1", 0x000000},
+        {"lt2", 0xE7E6E6},     {"bg2", 0xE7E6E6},     {"dk2", 0x44546A},     {"tx2", 0x44546A},
+        {"accent1", 0x4472C4}, {"accent2", 0xED7D31}, {"accent3", 0xA5A5A5}, {"accent4", 0xFFC000},
+        {"accent5", 0x5B9BD5}, {"accent6", 0x70AD47}};
+    const auto schemeColour = childNamed(fill, "schemeClr");
+    const std::string_view scheme = schemeColour.attribute("val").value();
+    for (const auto& [name, rgb] : kTheme)
+        if (name == scheme) return shaded(rgb, schemeColour);
+    return std::nullopt;
+}
+
+// What an anchor that holds no line shows: a picture, a shape with its text, a chart by
+// its title, or (a group, anything else) a frame. `related` gives a relationship's part.
+std::optional<DrawnObject> drawnObjectOf(pugi::xml_node anchor, const Worksheet& sheet,
+                                         const RelatedPart& related) {
+    pugi::xml_node body;
+    for (auto c : anchor.children())
+        if (c.type() == pugi::node_element && localName(c) != "from" && localName(c) != "to" &&
+            localName(c) != "pos" && localName(c) != "ext" && localName(c) != "clientData") {
+            body = c;
+            break;
+        }
+    if (!body) return std::nullopt;
+    const auto kind = localName(body);
+    pugi::xml_node spPr = childNamed(body, kind == "grpSp" ? "grpSpPr" : "spPr");
+    const auto xfrm = kind == "graphicFrame" ? childNamed(body, "xfrm") : childNamed(spPr, "xfrm");
+    const auto emu = [](pugi::xml_attribute a) {
+        return static_cast<double>(a.as_llong(0)) / static_cast<double>(geometry::kEmuPerPoint);
+    };
+    const auto off = childNamed(xfrm, "off"), ext = childNamed(xfrm, "ext");
+    const auto box = anchorBox(anchor, sheet,
+                               {emu(off.attribute("x")), emu(off.attribute("y")),
+                                emu(ext.attribute("cx")), emu(ext.attribute("cy"))});
+    const auto [left, top, width, height] = *box;
+    if (!(left >= 0 && top >= 0 && width > 0 && height > 0 && left < 1e7 && top < 1e8 &&
+          width < 1e7 && height < 1e8))
+        return std::nullopt;
+    DrawnObject o;
+    o.left = left, o.top = top, o.width = width, o.height = height;
+    if (kind == "pic") {
+        o.kind = DrawnObject::Kind::Picture;
+        const auto blip = childNamed(childNamed(body, "blipFill"), "blip");
+        if (const std::string* bytes = related(attributeNamed(blip, "embed")))
+            o.picture = std::make_shared<const std::string>(*bytes);
+    } else if (kind == "sp" || kind == "cxnSp") {
+        o.kind = DrawnObject::Kind::Shape;
+        o.text = textUnder(childNamed(body, "txBody"));
+        o.fill = solidColour(spPr);
+        o.line = solidColour(childNamed(spPr, "ln"));
+    } else if (kind == "graphicFrame") {
+        pugi::xml_node chart;
+        forEachElement(body, [&](pugi::xml_node n) {
+            if (!chart && localName(n) == "chart") chart = n;
+        });
+        if (chart) {
+            o.kind = DrawnObject::Kind::Chart;
+            if (const std::string* part = related(attributeNamed(chart, "id"))) {
+                pugi::xml_document doc;
+                if (doc.load_buffer(part->data(), part->size())) {
+                    pugi::xml_node title;
+                    forEachElement(doc.document_element(), [&](pugi::xml_node n) {
+                        if (!title && localName(n) == "title") title = n;
+                    });
+                    o.text = textUnder(childNamed(title, "tx"));
+                }
+            }
+        }
+    }
+    return o;
+}
+
 bool isAnchor(pugi::xml_node n) {
     const auto name = localName(n);
     return n.type() == pugi::node_element &&
@@ -269,8 +384,10 @@ bool isAnchor(pugi::xml_node n) {
 }
 }  // namespace
 
-void readDrawing(const SheetSource& source, Worksheet& sheet, std::vector<LineShape>& lines) {
+void readDrawing(const SheetSource& source, Worksheet& sheet, std::vector<LineShape>& lines,
+                 const RelatedPart& related) {
     int index = 0, nextId = 2;
+    std::vector<DrawnObject> drawn;
     for (auto anchor : source.drawing.document_element().children()) {
         if (!isAnchor(anchor)) continue;
         ++index;
@@ -281,9 +398,12 @@ void readDrawing(const SheetSource& source, Worksheet& sheet, std::vector<LineSh
             line->origin = index;
             sheet.insertShape(sheet.shapes().size(), *line);
             lines.push_back(*line);
+        } else if (auto object = drawnObjectOf(anchor, sheet, related)) {
+            drawn.push_back(std::move(*object));
         }
     }
     sheet.reserveShapeIds(nextId);
+    sheet.loadDrawnObjects(std::move(drawn));
 }
 
 std::string drawingPart(const SheetSource& source, const Worksheet& sheet) {

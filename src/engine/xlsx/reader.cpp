@@ -186,7 +186,24 @@ private:
             if (source->drawingName.empty())
                 throw Malformed("シート「" + ref.name +
                                 "」の図形の部品がありません (dangling relationship)");
-            readDrawing(*source, *sheet, source->linesAsRead);
+            // The drawing's own relationships: its pictures' files and its charts.
+            std::vector<ReadRelationship> related;
+            if (const std::string* rels = find(relationshipsNameFor(source->drawingName))) {
+                const std::string relsName = relationshipsNameFor(source->drawingName);
+                try {
+                    related = readRelationships(parsePart(*rels, relsName), source->drawingName);
+                } catch (const Malformed&) {
+                    // Only shown, never written from: the workbook opens without its
+                    // pictures and charts shown, and saves the part as read.
+                    related.clear();
+                }
+            }
+            readDrawing(*source, *sheet, source->linesAsRead,
+                        [&](std::string_view id) -> const std::string* {
+                            for (const auto& rel : related)
+                                if (rel.id == id && !rel.target.empty()) return find(rel.target);
+                            return nullptr;
+                        });
         }
         source->revision = sheet->revision();
         source->cellRevision = sheet->cellRevision();

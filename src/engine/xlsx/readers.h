@@ -4,6 +4,7 @@
 
 #include "engine/visibility.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,12 @@ std::string worksheetPart(const SheetSource& source, const Worksheet& sheet, boo
                           SharedStrings& sst, const std::string& drawingRelId);
 
 // Reads the line shapes of a drawing part into the sheet.
-void readDrawing(const SheetSource& source, Worksheet& sheet, std::vector<LineShape>& lines);
+// The part a relationship of the drawing points at, by its id; nullptr for none.
+using RelatedPart = std::function<const std::string*(std::string_view id)>;
+// The drawing's lines into the sheet's shapes (and `lines`, as read), and what else it
+// shows (pictures, shapes, charts) into the sheet's drawn objects.
+void readDrawing(const SheetSource& source, Worksheet& sheet, std::vector<LineShape>& lines,
+                 const RelatedPart& related);
 // The drawing as read with the sheet's lines as they are now.
 std::string drawingPart(const SheetSource& source, const Worksheet& sheet);
 

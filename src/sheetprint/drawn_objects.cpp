@@ -1,0 +1,117 @@
+// Pictures decoded once and kept while their workbook lives; shapes and charts drawn plain.
+#include "sheetprint/drawn_objects.h"
+
+#include <QImage>
+#include <memory>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "sheetprint/sheet_painter.h"
+
+namespace sheetprint {
+
+namespace {
+// Decoded pictures by their stored bytes. A weak pointer, so that a closed workbook's
+// pictures are let go and a new one at the same address never matches an old entry.
+class PictureCache {
+public:
+    const QImage& image(const std::shared_ptr<const std::string>& bytes) {
+        std::erase_if(entries_, [](const Entry& e) { return e.bytes.expired(); });
+        for (const Entry& e : entries_)
+            if (e.bytes.lock() == bytes) return e.image;
+        if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin());
+        QImage decoded;
+        decoded.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
+                             static_cast<int>(std::min<std::size_t>(bytes->size(), INT32_MAX)));
+        entries_.push_back({bytes, std::move(decoded)});
+        return entries_.back().image;
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<const std::string> bytes;
+        QImage image;
+    };
+    static constexpr std::size_t kMaxEntries = 64;
+    std::vector<Entry> entries_;
+};
+
+PictureCache& pictures() {
+    thread_local PictureCache cache;
+    return cache;
+}
+
+QRectF boxOf(const engine::DrawnObject& o, QPointF origin) {
+    return QRectF(origin + shapePoint(o.left, o.top),
+                  origin + shapePoint(o.left + o.width, o.top + o.height));
+}
+
+// What stands for a picture that cannot be shown: a grey frame crossed, as the
+// spreadsheets show a missing picture.
+void paintPlaceholder(QPainter& p, const QRectF& box) {
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box);
+    p.drawLine(box.topLeft(), box.bottomRight());
+    p.drawLine(box.bottomLeft(), box.topRight());
+}
+
+QFont defaultFont(const engine::Worksheet& s, double points) {
+    QFont f = cellFont(s.styles(), s.styles().at(0));
+    f.setPointSizeF(points);
+    return f;
+}
+}  // namespace
+
+void paintDrawnObjects(QPainter& p, const engine::Worksheet& s, QPointF origin) {
+    if (s.drawnObjects().empty()) return;
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const engine::DrawnObject& o : s.drawnObjects()) {
+        const QRectF box = boxOf(o, origin);
+        if (p.hasClipping() && !p.clipBoundingRect().intersects(box)) continue;  // not in sight
+        switch (o.kind) {
+            case engine::DrawnObject::Kind::Picture: {
+                const QImage& image = o.picture ? pictures().image(o.picture) : QImage();
+                if (image.isNull())
+                    paintPlaceholder(p, box);
+                else
+                    p.drawImage(box, image);
+                break;
+            }
+            case engine::DrawnObject::Kind::Shape:
+                p.setPen(o.line ? QPen(rgbColour(*o.line), 1) : QPen(Qt::NoPen));
+                p.setBrush(o.fill ? QBrush(rgbColour(*o.fill)) : QBrush(Qt::NoBrush));
+                p.drawRect(box);
+                if (!o.text.empty()) {
+                    // The text box's default insets: 0.1 inch across, 0.05 inch down.
+                    p.setFont(defaultFont(s, 11));
+                    p.setPen(Qt::black);
+                    p.drawText(box.adjusted(9.6, 4.8, -9.6, -4.8),
+                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                               QString::fromStdString(o.text));
+                }
+                break;
+            case engine::DrawnObject::Kind::Chart:
+                p.setPen(QPen(QColor(0xD9, 0xD9, 0xD9), 1));
+                p.setBrush(Qt::white);
+                p.drawRect(box);
+                if (!o.text.empty()) {
+                    QFont f = defaultFont(s, 14);
+                    p.setFont(f);
+                    p.setPen(QColor(0x59, 0x59, 0x59));
+                    p.drawText(box.adjusted(4, 6, -4, -4), Qt::AlignHCenter | Qt::AlignTop,
+                               QString::fromStdString(o.text));
+                }
+                break;
+            case engine::DrawnObject::Kind::Other:
+                p.setPen(QPen(QColor(0xBF, 0xBF, 0xBF), 1));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(box);
+                break;
+        }
+    }
+    p.restore();
+}
+
+}  // namespace sheetprint
