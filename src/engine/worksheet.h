@@ -43,6 +43,20 @@ struct PageSetup {
     friend bool operator==(const PageSetup&, const PageSetup&) = default;
 };
 
+// How the sheet prints beyond its page set-up, as its file says (the file keeps it as read).
+struct PrintSettings {
+    std::string header, footer;            // in the format's codes (&L, &C, &R, &P...)
+    std::string firstHeader, firstFooter;  // the first page's, when `differentFirst`
+    bool differentFirst = false;
+    std::optional<CellRect> area;  // the print area
+    // Rows and columns printed again on every page (first, last).
+    std::optional<std::pair<int, int>> titleRows, titleColumns;
+    std::set<int> columnBreaks;  // a manual break before each of these columns
+    bool gridLines = false;
+    int firstPageNumber = 1;
+    bool acrossThenDown = false;  // the page order; down, then across, when false
+};
+
 struct LineShape {
     int id = 0;  // unique within the sheet, from 2 as the spreadsheet numbers them
     std::string name;
@@ -182,6 +196,8 @@ public:
     const std::vector<LineShape>& shapes() const { return shapes_; }
     // New shapes are numbered from `next` on (a drawing read holds other objects' ids too).
     void reserveShapeIds(int next) { nextShapeId_ = std::max(nextShapeId_, next); }
+    void loadPrintSettings(PrintSettings settings) { print_ = std::move(settings); }
+    const PrintSettings& printSettings() const { return print_; }
     // Pictures, text boxes, other shapes and charts, in the drawing's order (under lines).
     void loadDrawnObjects(std::vector<DrawnObject> objects) { drawn_ = std::move(objects); }
     const std::vector<DrawnObject>& drawnObjects() const { return drawn_; }
@@ -239,6 +255,7 @@ private:
     std::vector<double> rowHeights_;  // index row-1; < 0 = default height
     geometry::SheetMetrics metrics_;
     std::vector<DrawnObject> drawn_;
+    PrintSettings print_;
     PageSetup page_;
     std::set<int> rowBreaks_;
     std::vector<LineShape> shapes_;

@@ -55,13 +55,14 @@ engine::CellRect usedArea(const engine::Worksheet& s) { return around(printedThi
 
 std::vector<std::pair<int, int>> sectionRuns(const std::function<int(int)>& edge, int first,
                                              int last, double room, double scale,
-                                             const std::set<int>& breaks) {
+                                             const std::set<int>& breaks, Repeated repeated) {
     std::vector<std::pair<int, int>> runs;
     constexpr double kSlack = 1e-6;  // a run that fills the room exactly still fits
     for (int start = first; start <= last;) {
+        const double fits = room - (start > repeated.last ? repeated.length * scale : 0);
         int end = start;
         while (end < last && !breaks.count(end + 1) &&
-               (edge(end + 2) - edge(start)) * scale <= room + kSlack)
+               (edge(end + 2) - edge(start)) * scale <= fits + kSlack)
             ++end;
         runs.emplace_back(start, end);
         start = end + 1;
@@ -71,8 +72,9 @@ std::vector<std::pair<int, int>> sectionRuns(const std::function<int(int)>& edge
 
 PagePlan planPages(const engine::Worksheet& s, const SheetGeometry& g, QSizeF room) {
     const engine::PageSetup& setup = s.pageSetup();
+    const engine::PrintSettings& print = s.printSettings();
     const std::vector<engine::CellRect> things = printedThings(s);
-    const engine::CellRect area = around(things);
+    const engine::CellRect area = print.area ? *print.area : around(things);
     const QSizeF content(g.x(area.right + 1) - g.x(area.left),
                          g.y(area.bottom + 1) - g.y(area.top));
 
@@ -88,29 +90,50 @@ PagePlan planPages(const engine::Worksheet& s, const SheetGeometry& g, QSizeF ro
             plan.scale =
                 std::min(plan.scale, room.height() * setup.fitToPagesTall / content.height());
     }
-    const auto across = sectionRuns([&g](int c) { return g.x(c); }, area.left, area.right,
-                                    room.width(), plan.scale);
+    const auto titles = [](const std::optional<std::pair<int, int>>& t, const auto& edge) {
+        return t ? Repeated{t->second, static_cast<double>(edge(t->second + 1) - edge(t->first))}
+                 : Repeated{};
+    };
+    const auto x = [&g](int c) { return g.x(c); };
+    const auto y = [&g](int r) { return g.y(r); };
+    const Repeated titleColumns = titles(print.titleColumns, x);
+    const Repeated titleRows = titles(print.titleRows, y);
     // Fitted to pages, the manual breaks give way, as in the spreadsheets.
-    const auto down =
-        sectionRuns([&g](int r) { return g.y(r); }, area.top, area.bottom, room.height(),
-                    plan.scale, setup.fitToPage ? std::set<int>{} : s.rowBreaks());
-    for (const auto& [left, right] : across)
-        for (const auto& [top, bottom] : down) {
-            const engine::CellRect cells{top, left, bottom, right};
-            // Pages with nothing on them are left out, as the spreadsheets print.
-            const bool printed = std::any_of(things.begin(), things.end(),
-                                             [&](const auto& t) { return t.intersects(cells); });
-            if (!printed && !(things.empty() && plan.pages.empty())) continue;
-            const QSizeF size =
-                QSizeF(g.x(right + 1) - g.x(left), g.y(bottom + 1) - g.y(top)) * plan.scale;
-            const double dx = setup.centerHorizontally && size.width() < room.width()
-                                  ? (room.width() - size.width()) / 2
-                                  : 0;
-            const double dy = setup.centerVertically && size.height() < room.height()
-                                  ? (room.height() - size.height()) / 2
-                                  : 0;
-            plan.pages.push_back({cells, QPointF(dx, dy)});
-        }
+    const auto across =
+        sectionRuns(x, area.left, area.right, room.width(), plan.scale,
+                    setup.fitToPage ? std::set<int>{} : print.columnBreaks, titleColumns);
+    const auto down = sectionRuns(y, area.top, area.bottom, room.height(), plan.scale,
+                                  setup.fitToPage ? std::set<int>{} : s.rowBreaks(), titleRows);
+    const auto add = [&](std::pair<int, int> columns, std::pair<int, int> rows) {
+        const engine::CellRect cells{rows.first, columns.first, rows.second, columns.second};
+        // Pages with nothing on them are left out, as the spreadsheets print.
+        const bool printed = std::any_of(things.begin(), things.end(),
+                                         [&](const auto& t) { return t.intersects(cells); });
+        if (!printed && !(things.empty() && plan.pages.empty())) return;
+        PrintedPage page{
+            cells, {}, {}, {}, print.firstPageNumber + static_cast<int>(plan.pages.size())};
+        if (print.titleRows && rows.first > titleRows.last) page.titleRows = print.titleRows;
+        if (print.titleColumns && columns.first > titleColumns.last)
+            page.titleColumns = print.titleColumns;
+        const QSizeF size = QSizeF(g.x(columns.second + 1) - g.x(columns.first) +
+                                       (page.titleColumns ? titleColumns.length : 0),
+                                   g.y(rows.second + 1) - g.y(rows.first) +
+                                       (page.titleRows ? titleRows.length : 0)) *
+                            plan.scale;
+        page.at = QPointF(setup.centerHorizontally && size.width() < room.width()
+                              ? (room.width() - size.width()) / 2
+                              : 0,
+                          setup.centerVertically && size.height() < room.height()
+                              ? (room.height() - size.height()) / 2
+                              : 0);
+        plan.pages.push_back(page);
+    };
+    if (print.acrossThenDown)
+        for (const auto& rows : down)
+            for (const auto& columns : across) add(columns, rows);
+    else
+        for (const auto& columns : across)
+            for (const auto& rows : down) add(columns, rows);
     return plan;
 }
 

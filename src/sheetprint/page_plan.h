@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <functional>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -28,15 +29,25 @@ engine::CellRect usedArea(const engine::Worksheet& sheet);
 
 // Runs of whole sections (columns or rows) `first`..`last` that each fit `room` pixels at
 // `scale`, `edge(i)` being section i's leading edge in pixels; each of `breaks` (a manual
-// page break before that section) starts a run. A section longer than the room stands alone
-// on its pages' run (it is cut: nothing else would print it).
+// page break before that section) starts a run. A run starting after section
+// `repeatedLast` has `repeated` pixels less room (the print titles repeated on its pages).
+// A section longer than the room stands alone on its run (it is cut: nothing else would
+// print it).
+struct Repeated {
+    int last = 0;       // the last title section; 0: none
+    double length = 0;  // their length in pixels, unscaled
+};
 std::vector<std::pair<int, int>> sectionRuns(const std::function<int(int)>& edge, int first,
                                              int last, double room, double scale,
-                                             const std::set<int>& breaks = {});
+                                             const std::set<int>& breaks = {},
+                                             Repeated repeated = {});
 
 struct PrintedPage {
     engine::CellRect cells;  // the rows and columns of this page
-    QPointF at;              // where their top-left corner goes inside the margins, in pixels
+    QPointF at;              // where the page's top-left corner goes inside the margins, pixels
+    // The print titles above and left of the cells, on pages past them.
+    std::optional<std::pair<int, int>> titleRows, titleColumns;
+    int number = 1;  // as the header and footer show it
 };
 
 struct PagePlan {
@@ -44,7 +55,8 @@ struct PagePlan {
     std::vector<PrintedPage> pages;  // in print order; at least one
 };
 
-// The pages of `sheet` inside margins of `room` pixels (96 dpi).
+// The pages of `sheet` inside margins of `room` pixels (96 dpi): its print area (else the
+// used area), its titles, breaks and page order.
 PagePlan planPages(const engine::Worksheet& sheet, const SheetGeometry& g, QSizeF room);
 
 }  // namespace sheetprint

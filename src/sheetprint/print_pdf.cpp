@@ -3,13 +3,16 @@
 #include "sheetprint/print_pdf.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <cmath>
 
 #include "core/atomic_file.h"
 
+#include "core/clock.h"
 #include "engine/geometry.h"
+#include "sheetprint/header_footer.h"
 #include "sheetprint/page_plan.h"
 #include "sheetprint/sheet_painter.h"
 
@@ -27,7 +30,33 @@ QPageSize paperOf(int paperSize) {
     }
 }
 
-QByteArray printPdf(const engine::Worksheet& sheet) {
+namespace {
+// The cells of `cells` with their top-left corner at `at`; with `cut`, nothing outside.
+void paintBlock(QPainter& p, const engine::Worksheet& sheet, const SheetGeometry& g,
+                const engine::CellRect& cells, QPointF at, bool cut) {
+    p.save();
+    p.translate(at);
+    p.translate(-g.x(cells.left), -g.y(cells.top));
+    if (cut) p.setClipRect(g.areaRect(cells).adjusted(0, 0, 1, 1));
+    paintArea(p, sheet, cells, sheet.printSettings().gridLines);
+    p.restore();
+}
+
+// The print titles of a page: its rows above, its columns at the left.
+std::pair<std::optional<engine::CellRect>, std::optional<engine::CellRect>> titleBlocks(
+    const PrintedPage& page) {
+    std::optional<engine::CellRect> rows, columns;
+    if (page.titleRows)
+        rows = engine::CellRect{page.titleRows->first, page.cells.left, page.titleRows->second,
+                                page.cells.right};
+    if (page.titleColumns)
+        columns = engine::CellRect{page.cells.top, page.titleColumns->first, page.cells.bottom,
+                                   page.titleColumns->second};
+    return {rows, columns};
+}
+}  // namespace
+
+QByteArray printPdf(const engine::Worksheet& sheet, const std::string& filePath) {
     const engine::PageSetup& setup = sheet.pageSetup();
     QByteArray bytes;
     QBuffer file(&bytes);
@@ -47,30 +76,64 @@ QByteArray printPdf(const engine::Worksheet& sheet) {
     QPainter p;
     if (!p.begin(&pdf)) throw PrintError("PDF を作れません (the PDF painter did not start)");
 
-    const QRectF page = QRectF(pdf.pageLayout().paintRectPixels(kDpi));
+    const QRectF inside = QRectF(pdf.pageLayout().paintRectPixels(kDpi));
     const SheetGeometry g(sheet, 1, 1);  // edges summed as far as the pages reach
-    const PagePlan plan = planPages(sheet, g, page.size());
+    const PagePlan plan = planPages(sheet, g, inside.size());
+    const engine::PrintSettings& print = sheet.printSettings();
+    const core::CivilDate today = core::today();
+    const QFileInfo workbookFile(QString::fromStdString(filePath));
+    PageFields fields{0,
+                      static_cast<int>(plan.pages.size()),
+                      QDate(today.year, today.month, today.day),
+                      QTime::currentTime(),
+                      QString::fromStdString(sheet.name()),
+                      workbookFile.fileName(),
+                      filePath.empty() ? QString() : workbookFile.absolutePath()};
+    const QFont font = cellFont(sheet.styles(), sheet.styles().at(0));
+    // The header from its margin down, the footer up to its margin, across the printed width
+    // (the painter's origin is the top-left corner inside the margins).
+    constexpr double kPixelsPerPoint = kDpi / 72.0;
+    const QRectF headerBand(0, (setup.headerMargin - setup.topMargin) * kPixelsPerPoint,
+                            inside.width(), setup.topMargin * kPixelsPerPoint);
+    const QRectF footerBand(0, inside.height(), inside.width(),
+                            (setup.bottomMargin - setup.footerMargin) * kPixelsPerPoint);
     for (std::size_t i = 0; i < plan.pages.size(); ++i) {
-        const PrintedPage& at = plan.pages[i];
+        const PrintedPage& page = plan.pages[i];
         if (i) pdf.newPage();
         p.save();
-        p.translate(at.at);
+        p.translate(page.at);
         p.scale(plan.scale, plan.scale);
-        p.translate(-g.x(at.cells.left), -g.y(at.cells.top));
-        // One page holds everything: nothing to cut. Across pages, each shows its own cells
-        // and the parts of lines over them.
-        if (plan.pages.size() > 1) p.setClipRect(g.areaRect(at.cells).adjusted(0, 0, 1, 1));
-        paintArea(p, sheet, at.cells);
+        // One page holds everything: nothing to cut. Across pages, or with titles, each
+        // block shows its own cells and the parts of lines over them.
+        const bool cut = plan.pages.size() > 1 || page.titleRows || page.titleColumns;
+        const engine::CellRect& c = page.cells;
+        const auto [rows, columns] = titleBlocks(page);
+        const double left = columns ? g.x(columns->right + 1) - g.x(columns->left) : 0;
+        const double top = rows ? g.y(rows->bottom + 1) - g.y(rows->top) : 0;
+        if (rows && columns)
+            paintBlock(p, sheet, g, {rows->top, columns->left, rows->bottom, columns->right},
+                       {0, 0}, true);
+        if (rows) paintBlock(p, sheet, g, *rows, {left, 0}, true);
+        if (columns) paintBlock(p, sheet, g, *columns, {0, top}, true);
+        paintBlock(p, sheet, g, c, {left, top}, cut);
         p.restore();
+        fields.page = page.number;
+        const bool first = i == 0 && print.differentFirst;
+        const std::string& header = first ? print.firstHeader : print.header;
+        const std::string& footer = first ? print.firstFooter : print.footer;
+        if (!header.empty())
+            paintHeaderFooter(p, headerSections(header, fields), headerBand, false, font);
+        if (!footer.empty())
+            paintHeaderFooter(p, headerSections(footer, fields), footerBand, true, font);
     }
     if (!p.end()) throw PrintError("PDF を作れません (the PDF painter failed)");
     return bytes;
 }
 
-void exportPdf(const engine::Worksheet& sheet, const QString& path) {
+void exportPdf(const engine::Worksheet& sheet, const QString& path, const std::string& filePath) {
     try {
         core::checkReplaceable(path.toStdString());  // before printing, not after
-        const QByteArray bytes = printPdf(sheet);
+        const QByteArray bytes = printPdf(sheet, filePath);
         core::writeFileAtomically(path.toStdString(),
                                   {bytes.constData(), std::size_t(bytes.size())});
     } catch (const core::FileError& e) {

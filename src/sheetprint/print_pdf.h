@@ -18,10 +18,12 @@ public:
 // The paper of a PaperSize number (8 A3, 9 A4, ...); A4 for numbers we do not know.
 QPageSize paperOf(int paperSize);
 
-// The whole PDF of the sheet, in memory.
-QByteArray printPdf(const engine::Worksheet& sheet);
+// The whole PDF of the sheet, in memory; `filePath` is the workbook's file, as the header
+// and footer name it (&F, &Z), empty for one not saved.
+QByteArray printPdf(const engine::Worksheet& sheet, const std::string& filePath = {});
 // Writes `path` atomically (core::writeFileAtomically); throws PrintError naming the file
 // and the reason when it cannot.
-void exportPdf(const engine::Worksheet& sheet, const QString& path);
+void exportPdf(const engine::Worksheet& sheet, const QString& path,
+               const std::string& filePath = {});
 
 }  // namespace sheetprint

@@ -30,8 +30,8 @@ void start(const char* argv0) {
     sheetprint::installFontSubstitutes();
 }
 
-std::string printPdf(const engine::Worksheet& sheet) {
-    const QByteArray bytes = sheetprint::printPdf(sheet);
+std::string printPdf(const engine::Worksheet& sheet, const char* filePath) {
+    const QByteArray bytes = sheetprint::printPdf(sheet, filePath);
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 

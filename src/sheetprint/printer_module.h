@@ -24,7 +24,7 @@ struct PrinterModule {
     void (*start)(const char* argv0);
     // The PDF of a sheet, as the window's export writes it. Throws std::exception with a
     // message for a person.
-    std::string (*printPdf)(const engine::Worksheet& sheet);
+    std::string (*printPdf)(const engine::Worksheet& sheet, const char* filePath);
 };
 // Qt stays up until the process ends; the program ends without exit handlers (a
 // QGuiApplication destroyed by them crashes) or ends Qt itself.

@@ -276,7 +276,8 @@ void paintShapes(QPainter& p, const engine::Worksheet& s, QPointF origin, int se
     p.restore();
 }
 
-void paintArea(QPainter& p, const engine::Worksheet& s, const engine::CellRect& area) {
+void paintArea(QPainter& p, const engine::Worksheet& s, const engine::CellRect& area,
+               bool gridLines) {
     const SheetGeometry g(s, area.bottom + 1, area.right + 1);
     for (int r = area.top; r <= area.bottom; ++r)
         for (int c = area.left; c <= area.right; ++c) {
@@ -285,6 +286,31 @@ void paintArea(QPainter& p, const engine::Worksheet& s, const engine::CellRect& 
             const QRect rect = m ? g.areaRect(*m) : g.cellRect(r, c);
             paintFill(p, rect, s.styleAt(r, c));
         }
+    if (gridLines) {
+        p.save();
+        p.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
+        const auto sameMerge = [&s](int r1, int c1, int r2, int c2) {
+            const engine::CellRect* m = mergeAt(s, r1, c1);
+            return m && m->contains(r2, c2);
+        };
+        for (int r = area.top; r <= area.bottom; ++r)
+            for (int c = area.left; c <= area.right; ++c) {
+                const QRect cell = g.cellRect(r, c);
+                if (r == area.top)
+                    p.drawLine(QPointF(cell.left(), cell.top()),
+                               QPointF(cell.right() + 1, cell.top()));
+                if (c == area.left)
+                    p.drawLine(QPointF(cell.left(), cell.top()),
+                               QPointF(cell.left(), cell.bottom() + 1));
+                if (!sameMerge(r, c, r, c + 1))
+                    p.drawLine(QPointF(cell.right() + 1, cell.top()),
+                               QPointF(cell.right() + 1, cell.bottom() + 1));
+                if (!sameMerge(r, c, r + 1, c))
+                    p.drawLine(QPointF(cell.left(), cell.bottom() + 1),
+                               QPointF(cell.right() + 1, cell.bottom() + 1));
+            }
+        p.restore();
+    }
     for (int r = area.top; r <= area.bottom; ++r)
         for (int c = area.left; c <= area.right; ++c) {
             const engine::CellRect* m = mergeAt(s, r, c);

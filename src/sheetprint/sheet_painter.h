@@ -77,7 +77,9 @@ void paintEdges(QPainter& p, const engine::Worksheet& sheet, const SheetGeometry
 void paintShapes(QPainter& p, const engine::Worksheet& sheet, QPointF origin, int selectedId = 0);
 QPointF shapePoint(double xPoints, double yPoints);
 
-// Everything of `area` without grid lines, its top-left corner at (0, 0).
-void paintArea(QPainter& p, const engine::Worksheet& sheet, const engine::CellRect& area);
+// Everything of `area`, in the sheet's own pixels; grid lines (outside merges) when asked,
+// as a sheet prints with its grid.
+void paintArea(QPainter& p, const engine::Worksheet& sheet, const engine::CellRect& area,
+               bool gridLines = false);
 
 }  // namespace sheetprint

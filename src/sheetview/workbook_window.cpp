@@ -183,7 +183,7 @@ bool WorkbookWindow::exportPdf(const QString& path) {
             throw sheetprint::PrintError(
                 "「" + path.toStdString() +
                 "」はこのブックのファイルです。PDF は別の名前で出力してください");
-        sheetprint::exportPdf(*book_->sheet(tabs_->currentIndex() + 1), path);
+        sheetprint::exportPdf(*book_->sheet(tabs_->currentIndex() + 1), path, book_->path());
     } catch (const std::exception& e) {
         showFailure(QStringLiteral("PDF に出力できませんでした。"), e);
         return false;

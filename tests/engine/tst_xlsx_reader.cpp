@@ -387,6 +387,52 @@ private slots:
         QCOMPARE(again.at("xl/media/image1.png"), picture);
     }
 
+    // What only printing reads: headers and footers, column breaks, grid lines, the first
+    // page number, the page order, and the print area and titles among the workbook's names
+    // (one for a sheet that is not there, or a range that is not one, is passed over).
+    void printSettingsRead() {
+        Workbook wb("Book1", 2);
+        wb.sheet(2)->setText(cellRect(1, 1), "x");
+        const std::string base = xlsx::packageBytes(wb);
+        auto parts = partsOf(base);
+        std::string sheet = parts.at("xl/worksheets/sheet2.xml");
+        sheet = replaced(
+            sheet, "</worksheet>",
+            R"(<printOptions gridLines="1"/><headerFooter differentFirst="1">)"
+            R"(<oddHeader>&amp;C&amp;A</oddHeader><oddFooter>&amp;P</oddFooter>)"
+            R"(<firstFooter>表紙</firstFooter></headerFooter><colBreaks count="1">)"
+            R"(<brk id="3" max="1048575" man="1"/><brk id="99999" man="1"/></colBreaks></worksheet>)");
+        QVERIFY(sheet.find("<pageSetup ") != std::string::npos);
+        sheet = replaced(sheet, "<pageSetup ",
+                         R"(<pageSetup pageOrder="overThenDown" useFirstPageNumber="1" )"
+                         R"(firstPageNumber="5" )");
+        std::string book = replaced(
+            parts.at("xl/workbook.xml"), "</sheets>",
+            R"(</sheets><definedNames><definedName name="_xlnm.Print_Area" localSheetId="1">)"
+            R"('工程, 表'!$B$2:$H$20</definedName><definedName name="_xlnm.Print_Titles" )"
+            R"(localSheetId="1">'工程, 表'!$A:$A,'工程, 表'!$1:$2</definedName>)"
+            R"(<definedName name="_xlnm.Print_Area" localSheetId="0">Sheet1!#REF!</definedName>)"
+            R"(<definedName name="_xlnm.Print_Area" localSheetId="7">Sheet8!$A$1</definedName>)"
+            R"(</definedNames>)");
+        const auto read = xlsx::readWorkbook(
+            withParts(base, {{"xl/worksheets/sheet2.xml", sheet}, {"xl/workbook.xml", book}}),
+            "/tmp/print.xlsx");
+        const PrintSettings& none = read->sheet(1)->printSettings();
+        QVERIFY(!none.area && !none.titleRows && none.header.empty());
+        const PrintSettings& p = read->sheet(2)->printSettings();
+        QCOMPARE(p.header, std::string("&C&A"));
+        QCOMPARE(p.footer, std::string("&P"));
+        QVERIFY(p.differentFirst);
+        QCOMPARE(p.firstFooter, std::string("表紙"));
+        QCOMPARE(p.columnBreaks, std::set<int>{4});
+        QVERIFY(p.gridLines);
+        QCOMPARE(p.firstPageNumber, 5);
+        QVERIFY(p.acrossThenDown);
+        QCOMPARE(p.area, std::optional<CellRect>(parseRangeRef("B2:H20")));
+        QCOMPARE(p.titleColumns, (std::optional<std::pair<int, int>>(std::pair(1, 1))));
+        QCOMPARE(p.titleRows, (std::optional<std::pair<int, int>>(std::pair(1, 2))));
+    }
+
     void cellsBeyondTheModelSurvive() {
         // Shared strings 0..2 are plain; the sheet adds a shared formula, an error, an
         // inline rich string and a cell the spreadsheet marked with metadata.

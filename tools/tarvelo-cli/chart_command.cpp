@@ -91,7 +91,7 @@ int chartCommand(const std::vector<std::string>& args, const char* argv0) {
         chart::generateChart(in, refs, {});
         // Both files are made in memory and put in place together, or neither is.
         const std::string book = automation::workbookBytes(refs.WorkBook);
-        const std::string printed = printer ? printer->pdf(refs.WorkSheet) : std::string();
+        const std::string printed = printer ? printer->pdf(refs.WorkSheet, output) : std::string();
         std::vector<core::FileOutput> outputs{{output, book}};
         if (printer) outputs.push_back({pdf, printed});
         core::writeFilesAtomically(outputs);

@@ -46,12 +46,12 @@ Printer::Printer(const char* argv0) {
     started = true;
 }
 
-std::string Printer::pdf(const automation::Worksheet& sheet) const {
+std::string Printer::pdf(const automation::Worksheet& sheet, const std::string& filePath) const {
     const auto model = automation::builtinModel(sheet);
     if (!model)
         throw std::runtime_error(
             "印刷できるのは組み込みエンジンのシートです (not a built-in sheet)");
-    return module_->printPdf(*model);
+    return module_->printPdf(*model, filePath.c_str());
 }
 
 bool printerStarted() { return started; }

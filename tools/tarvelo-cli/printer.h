@@ -21,7 +21,8 @@ public:
     explicit Printer(const char* argv0);
 
     // The PDF of a sheet of the built-in engine; throws what the printer throws.
-    std::string pdf(const automation::Worksheet& sheet) const;
+    // `filePath`: the workbook's file, as the header and footer name it.
+    std::string pdf(const automation::Worksheet& sheet, const std::string& filePath) const;
 
 private:
     const sheetprint::PrinterModule* module_ = nullptr;

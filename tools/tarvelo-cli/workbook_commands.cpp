@@ -121,7 +121,7 @@ int pdfCommand(const std::vector<std::string>& args, const char* argv0) {
         const auto book = openBook(p->input);
         const auto sheet = p->sheet.empty() ? book.Worksheets(1) : book.Worksheets(p->sheet);
         const Printer printer(argv0);
-        core::writeFileAtomically(p->output, printer.pdf(sheet));
+        core::writeFileAtomically(p->output, printer.pdf(sheet, p->input));
     } catch (const std::exception& e) {
         return failed(e.what());
     }

@@ -3,9 +3,11 @@
 #include "engine/xlsx/reader.h"
 
 #include <set>
+#include <utility>
 
 #include "core/ascii.h"
 #include "core/atomic_file.h"
+#include "core/column_name.h"
 #include "engine/error.h"
 #include "engine/workbook.h"
 #include "engine/xlsx/package_reader.h"
@@ -19,6 +21,51 @@ constexpr std::string_view kSheetMain =
 constexpr std::string_view kTemplateMain =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml";
 constexpr std::string_view kDrawing = "application/vnd.openxmlformats-officedocument.drawing+xml";
+
+// The areas of a defined name's formula ("'工程 表'!$A$1:$H$20,Sheet1!$1:$2"), each
+// without its sheet name and its $ signs.
+std::vector<std::string> areasOf(std::string_view formula) {
+    std::vector<std::string> areas;
+    std::string area;
+    bool quoted = false;
+    for (char c : formula) {
+        if (c == '\'') quoted = !quoted;
+        if (c == ',' && !quoted) {
+            areas.push_back(std::exchange(area, {}));
+            continue;
+        }
+        area += c;
+    }
+    areas.push_back(area);
+    for (auto& a : areas) {
+        if (const auto bang = a.rfind('!'); bang != std::string::npos) a.erase(0, bang + 1);
+        std::erase(a, '$');
+    }
+    return areas;
+}
+
+// "3:5" as rows 3..5, or "B:D" as columns 2..4; nullopt for anything else.
+std::optional<std::pair<int, int>> wholeLines(const std::string& area, bool rows) {
+    const auto colon = area.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const auto one = [rows](std::string_view part) -> std::optional<int> {
+        if (rows) {
+            long long v = 0;
+            if (part.empty() || part.size() > 7) return std::nullopt;
+            for (char c : part) {
+                if (c < '0' || c > '9') return std::nullopt;
+                v = v * 10 + (c - '0');
+            }
+            return v >= 1 && v <= kMaxRows ? std::optional<int>(static_cast<int>(v)) : std::nullopt;
+        }
+        const auto n = core::columnNumber(part);
+        return n && *n <= kMaxColumns ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
+    };
+    const auto first = one(std::string_view(area).substr(0, colon));
+    const auto last = one(std::string_view(area).substr(colon + 1));
+    if (!first || !last || *last < *first) return std::nullopt;
+    return std::pair(*first, *last);
+}
 
 class PackageReader {
 public:
@@ -39,6 +86,7 @@ public:
                                       "date1904", false));
         readStylesAndStrings(*wb);
         for (std::size_t i = 0; i < worksheets_.size(); ++i) readSheet(*wb, worksheets_[i]);
+        readPrintNames(*wb);
         wb->setActiveLoaded(activeWorksheet_);
         wb->setFile(path);
         wb->setSource(src_);
@@ -128,6 +176,36 @@ private:
             ++element;
         }
         if (worksheets_.empty()) throw Malformed("ワークシートがありません (no worksheet)");
+    }
+
+    // The print area and print titles: names of the workbook that belong to one sheet. One
+    // that cannot be read (a deleted range, "#REF!") prints as if absent.
+    void readPrintNames(Workbook& wb) {
+        const auto names = src_->workbook.document_element().child("definedNames");
+        for (auto name : names.children("definedName")) {
+            const std::string_view kind = name.attribute("name").value();
+            const bool area = kind == "_xlnm.Print_Area", titles = kind == "_xlnm.Print_Titles";
+            if (!area && !titles) continue;
+            const long long local = name.attribute("localSheetId").as_llong(-1);
+            std::size_t k = 0;
+            while (k < worksheets_.size() && worksheets_[k].element != local) ++k;
+            if (k == worksheets_.size()) continue;
+            Worksheet& sheet = *wb.sheet(static_cast<int>(k) + 1);
+            PrintSettings print = sheet.printSettings();
+            for (const std::string& a : areasOf(name.text().get())) {
+                if (titles) {
+                    if (const auto rows = wholeLines(a, true)) print.titleRows = rows;
+                    if (const auto columns = wholeLines(a, false)) print.titleColumns = columns;
+                } else if (!print.area) {
+                    try {
+                        print.area = parseRangeRef(a);
+                    } catch (const Error&) {
+                        // not a range of cells: the sheet prints its used area
+                    }
+                }
+            }
+            sheet.loadPrintSettings(std::move(print));
+        }
     }
 
     const ReadRelationship* relationship(const std::string& id) const {

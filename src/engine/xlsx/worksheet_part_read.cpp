@@ -291,6 +291,32 @@ private:
             if (id > 0) sheet_.addRowBreak(id + 1);
         }
         source_.rowBreaks = sheet_.rowBreaks();
+        readPrintSettings(ws, setup, options);
+    }
+
+    // What only printing reads: headers and footers, column breaks, grid lines, the first
+    // page number and the page order. (The print area and titles are the workbook's names.)
+    void readPrintSettings(pugi::xml_node ws, pugi::xml_node setup, pugi::xml_node options) {
+        PrintSettings print;
+        const auto hf = ws.child("headerFooter");
+        print.header = hf.child("oddHeader").text().get();
+        print.footer = hf.child("oddFooter").text().get();
+        print.differentFirst = boolAttribute(hf, "differentFirst", false);
+        print.firstHeader = hf.child("firstHeader").text().get();
+        print.firstFooter = hf.child("firstFooter").text().get();
+        // Read leniently: a value out of range only prints as if absent (the file opened
+        // before these were read, and must still).
+        for (auto brk : ws.child("colBreaks").children("brk")) {
+            const long long id = brk.attribute("id").as_llong(0);
+            if (id > 0 && id < kMaxColumns) print.columnBreaks.insert(static_cast<int>(id) + 1);
+        }
+        print.gridLines = boolAttribute(options, "gridLines", false);
+        const long long first = setup.attribute("firstPageNumber").as_llong(1);
+        if (boolAttribute(setup, "useFirstPageNumber", false) && first >= -32768 && first <= 32767)
+            print.firstPageNumber = static_cast<int>(first);
+        print.acrossThenDown =
+            std::string_view(setup.attribute("pageOrder").value()) == "overThenDown";
+        sheet_.loadPrintSettings(std::move(print));
     }
 
     const SheetContext& ctx_;
