@@ -41,9 +41,21 @@ PictureCache& pictures() {
     return cache;
 }
 
-QRectF boxOf(const engine::DrawnObject& o, QPointF origin) {
-    return QRectF(origin + shapePoint(o.left, o.top),
-                  origin + shapePoint(o.left + o.width, o.top + o.height));
+QRectF boxOf(const engine::DrawnObject& o, const PlacePoint& place) {
+    return QRectF(place(shapePoint(o.left, o.top)),
+                  place(shapePoint(o.left + o.width, o.top + o.height)));
+}
+
+// Text in `box` at the sheet's own size, scaled with the box (a zoomed view).
+void drawTextIn(QPainter& p, const engine::DrawnObject& o, const QRectF& box, int flags,
+                const QMarginsF& insets) {
+    const QRectF own(QPointF(0, 0), shapePoint(o.width, o.height));
+    p.save();
+    p.translate(box.topLeft());
+    if (own.width() > 0 && own.height() > 0)
+        p.scale(box.width() / own.width(), box.height() / own.height());
+    p.drawText(own.marginsRemoved(insets), flags, QString::fromStdString(o.text));
+    p.restore();
 }
 
 // What stands for a picture that cannot be shown: a grey frame crossed, as the
@@ -64,11 +76,15 @@ QFont defaultFont(const engine::Worksheet& s, double points) {
 }  // namespace
 
 void paintDrawnObjects(QPainter& p, const engine::Worksheet& s, QPointF origin) {
+    paintDrawnObjects(p, s, [origin](QPointF at) { return origin + at; });
+}
+
+void paintDrawnObjects(QPainter& p, const engine::Worksheet& s, const PlacePoint& place) {
     if (s.drawnObjects().empty()) return;
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const engine::DrawnObject& o : s.drawnObjects()) {
-        const QRectF box = boxOf(o, origin);
+        const QRectF box = boxOf(o, place);
         if (p.hasClipping() && !p.clipBoundingRect().intersects(box)) continue;  // not in sight
         switch (o.kind) {
             case engine::DrawnObject::Kind::Picture: {
@@ -87,9 +103,8 @@ void paintDrawnObjects(QPainter& p, const engine::Worksheet& s, QPointF origin) 
                     // The text box's default insets: 0.1 inch across, 0.05 inch down.
                     p.setFont(defaultFont(s, 11));
                     p.setPen(Qt::black);
-                    p.drawText(box.adjusted(9.6, 4.8, -9.6, -4.8),
-                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                               QString::fromStdString(o.text));
+                    drawTextIn(p, o, box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                               QMarginsF(9.6, 4.8, 9.6, 4.8));
                 }
                 break;
             case engine::DrawnObject::Kind::Chart:
@@ -100,8 +115,7 @@ void paintDrawnObjects(QPainter& p, const engine::Worksheet& s, QPointF origin) 
                     QFont f = defaultFont(s, 14);
                     p.setFont(f);
                     p.setPen(QColor(0x59, 0x59, 0x59));
-                    p.drawText(box.adjusted(4, 6, -4, -4), Qt::AlignHCenter | Qt::AlignTop,
-                               QString::fromStdString(o.text));
+                    drawTextIn(p, o, box, Qt::AlignHCenter | Qt::AlignTop, QMarginsF(4, 6, 4, 4));
                 }
                 break;
             case engine::DrawnObject::Kind::Other:

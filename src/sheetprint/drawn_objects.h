@@ -7,10 +7,13 @@
 #include <QPointF>
 
 #include "engine/worksheet.h"
+#include "sheetprint/sheet_painter.h"
 
 namespace sheetprint {
 
 // Every drawn object of `sheet`, `origin` being the sheet's top-left corner in pixels.
 void paintDrawnObjects(QPainter& p, const engine::Worksheet& sheet, QPointF origin);
+// The same through `place` (sheet pixels -> painter), as paintShapes places lines.
+void paintDrawnObjects(QPainter& p, const engine::Worksheet& sheet, const PlacePoint& place);
 
 }  // namespace sheetprint

@@ -56,27 +56,28 @@ std::pair<std::optional<engine::CellRect>, std::optional<engine::CellRect>> titl
 }
 }  // namespace
 
-QByteArray printPdf(const engine::Worksheet& sheet, const std::string& filePath) {
+QPageLayout pageLayoutOf(const engine::Worksheet& sheet) {
     const engine::PageSetup& setup = sheet.pageSetup();
-    QByteArray bytes;
-    QBuffer file(&bytes);
-    file.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&file);
-    // One unit is one screen pixel at 96 dpi, so cells keep the window's geometry.
-    constexpr int kDpi = 96;
-    pdf.setResolution(kDpi);
-    pdf.setPageSize(paperOf(setup.paperSize));
-    pdf.setPageOrientation(setup.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    pdf.setPageMargins(
+    return QPageLayout(
+        paperOf(setup.paperSize),
+        setup.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
         QMarginsF(setup.leftMargin, setup.topMargin, setup.rightMargin, setup.bottomMargin),
         QPageLayout::Point);
-    pdf.setCreator(QStringLiteral("Tarvelo"));
-    pdf.setTitle(QString::fromStdString(sheet.name()));
+}
 
+void printSheet(QPagedPaintDevice& device, const engine::Worksheet& sheet,
+                const std::string& filePath) {
+    const engine::PageSetup& setup = sheet.pageSetup();
+    device.setPageLayout(pageLayoutOf(sheet));
+    // One unit is one screen pixel at 96 dpi, so cells keep the window's geometry (fonts are
+    // sized in points for the device's resolution: a painter scaled instead would size them
+    // twice).
+    constexpr int kDpi = 96;
+    if (device.logicalDpiX() != kDpi || device.logicalDpiY() != kDpi)
+        throw PrintError("印刷先の解像度が 96 dpi ではありません (the device must be at 96 dpi)");
     QPainter p;
-    if (!p.begin(&pdf)) throw PrintError("PDF を作れません (the PDF painter did not start)");
-
-    const QRectF inside = QRectF(pdf.pageLayout().paintRectPixels(kDpi));
+    if (!p.begin(&device)) throw PrintError("印刷を始められません (the painter did not start)");
+    const QRectF inside = QRectF(device.pageLayout().paintRectPixels(kDpi));
     const SheetGeometry g(sheet, 1, 1);  // edges summed as far as the pages reach
     const PagePlan plan = planPages(sheet, g, inside.size());
     const engine::PrintSettings& print = sheet.printSettings();
@@ -99,7 +100,7 @@ QByteArray printPdf(const engine::Worksheet& sheet, const std::string& filePath)
                             (setup.bottomMargin - setup.footerMargin) * kPixelsPerPoint);
     for (std::size_t i = 0; i < plan.pages.size(); ++i) {
         const PrintedPage& page = plan.pages[i];
-        if (i) pdf.newPage();
+        if (i) device.newPage();
         p.save();
         p.translate(page.at);
         p.scale(plan.scale, plan.scale);
@@ -126,7 +127,18 @@ QByteArray printPdf(const engine::Worksheet& sheet, const std::string& filePath)
         if (!footer.empty())
             paintHeaderFooter(p, headerSections(footer, fields), footerBand, true, font);
     }
-    if (!p.end()) throw PrintError("PDF を作れません (the PDF painter failed)");
+    if (!p.end()) throw PrintError("印刷できませんでした (the painter failed)");
+}
+
+QByteArray printPdf(const engine::Worksheet& sheet, const std::string& filePath) {
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&file);
+    pdf.setResolution(96);
+    pdf.setCreator(QStringLiteral("Tarvelo"));
+    pdf.setTitle(QString::fromStdString(sheet.name()));
+    printSheet(pdf, sheet, filePath);
     return bytes;
 }
 

@@ -2,7 +2,9 @@
 // orientation, margins, centring, fit to pages) over the used area, fonts embedded.
 #pragma once
 
+#include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QString>
 #include <stdexcept>
 
@@ -18,6 +20,12 @@ public:
 // The paper of a PaperSize number (8 A3, 9 A4, ...); A4 for numbers we do not know.
 QPageSize paperOf(int paperSize);
 
+// The sheet's paper, orientation and margins.
+QPageLayout pageLayoutOf(const engine::Worksheet& sheet);
+// Prints the sheet's pages on `device` (a PDF writer, a printer, a preview) set to 96 dpi,
+// in the sheet's page layout; throws PrintError when the device cannot be painted on.
+void printSheet(QPagedPaintDevice& device, const engine::Worksheet& sheet,
+                const std::string& filePath = {});
 // The whole PDF of the sheet, in memory; `filePath` is the workbook's file, as the header
 // and footer name it (&F, &Z), empty for one not saved.
 QByteArray printPdf(const engine::Worksheet& sheet, const std::string& filePath = {});

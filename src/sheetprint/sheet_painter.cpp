@@ -51,6 +51,15 @@ int SheetGeometry::edge(std::vector<int>& edges, int index, int last, bool colum
     return edges[need - 1];
 }
 
+int SheetGeometry::at(std::vector<int>& edges, double px, int last, bool columns) const {
+    // The edges summed past the position, then the last one at or before it.
+    while (static_cast<int>(edges.size()) <= last && (edges.empty() || edges.back() <= px))
+        edge(edges, static_cast<int>(edges.size()) + 1, last, columns);
+    const auto it =
+        std::upper_bound(edges.begin(), edges.end(), px, [](double v, int e) { return v < e; });
+    return std::clamp(static_cast<int>(it - edges.begin()), 1, last);
+}
+
 QRect SheetGeometry::cellRect(int row, int col) const {
     return QRect(QPoint(x(col), y(row)), QPoint(x(col + 1) - 1, y(row + 1) - 1));
 }
@@ -257,13 +266,19 @@ QPointF shapePoint(double xPoints, double yPoints) {
 }
 
 void paintShapes(QPainter& p, const engine::Worksheet& s, QPointF origin, int selectedId) {
+    paintShapes(
+        p, s, [origin](QPointF at) { return origin + at; }, 1.0, selectedId);
+}
+
+void paintShapes(QPainter& p, const engine::Worksheet& s, const PlacePoint& place, double scale,
+                 int selectedId) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     for (const auto& shape : s.shapes()) {
         const QColor colour = rgbColour(shape.rgb);
-        const double w = std::max(1.0, shape.weight / engine::geometry::kPointsPerPixel);
-        const QPointF a = origin + shapePoint(shape.x1, shape.y1);
-        const QPointF b = origin + shapePoint(shape.x2, shape.y2);
+        const double w = std::max(1.0, shape.weight / engine::geometry::kPointsPerPixel * scale);
+        const QPointF a = place(shapePoint(shape.x1, shape.y1));
+        const QPointF b = place(shapePoint(shape.x2, shape.y2));
         if (shape.id == selectedId) {
             p.setPen(QPen(QColor(0x33, 0x99, 0xFF, 120), w + 6, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(a, b);

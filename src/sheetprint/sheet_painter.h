@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPainter>
 #include <cstdint>
+#include <functional>
 
 #include <QRect>
 #include <QString>
@@ -30,6 +31,9 @@ public:
     SheetGeometry(const engine::Worksheet& sheet, int rows, int columns);
     int x(int col) const { return edge(x_, col, engine::kMaxColumns, true); }  // left edge
     int y(int row) const { return edge(y_, row, engine::kMaxRows, false); }    // top edge
+    // The column or row a pixel position falls in (the last one past the sheet's end).
+    int columnAt(double px) const { return at(x_, px, engine::kMaxColumns, true); }
+    int rowAt(double px) const { return at(y_, px, engine::kMaxRows, false); }
     QRect cellRect(int row, int col) const;
     QRect areaRect(const engine::CellRect& r) const;
     int rows() const { return rows_; }
@@ -37,6 +41,7 @@ public:
 
 private:
     int edge(std::vector<int>& edges, int index, int last, bool columns) const;
+    int at(std::vector<int>& edges, double px, int last, bool columns) const;
 
     const engine::Worksheet* sheet_;
     int rows_, columns_;
@@ -75,6 +80,12 @@ void paintEdges(QPainter& p, const engine::Worksheet& sheet, const SheetGeometry
 
 // Line shapes; `origin` is the pixel position of the sheet's top-left corner.
 void paintShapes(QPainter& p, const engine::Worksheet& sheet, QPointF origin, int selectedId = 0);
+// The same through `place` (sheet pixels -> painter), lines `scale` times as thick: a view
+// whose columns and rows are not the sheet's own pixels (zoomed) places each point by the
+// cell it falls in.
+using PlacePoint = std::function<QPointF(QPointF)>;
+void paintShapes(QPainter& p, const engine::Worksheet& sheet, const PlacePoint& place, double scale,
+                 int selectedId);
 QPointF shapePoint(double xPoints, double yPoints);
 
 // Everything of `area`, in the sheet's own pixels; grid lines (outside merges) when asked,

@@ -26,9 +26,13 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const engine::CellRect area = merge ? *merge : engine::cellRect(row, col);
 
     p->save();
-    // Sheet pixels -> view pixels.
-    p->translate(option.rect.topLeft() - g.cellRect(area.top, area.left).topLeft());
+    // Sheet pixels -> view pixels, the cell (or merge) scaled to the view's zoomed size.
     const QRect rect = g.areaRect(area);
+    p->translate(option.rect.topLeft());
+    if (rect.width() > 0 && rect.height() > 0)
+        p->scale(static_cast<double>(option.rect.width()) / rect.width(),
+                 static_cast<double>(option.rect.height()) / rect.height());
+    p->translate(-rect.topLeft());
     const engine::CellStyle& style = s.styleAt(row, col);
     sheetprint::paintFill(*p, rect, style);
 

@@ -56,16 +56,63 @@ void SheetView::paintEvent(QPaintEvent* e) {
     QTableView::paintEvent(e);
     QPainter p(viewport());
     p.setClipRegion(e->region());
-    sheetprint::paintDrawnObjects(p, *model_->sheet(), sheetOrigin());
-    sheetprint::paintShapes(p, *model_->sheet(), sheetOrigin(), selectedShape_);
+    const auto place = [this](QPointF at) { return toViewport(at); };
+    sheetprint::paintDrawnObjects(p, *model_->sheet(), place);
+    sheetprint::paintShapes(p, *model_->sheet(), place, zoom_ / 100.0, selectedShape_);
+}
+
+QPointF SheetView::toViewport(QPointF at) const {
+    const sheetprint::SheetGeometry& g = *geometry_;
+    const auto place = [](double v, int cell, int count, int sheetEdge, int sheetNext, int viewEdge,
+                          int viewSize, double zoom) {
+        // Past the laid-out cells the zoom alone scales.
+        if (cell > count) return viewEdge + (v - sheetEdge) * zoom;
+        const int own = sheetNext - sheetEdge;
+        return viewEdge + (own > 0 ? (v - sheetEdge) * viewSize / own : 0.0);
+    };
+    const double zoom = zoom_ / 100.0;
+    const int columns = model_->columnCount(), rows = model_->rowCount();
+    const int c = std::min(g.columnAt(at.x()), columns + 1);
+    const int r = std::min(g.rowAt(at.y()), rows + 1);
+    const int viewX = c <= columns ? columnViewportPosition(c - 1)
+                                   : columnViewportPosition(columns - 1) + columnWidth(columns - 1);
+    const int viewY = r <= rows ? rowViewportPosition(r - 1)
+                                : rowViewportPosition(rows - 1) + rowHeight(rows - 1);
+    return {
+        place(at.x(), c, columns, g.x(c), g.x(c + 1), viewX, c <= columns ? columnWidth(c - 1) : 0,
+              zoom),
+        place(at.y(), r, rows, g.y(r), g.y(r + 1), viewY, r <= rows ? rowHeight(r - 1) : 0, zoom)};
+}
+
+void SheetView::setZoom(int percent) {
+    percent = std::clamp(percent, kMinZoom, kMaxZoom);
+    if (percent == zoom_) return;
+    zoom_ = percent;
+    applyLayout();
+    viewport()->update();
+}
+
+void SheetView::wheelEvent(QWheelEvent* e) {
+    if (e->modifiers() & Qt::ControlModifier) {
+        const int steps = e->angleDelta().y() / 120;
+        if (steps) emit zoomAsked(std::clamp(zoom_ + steps * kZoomStep, kMinZoom, kMaxZoom));
+        e->accept();
+        return;
+    }
+    QTableView::wheelEvent(e);
 }
 
 void SheetView::applyLayout() {
     const auto& s = *model_->sheet();
     const int rows = model_->rowCount(), columns = model_->columnCount();
     geometry_.emplace(s, rows, columns);
-    horizontalHeader()->setDefaultSectionSize(s.metrics().defaultColumnPx);
-    verticalHeader()->setDefaultSectionSize(sheetprint::rowPixels(s.metrics().defaultRowPt));
+    // The sheet's pixels at the zoom; a hidden column or row stays hidden.
+    const auto zoomed = [this](int px) {
+        return px <= 0 ? 0 : std::max(1, static_cast<int>(std::lround(px * zoom_ / 100.0)));
+    };
+    horizontalHeader()->setDefaultSectionSize(zoomed(s.metrics().defaultColumnPx));
+    verticalHeader()->setDefaultSectionSize(
+        zoomed(sheetprint::rowPixels(s.metrics().defaultRowPt)));
     // Sections start at the default size; only those the sheet sizes otherwise (or did at
     // the last layout) are set, so a layout costs what the sheet sizes, not what is shown.
     const auto last = [](const std::set<int>& hidden) {
@@ -74,8 +121,9 @@ void SheetView::applyLayout() {
     sizedColumns_ = std::min(
         columns, std::max({sizedColumns_, s.customWidthColumns(), last(s.hiddenColumns())}));
     sizedRows_ = std::min(rows, std::max({sizedRows_, s.customHeightRows(), last(s.hiddenRows())}));
-    for (int c = 0; c < sizedColumns_; ++c) setColumnWidth(c, s.columnPixels(c + 1));
-    for (int r = 0; r < sizedRows_; ++r) setRowHeight(r, sheetprint::rowPixels(s.rowHeight(r + 1)));
+    for (int c = 0; c < sizedColumns_; ++c) setColumnWidth(c, zoomed(s.columnPixels(c + 1)));
+    for (int r = 0; r < sizedRows_; ++r)
+        setRowHeight(r, zoomed(sheetprint::rowPixels(s.rowHeight(r + 1))));
     clearSpans();
     for (const auto& m : s.merges())
         if (m.bottom <= rows && m.right <= columns)
@@ -106,12 +154,11 @@ QPointF SheetView::sheetOrigin() const {
 }
 
 int SheetView::shapeAt(QPoint pos) const {
-    const QPointF origin = sheetOrigin();
     int best = 0;
     double bestDistance = 5;  // pixels a click may miss a line by
     for (const auto& s : model_->sheet()->shapes()) {
-        const double d = distanceToSegment(pos, origin + sheetprint::shapePoint(s.x1, s.y1),
-                                           origin + sheetprint::shapePoint(s.x2, s.y2));
+        const double d = distanceToSegment(pos, toViewport(sheetprint::shapePoint(s.x1, s.y1)),
+                                           toViewport(sheetprint::shapePoint(s.x2, s.y2)));
         if (d <= bestDistance) {
             bestDistance = d;
             best = s.id;
@@ -135,6 +182,12 @@ void SheetView::mousePressEvent(QMouseEvent* e) {
 }
 
 void SheetView::keyPressEvent(QKeyEvent* e) {
+    if ((e->modifiers() & Qt::ControlModifier) &&
+        (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal || e->key() == Qt::Key_Minus)) {
+        const int step = e->key() == Qt::Key_Minus ? -kZoomStep : kZoomStep;
+        emit zoomAsked(std::clamp(zoom_ + step, kMinZoom, kMaxZoom));
+        return;
+    }
     if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && state() != EditingState) {
         if (selectedShape_) {
             undo_->push(

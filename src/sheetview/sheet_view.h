@@ -16,6 +16,8 @@
 
 namespace sheetview {
 
+inline constexpr int kMinZoom = 25, kMaxZoom = 400, kZoomStep = 10;  // percent
+
 class SheetView : public QTableView {
     Q_OBJECT
 public:
@@ -31,13 +33,25 @@ public:
     void sheetChanged(engine::ChangeKind kind);
     // The sheet's top-left corner in viewport pixels.
     QPointF sheetOrigin() const;
+    // A point in the sheet's own pixels -> the viewport, through the cell it falls in (the
+    // view's columns and rows are the sheet's, zoomed and rounded).
+    QPointF toViewport(QPointF sheetPixels) const;
+    // The zoom in percent, 25..400; the sheet's sizes, text and drawings scale with it.
+    int zoom() const { return zoom_; }
+    void setZoom(int percent);
     // The line shape within a few pixels of a viewport point, or 0.
     int shapeAt(QPoint viewportPos) const;
     // The rows and columns the viewport shows, in part or whole (1-based).
     engine::CellRect visibleCells() const;
 
+signals:
+    // Ctrl+wheel, Ctrl++ or Ctrl+-: the zoom the user asks for (the window applies it to
+    // all its sheets).
+    void zoomAsked(int percent);
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
@@ -51,6 +65,7 @@ private:
     QUndoStack* undo_;
     std::optional<sheetprint::SheetGeometry> geometry_;
     int selectedShape_ = 0;
+    int zoom_ = 100;
     int sizedRows_ = 0, sizedColumns_ = 0;  // sections set to the sheet's own sizes
 };
 

@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -41,7 +44,20 @@ QRect firstWindowPlace(const QRect& available, const QRect& avoid) {
 
 WorkbookWindow::WorkbookWindow(std::shared_ptr<engine::Workbook> book,
                                std::shared_ptr<engine::Application> instance)
-    : book_(std::move(book)), instance_(std::move(instance)), tabs_(new QTabWidget(this)) {
+    : book_(std::move(book)),
+      instance_(std::move(instance)),
+      tabs_(new QTabWidget(this)),
+      zoom_(new QSpinBox(this)) {
+    zoom_->setObjectName("zoomBox");
+    zoom_->setRange(kMinZoom, kMaxZoom);
+    zoom_->setSingleStep(kZoomStep);
+    zoom_->setValue(100);
+    zoom_->setSuffix(QStringLiteral(" %"));
+    zoom_->setToolTip(QStringLiteral("拡大/縮小 (Ctrl+ホイール)"));
+    statusBar()->addPermanentWidget(zoom_);
+    connect(zoom_, &QSpinBox::valueChanged, this, [this](int percent) {
+        for (int i = 0; i < tabs_->count(); ++i) sheetView(i)->setZoom(percent);
+    });
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("WorkbookWindow");
     tabs_->setTabPosition(QTabWidget::South);
@@ -86,7 +102,9 @@ void WorkbookWindow::buildMenus() {
     file->addAction(QStringLiteral("上書き保存(&S)"), QKeySequence::Save, this, [this] { save(); });
     file->addAction(QStringLiteral("名前を付けて保存(&A)..."), QKeySequence::SaveAs, this,
                     [this] { saveAs(); });
-    file->addAction(QStringLiteral("PDF に出力(&P)..."), this, [this] { exportPdf(); });
+    file->addAction(QStringLiteral("PDF に出力(&D)..."), this, [this] { exportPdf(); });
+    file->addAction(QStringLiteral("印刷(&P)..."), QKeySequence::Print, this, [this] { print(); });
+    file->addAction(QStringLiteral("印刷プレビュー(&V)..."), this, [this] { printPreview(); });
     file->addSeparator();
     file->addAction(QStringLiteral("閉じる(&C)"), QKeySequence::Close, this, &QWidget::close);
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
@@ -105,6 +123,8 @@ void WorkbookWindow::syncSheets() {
         SheetView* view = i - 1 < tabs_->count() ? sheetView(i - 1) : nullptr;
         if (!view || view->sheet() != sheet) {
             view = new SheetView(sheet, &undo_, tabs_);
+            view->setZoom(zoom_->value());
+            connect(view, &SheetView::zoomAsked, zoom_, &QSpinBox::setValue);
             tabs_->insertTab(i - 1, view, name);
         }
         tabs_->setTabText(i - 1, name);
@@ -191,6 +211,39 @@ bool WorkbookWindow::exportPdf(const QString& path) {
     ui::rememberFolder(path);
     statusBar()->showMessage(QStringLiteral("PDF を「%1」に書き出しました").arg(path));
     return true;
+}
+
+void printOn(QPrinter& printer, const engine::Worksheet& sheet, const std::string& filePath) {
+    printer.setResolution(96);
+    sheetprint::printSheet(printer, sheet, filePath);
+}
+
+void WorkbookWindow::printOn(QPrinter* printer) {
+    try {
+        sheetview::printOn(*printer, *book_->sheet(tabs_->currentIndex() + 1), book_->path());
+    } catch (const std::exception& e) {
+        showFailure(QStringLiteral("印刷できませんでした。"), e);
+    }
+}
+
+void WorkbookWindow::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(sheetprint::pageLayoutOf(*book_->sheet(tabs_->currentIndex() + 1)));
+    printer.setDocName(QString::fromStdString(book_->name()));
+    ui::UserAttention attention;
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("印刷"));
+    if (dialog.exec() == QDialog::Accepted) printOn(&printer);
+}
+
+void WorkbookWindow::printPreview() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(sheetprint::pageLayoutOf(*book_->sheet(tabs_->currentIndex() + 1)));
+    ui::UserAttention attention;
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &WorkbookWindow::printOn);
+    dialog.exec();
 }
 
 // Where the user left the last workbook window, else beside the main window; always on

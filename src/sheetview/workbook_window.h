@@ -1,9 +1,10 @@
 // The workbook window: one visible workbook of the built-in engine, a tab per sheet,
-// Open, Save / Save As (.xlsx), Export PDF, undo and redo, and a question before an unsaved
-// workbook closes.
+// Open, Save / Save As (.xlsx), Export PDF, Print and its preview, undo and redo, a zoom
+// for all its sheets, and a question before an unsaved workbook closes.
 #pragma once
 
 #include <QMainWindow>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QUndoStack>
 #include <memory>
@@ -13,7 +14,10 @@
 namespace engine {
 class Application;
 class Workbook;
+class Worksheet;
 }  // namespace engine
+
+class QPrinter;
 
 namespace sheetview {
 
@@ -24,6 +28,10 @@ class SheetView;
 // (the floating main window) when that room is big enough, else over the whole area.
 // Both rectangles and the result count the window frame.
 QRect firstWindowPlace(const QRect& available, const QRect& avoid);
+
+// The sheet on a printer (or its preview), through the PDF's printer: the printer is set to
+// its resolution (96 dpi) and the sheet's page layout. Throws sheetprint::PrintError.
+void printOn(QPrinter& printer, const engine::Worksheet& sheet, const std::string& filePath);
 
 class WorkbookWindow : public QMainWindow {
     Q_OBJECT
@@ -47,6 +55,10 @@ public:
     bool saveAs(const QString& path);
     bool exportPdf();
     bool exportPdf(const QString& path);
+    // ファイル > 印刷 and 印刷プレビュー: the sheet in front through the PDF's printer.
+    void print();
+    void printPreview();
+    QSpinBox* zoomBox() const { return zoom_; }  // "%": 25..400, every sheet of the window
 
 signals:
     // The user brought another sheet's tab forward (1-based).
@@ -64,6 +76,7 @@ private:
     void syncSheets();
     void updateTitle();
     void showFailure(const QString& what, const std::exception& e);
+    void printOn(QPrinter* printer);
     // True when the workbook may close: saved, or the user's answer to the question.
     bool mayClose();
     QString askPath(const QString& title, const QString& suffix, const QString& filter);
@@ -71,6 +84,7 @@ private:
     std::shared_ptr<engine::Workbook> book_;
     std::shared_ptr<engine::Application> instance_;
     QTabWidget* tabs_;
+    QSpinBox* zoom_;
     QUndoStack undo_;
     int listener_ = 0;
     bool placed_ = false;

@@ -3,6 +3,7 @@
 // saving, the unsaved-changes question, the PDF, and windows opening on Visible.
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -128,14 +129,19 @@ private slots:
     // sections, not the sheet origin, place the cells here).
     void linesStayOnTheirCellsWhileScrolling_data() {
         QTest::addColumn<QString>("how");
-        QTest::newRow("rows by the arrow key") << "down";
-        QTest::newRow("pages down") << "pagedown";
-        QTest::newRow("the vertical trough") << "vtrough";
-        QTest::newRow("the horizontal trough") << "htrough";
-        QTest::newRow("both troughs, then back") << "both";
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("rows by the arrow key") << "down" << 100;
+        QTest::newRow("pages down") << "pagedown" << 100;
+        QTest::newRow("the vertical trough") << "vtrough" << 100;
+        QTest::newRow("the horizontal trough") << "htrough" << 100;
+        QTest::newRow("both troughs, then back") << "both" << 100;
+        QTest::newRow("at 50 %, pages down") << "pagedown" << 50;
+        QTest::newRow("at 130 %, both troughs") << "both" << 130;
+        QTest::newRow("at 400 %, the horizontal trough") << "htrough" << 400;
     }
     void linesStayOnTheirCellsWhileScrolling() {
         QFETCH(QString, how);
+        QFETCH(int, zoom);
         engine::Workbook wb("Book1", 1);
         auto s = wb.sheet(1);
         s->setText(engine::CellRect{400, 120, 400, 120}, "x");  // room to scroll
@@ -156,6 +162,7 @@ private slots:
         QUndoStack undo;
         SheetView view(s, &undo);
         view.resize(700, 450);
+        view.setZoom(zoom);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.setFocus();
@@ -188,7 +195,9 @@ private slots:
                     std::min(view.columnViewportPosition(l.right - 1) - 4, image.width() - 1);
                 const int x = (from + to) / 2;
                 if (from > to || y < 5 || y + 5 >= image.height()) continue;
-                const QColor on = image.pixelColor(x, y), above = image.pixelColor(x, y - 4);
+                const int off = std::max(4, zoom * 4 / 100);  // clear of the line's width
+                if (y - off < 0) continue;
+                const QColor on = image.pixelColor(x, y), above = image.pixelColor(x, y - off);
                 QVERIFY2(on.red() > 200 && on.green() < 80,
                          qPrintable(QString("step %1, row %2: %3 at the anchor")
                                         .arg(step)
@@ -200,6 +209,65 @@ private slots:
             }
         }
         QVERIFY(checked > 0);
+    }
+
+    // One zoom for the window: Ctrl+wheel or Ctrl++ on a sheet sets the box, and the box
+    // sizes every sheet's columns and rows; 25 and 400 % are the ends.
+    void zoomForTheWindow() {
+        Chart c = makeChart();
+        WorkbookWindow w(c.book, nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        SheetView* first = w.sheetView(0);
+        const int column = first->columnWidth(1), row = first->rowHeight(0);
+        QWheelEvent wheel(QPointF(50, 50), first->viewport()->mapToGlobal(QPointF(50, 50)), {},
+                          QPoint(0, 240), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(first->viewport(), &wheel);
+        QCOMPARE(w.zoomBox()->value(), 120);
+        QCOMPARE(first->columnWidth(1), static_cast<int>(std::lround(column * 1.2)));
+        QCOMPARE(w.sheetView(1)->zoom(), 120);
+        QTest::keyClick(first, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(w.zoomBox()->value(), 110);
+        w.zoomBox()->setValue(1000);
+        QCOMPARE(first->zoom(), 400);
+        QCOMPARE(first->rowHeight(0), row * 4);
+        w.zoomBox()->setValue(10);
+        QCOMPARE(first->zoom(), 25);
+    }
+
+    // Printing on a printer's own resolution gives the PDF's pages and words.
+    void printerGetsThePdfsPages() {
+        Chart c = makeChart();
+        const QString viaPrinter = dir.filePath("printer.pdf"), viaPdf = dir.filePath("pdf.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(viaPrinter);
+        sheetview::printOn(printer, *c.sheet, {});
+        sheetprint::exportPdf(*c.sheet, viaPdf);
+        const auto run = [](const QString& program, const QStringList& args) {
+            QProcess p;
+            p.start(program, args);
+            p.waitForFinished(30000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        const auto pages = [&](const QString& f) {
+            return run("pdfinfo", {f})
+                .section(QStringLiteral("Pages:"), 1)
+                .section(u'\n', 0, 0)
+                .trimmed();
+        };
+        QCOMPARE(pages(viaPrinter), pages(viaPdf));
+        // The same characters (how they group into words and lines as extracted follows the
+        // device's glyph positions).
+        const auto characters = [&](const QString& f) {
+            QString text = run("pdftotext", {f, "-"});
+            text.remove(QRegularExpression("\\s"));
+            std::sort(text.begin(), text.end());
+            return text;
+        };
+        QVERIFY(!characters(viaPdf).isEmpty());
+        QCOMPARE(characters(viaPrinter), characters(viaPdf));
     }
 
     void typingUndoAndDelete() {
