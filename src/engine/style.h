@@ -5,6 +5,7 @@
 #include "engine/visibility.h"
 
 #include <array>
+#include <optional>
 
 #include <cstdint>
 #include <string>
@@ -76,6 +77,18 @@ struct CellStyle {
     friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
+// What a cell format read from a file shows beyond the model's fields: its colours exactly
+// (RGB, theme colours with their tint), the font's weight, slant and lines, wrapping,
+// rotation and indent. Showing and printing read it; saving keeps the format as read.
+struct FormatLook {
+    CellStyle asRead;                               // the model's fields as read
+    std::optional<std::uint32_t> fontRgb, fillRgb;  // 0xRRGGBB; none: automatic, no fill
+    bool bold = false, italic = false, underline = false, strike = false;
+    bool wrap = false;
+    int rotation = 0;  // as the file gives it: 1..90 up, 91..180 down, 255 stacked
+    int indent = 0;    // levels
+};
+
 // Distinct strings numbered in order of first use.
 class StringPool {
 public:
@@ -110,6 +123,12 @@ public:
     bool isDateFormat(std::uint16_t id) const { return isDate_[id]; }
     std::size_t numberFormatCount() const { return numberFormats_.size(); }
 
+    // The look of the file's format a style came from; nullptr for one made here.
+    const FormatLook* look(const CellStyle& s) const {
+        return s.origin >= 1 && s.origin <= looks_.size() ? &looks_[s.origin - 1] : nullptr;
+    }
+    void addLook(FormatLook look) { looks_.push_back(std::move(look)); }
+
 private:
     struct Hash {
         std::size_t operator()(const CellStyle& s) const;
@@ -119,6 +138,7 @@ private:
     StringPool fontNames_;
     StringPool numberFormats_;
     std::vector<bool> isDate_;
+    std::vector<FormatLook> looks_;  // index: origin - 1
 };
 
 }  // namespace engine

@@ -10,15 +10,23 @@ namespace sheetprint {
 
 std::vector<engine::CellRect> printedThings(const engine::Worksheet& s) {
     std::vector<engine::CellRect> things;
+    const SheetGeometry g(s, 1, 1);
     for (int r = 1; r <= s.lastRow(); ++r)
         for (int c = 1; c <= s.lastColumnInRow(r); ++c) {
             const engine::Cell* cell = s.find(r, c);
             const engine::CellStyle& st = s.styles().at(cell->style);
             const bool visible =
-                !cell->isBlank() || st.fillColor != 0 ||
+                !cell->isBlank() || fillColour(s.styles(), st) ||
                 std::any_of(st.borders.begin(), st.borders.end(),
                             [](const auto& b) { return b.style() != engine::BorderStyle::None; });
-            if (visible) things.push_back(engine::cellRect(r, c));
+            if (!visible) continue;
+            // Text runs on over empty neighbours, and is printed there.
+            const QRect room = cell->kind == engine::ValueKind::Text
+                                   ? textRoom(s, g, r, c, engine::kMaxColumns)
+                                   : QRect();
+            things.push_back(room.isNull() ? engine::cellRect(r, c)
+                                           : engine::CellRect{r, g.columnAt(room.left()), r,
+                                                              g.columnAt(room.right())});
         }
     for (const auto& m : s.merges()) things.push_back(m);
     // A line covers the cells its end points fall in, and those between.

@@ -113,7 +113,42 @@ TextCache& textCache() {
 }  // namespace
 
 QFont cellFont(const engine::StyleBook& book, const CellStyle& style) {
-    return textCache().font(book.fontNames().at(style.fontName), style.fontSize);
+    const QFont& plain = textCache().font(book.fontNames().at(style.fontName), style.fontSize);
+    const engine::FormatLook* look = book.look(style);
+    if (!look || !(look->bold || look->italic || look->underline || look->strike)) return plain;
+    QFont f = plain;
+    f.setBold(look->bold);
+    f.setItalic(look->italic);
+    f.setUnderline(look->underline);
+    f.setStrikeOut(look->strike);
+    return f;
+}
+
+// A colour the model holds as a palette index: the file's exact colour while the index is
+// still the one read with it, else the palette's.
+namespace {
+std::optional<QColor> shownColour(std::int16_t index, std::int16_t indexAsRead,
+                                  const std::optional<std::uint32_t>& exact, bool fromFile) {
+    if (fromFile && index == indexAsRead) {
+        if (exact) return rgbColour(*exact);
+        if (!index) return std::nullopt;
+    }
+    if (core::isPaletteIndex(index)) return paletteColour(index);
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<QColor> fillColour(const engine::StyleBook& book, const CellStyle& style) {
+    const engine::FormatLook* look = book.look(style);
+    return shownColour(style.fillColor, look ? look->asRead.fillColor : 0,
+                       look ? look->fillRgb : std::nullopt, look != nullptr);
+}
+
+QColor fontColour(const engine::StyleBook& book, const CellStyle& style) {
+    const engine::FormatLook* look = book.look(style);
+    return shownColour(style.fontColor, look ? look->asRead.fontColor : 0,
+                       look ? look->fontRgb : std::nullopt, look != nullptr)
+        .value_or(QColor(Qt::black));
 }
 
 const engine::CellRect* mergeAt(const engine::Worksheet& sheet, int row, int col) {
@@ -122,8 +157,9 @@ const engine::CellRect* mergeAt(const engine::Worksheet& sheet, int row, int col
     return nullptr;
 }
 
-void paintFill(QPainter& p, const QRect& rect, const CellStyle& style) {
-    if (style.fillColor) p.fillRect(rect, paletteColour(style.fillColor));
+void paintFill(QPainter& p, const QRect& rect, const engine::StyleBook& book,
+               const CellStyle& style) {
+    if (const auto colour = fillColour(book, style)) p.fillRect(rect, *colour);
 }
 
 namespace {
@@ -155,6 +191,8 @@ Qt::Alignment alignmentOf(const CellStyle& s, bool number) {
     return a;
 }
 
+constexpr double kIndentPx = 9;  // one indent level
+
 bool isCentred(const CellStyle& st) {
     return st.horizontal == engine::HAlign::Center || st.horizontal == engine::HAlign::CenterAcross;
 }
@@ -163,6 +201,9 @@ bool isCentred(const CellStyle& st) {
 // right or centred.
 bool mayRunOn(const engine::Worksheet& s, const CellStyle& st, int row, int col) {
     if (st.shrinkToFit || isNumber(s, row, col) || mergeAt(s, row, col)) return false;
+    if (const engine::FormatLook* look = s.styles().look(st);
+        look && (look->wrap || look->rotation))
+        return false;  // wrapped or turned text keeps to its cell
     return st.horizontal == engine::HAlign::General || st.horizontal == engine::HAlign::Left ||
            st.horizontal == engine::HAlign::Right || isCentred(st);
 }
@@ -185,7 +226,8 @@ QRect textRoom(const engine::Worksheet& s, const SheetGeometry& g, int row, int 
     if (isEmptyCell(s, row, col)) return room;
     const CellStyle& st = s.styleAt(row, col);
     if (!mayRunOn(s, st, row, col)) return room;
-    const double need = textWidth(s, row, col) + 4;
+    const engine::FormatLook* look = s.styles().look(st);
+    const double need = textWidth(s, row, col) + 4 + (look ? look->indent * kIndentPx : 0);
     if (need <= room.width()) return room;
     if (isCentred(st)) {
         // Half of what is missing on each side: the text stays centred on its cell, and a
@@ -223,6 +265,54 @@ int textSource(const engine::Worksheet& s, const SheetGeometry& g, int row, int 
     return 0;
 }
 
+namespace {
+// A General number in fewer digits, the fewest lost that `fits`: plain while it can be,
+// else as 1.2346E+16; empty when nothing fits.
+QString fittedGeneral(double v, const std::function<bool(const QString&)>& fits) {
+    for (int digits = 10; digits >= 1; --digits) {
+        QString t = QString::number(v, 'g', digits).toUpper();
+        // The spreadsheet's exponent has a sign and two digits at least: E+16, E-05.
+        if (const auto e = t.indexOf(u'E'); e >= 0) {
+            const QString sign = t[e + 1] == u'-' ? QStringLiteral("-") : QStringLiteral("+");
+            QString exponent = t.mid(e + 1).remove(u'+').remove(u'-');
+            t = t.left(e) + u'E' + sign + exponent.rightJustified(2, u'0');
+        }
+        if (fits(t)) return t;
+    }
+    return {};
+}
+
+// Wrapped or turned text, inside its cell.
+void paintLaidOut(QPainter& p, const engine::FormatLook& look, QString text, int flags,
+                  QRectF inner, const QRect& cell) {
+    p.save();
+    p.setClipRect(cell);
+    if (look.indent) inner.setLeft(inner.left() + look.indent * kIndentPx);
+    if (look.wrap) flags = (flags & ~Qt::TextSingleLine) | Qt::TextWordWrap;
+    if (look.rotation == 255) {
+        // Stacked: one character under another.
+        QString stacked;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            stacked += (i ? QStringLiteral("\n") : QString()) + text[i];
+        text = stacked;
+        flags = (flags & ~(Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignRight)) | Qt::AlignHCenter;
+        p.drawText(inner, flags, text);
+    } else if (look.rotation) {
+        // 1..90 turns the text up by that many degrees; 91..180 down by the excess over 90.
+        const double degrees = look.rotation <= 90 ? -look.rotation : look.rotation - 90;
+        p.translate(inner.center());
+        p.rotate(degrees);
+        const bool upright = std::abs(std::abs(degrees) - 90) < 1;
+        const QSizeF size = upright ? inner.size().transposed() : inner.size();
+        p.drawText(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size),
+                   flags | Qt::TextDontClip, text);
+    } else {
+        p.drawText(inner, flags, text);
+    }
+    p.restore();
+}
+}  // namespace
+
 void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const QRect& rect,
                const QRect& room) {
     QString text = QString::fromStdString(s.displayText(row, col));
@@ -235,18 +325,39 @@ void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const 
     if (st.shrinkToFit && width > inner.width() && width > 0) {
         f.setPointSizeF(std::max(1.0, f.pointSizeF() * inner.width() / width));
     } else if (number && width > inner.width()) {
-        // A number is never cut: one that does not fit shows as a row of #.
-        const double hash = std::max(1.0, textCache().width(f, QStringLiteral("#")));
-        text = QString(std::max(1, static_cast<int>(inner.width() / hash)), u'#');
+        // A number is never cut: in the General format it gives up digits first (as
+        // 1.23457E+16), and one that still does not fit shows as a row of #.
+        text = QString();
+        if (st.numberFormat == 0)
+            text = fittedGeneral(s.find(row, col)->number, [&](const QString& t) {
+                return textCache().width(f, t) <= inner.width();
+            });
+        if (text.isEmpty()) {
+            const double hash = std::max(1.0, textCache().width(f, QStringLiteral("#")));
+            text = QString(std::max(1, static_cast<int>(inner.width() / hash)), u'#');
+        }
     }
     p.setFont(f);
-    p.setPen(st.fontColor ? paletteColour(st.fontColor) : QColor(Qt::black));
+    p.setPen(fontColour(s.styles(), st));
     QRectF area = inner;
     int flags = static_cast<int>(alignmentOf(st, number)) | Qt::TextSingleLine;
+    const engine::FormatLook* look = s.styles().look(st);
+    if (look && (look->wrap || look->rotation)) {
+        paintLaidOut(p, *look, text, flags, inner, rect);
+        return;
+    }
     if (room != rect && isCentred(st))
         flags |= Qt::TextDontClip;  // centred on its cell, cut at the room's edges
     else if (room != rect)
         area = QRectF(room).adjusted(2, 0, -2, 0);
+    if (look && look->indent) {
+        // An indent level is about three spaces of the default font.
+        const double indent = look->indent * kIndentPx;
+        if (flags & Qt::AlignRight)
+            area.setRight(area.right() - indent);
+        else
+            area.setLeft(area.left() + indent);
+    }
     // A text whose line box lies inside its room needs no clip (a clip costs the page a
     // saved state and a path for each text).
     const QRectF box = QFontMetricsF(f).boundingRect(area, flags, text);
@@ -299,7 +410,7 @@ void paintArea(QPainter& p, const engine::Worksheet& s, const engine::CellRect& 
             const engine::CellRect* m = mergeAt(s, r, c);
             if (m && (m->top != r || m->left != c)) continue;
             const QRect rect = m ? g.areaRect(*m) : g.cellRect(r, c);
-            paintFill(p, rect, s.styleAt(r, c));
+            paintFill(p, rect, s.styles(), s.styleAt(r, c));
         }
     if (gridLines) {
         p.save();

@@ -11,6 +11,7 @@
 
 #include <QRect>
 #include <QString>
+#include <optional>
 #include <vector>
 #include "sheetprint/arrowhead.h"
 
@@ -58,8 +59,15 @@ QColor rgbColour(std::uint32_t rgb);
 // The merge a cell belongs to, or nullptr.
 const engine::CellRect* mergeAt(const engine::Worksheet& sheet, int row, int col);
 
+// A style's fill and text colours as shown: the file's own colours (RGB, theme, tint) while
+// the model's index is the one read, else the palette's; no fill, and black text, when
+// the style has none.
+std::optional<QColor> fillColour(const engine::StyleBook& book, const engine::CellStyle& style);
+QColor fontColour(const engine::StyleBook& book, const engine::CellStyle& style);
+
 // Background fill of a cell (nothing for an unfilled cell).
-void paintFill(QPainter& p, const QRect& rect, const engine::CellStyle& style);
+void paintFill(QPainter& p, const QRect& rect, const engine::StyleBook& book,
+               const engine::CellStyle& style);
 
 // The cell's text inside `rect`; `room` is where it may run on (empty neighbours).
 void paintText(QPainter& p, const engine::Worksheet& sheet, int row, int col, const QRect& rect,

@@ -34,9 +34,9 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                  static_cast<double>(option.rect.height()) / rect.height());
     p->translate(-rect.topLeft());
     const engine::CellStyle& style = s.styleAt(row, col);
-    sheetprint::paintFill(*p, rect, style);
+    sheetprint::paintFill(*p, rect, s.styles(), style);
 
-    if (!style.fillColor) {
+    if (!sheetprint::fillColour(s.styles(), style)) {
         p->setPen(kGrid);
         const QRect room = sheetprint::textRoom(s, g, row, col, lastColumn);
         const bool textCrossesRight =

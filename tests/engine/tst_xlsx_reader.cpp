@@ -433,6 +433,72 @@ private slots:
         QCOMPARE(p.titleRows, (std::optional<std::pair<int, int>>(std::pair(1, 2))));
     }
 
+    // A cell format's look as the file gives it: exact colours (RGB, indexed, the theme's
+    // with their tint), bold, italic, underline, wrapping, rotation and indent.
+    void formatLooksRead() {
+        const std::string styles =
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+            R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fonts count="4">)"
+            R"(<font><sz val="11"/><name val="Calibri"/></font><font><b/><sz val="14"/><name val="Calibri"/></font>)"
+            R"(<font><i/><u/><sz val="11"/><color rgb="FFFF0000"/><name val="Calibri"/></font>)"
+            R"(<font><sz val="11"/><color theme="5" tint="-0.249977111117893"/><name val="Calibri"/></font></fonts>)"
+            R"(<fills count="5"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>)"
+            R"(<fill><patternFill patternType="solid"><fgColor theme="4" tint="0.59999389629810485"/></patternFill></fill>)"
+            R"(<fill><patternFill patternType="solid"><fgColor rgb="FFFFC000"/></patternFill></fill>)"
+            R"(<fill><patternFill patternType="solid"><fgColor indexed="10"/></patternFill></fill></fills>)"
+            R"(<borders count="1"><border/></borders><cellXfs count="7"><xf fontId="0" fillId="0" borderId="0"/>)"
+            R"(<xf fontId="1" fillId="0" borderId="0"/><xf fontId="2" fillId="0" borderId="0"/>)"
+            R"(<xf fontId="0" fillId="2" borderId="0"/><xf fontId="3" fillId="3" borderId="0"/>)"
+            R"(<xf fontId="0" fillId="4" borderId="0"><alignment wrapText="1" textRotation="255" indent="2"/></xf>)"
+            R"(<xf fontId="0" fillId="0" borderId="0"><alignment textRotation="90"/></xf></cellXfs></styleSheet>)";
+        const std::string theme =
+            R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:themeElements>)"
+            R"(<a:clrScheme name="x"><a:dk1><a:sysClr val="windowText" lastClr="000000"/></a:dk1>)"
+            R"(<a:lt1><a:sysClr val="window" lastClr="FFFFFF"/></a:lt1><a:dk2><a:srgbClr val="44546A"/></a:dk2>)"
+            R"(<a:lt2><a:srgbClr val="E7E6E6"/></a:lt2><a:accent1><a:srgbClr val="4472C4"/></a:accent1>)"
+            R"(<a:accent2><a:srgbClr val="ED7D31"/></a:accent2></a:clrScheme></a:themeElements></a:theme>)";
+        std::string sheetData;
+        for (int i = 1; i <= 6; ++i)
+            sheetData += "<row r=\"" + std::to_string(i) + "\"><c r=\"A" + std::to_string(i) +
+                         "\" s=\"" + std::to_string(i) +
+                         "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+        const std::string base = packageWithSheet(sheetData);
+        auto parts = partsOf(base);
+        const std::string themeType =
+            "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
+        const std::string rels =
+            replaced(parts.at("xl/_rels/workbook.xml.rels"), "</Relationships>",
+                     "<Relationship Id=\"rIdTheme\" Type=\"" + themeType +
+                         "\" Target=\"theme/theme1.xml\"/></Relationships>");
+        const auto read =
+            xlsx::readWorkbook(withParts(base, {{"xl/styles.xml", styles},
+                                                {"xl/theme/theme1.xml", theme},
+                                                {"xl/_rels/workbook.xml.rels", rels}}),
+                               "/tmp/looks.xlsx");
+        const Worksheet& s = *read->sheet(1);
+        const auto look = [&](int row) { return s.styles().look(s.styleAt(row, 1)); };
+        const auto near = [](std::optional<std::uint32_t> got, std::uint32_t want) {
+            if (!got) return false;
+            for (int shift : {16, 8, 0})
+                if (std::abs(static_cast<int>(*got >> shift & 0xFF) -
+                             static_cast<int>(want >> shift & 0xFF)) > 1)
+                    return false;
+            return true;
+        };
+        QVERIFY(look(1) && look(1)->bold && !look(1)->italic);
+        QVERIFY(look(2)->italic && look(2)->underline);
+        QCOMPARE(look(2)->fontRgb, std::optional<std::uint32_t>(0xFF0000));
+        QVERIFY2(near(look(3)->fillRgb, 0xB4C6E7), "accent 1, lighter 60 %");
+        QCOMPARE(look(4)->fillRgb, std::optional<std::uint32_t>(0xFFC000));
+        QVERIFY2(near(look(4)->fontRgb, 0xC65911), "accent 2, darker 25 %");
+        QCOMPARE(look(5)->fillRgb, std::optional<std::uint32_t>(0xFF0000));  // indexed 10
+        QVERIFY(look(5)->wrap);
+        QCOMPARE(look(5)->rotation, 255);
+        QCOMPARE(look(5)->indent, 2);
+        QCOMPARE(look(6)->rotation, 90);
+        QVERIFY(!look(6)->fillRgb);
+    }
+
     void cellsBeyondTheModelSurvive() {
         // Shared strings 0..2 are plain; the sheet adds a shared formula, an error, an
         // inline rich string and a cell the spreadsheet marked with metadata.

@@ -105,6 +105,69 @@ private slots:
                          c >= first && c <= last ? kCol : 0);
     }
 
+    // A format read from a file shows its own colours and font while the program leaves
+    // them; a colour the program sets (a bar's fill) shows instead.
+    void looksOfTheFile() {
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        engine::FormatLook look;
+        look.fillRgb = 0xB4C6E7;
+        look.fontRgb = 0xC65911;
+        look.bold = true;
+        wb.styles()->addLook(look);  // the file's first format
+        const engine::CellRect a1 = engine::cellRect(1, 1);
+        s->setText(a1, "x");
+        s->applyStyle(a1, [](engine::CellStyle& st) { st.origin = 1; });
+        const auto& book = s->styles();
+        QCOMPARE(sheetprint::fillColour(book, s->styleAt(1, 1)),
+                 std::optional<QColor>(QColor(0xB4C6E7)));
+        QCOMPARE(sheetprint::fontColour(book, s->styleAt(1, 1)), QColor(0xC65911));
+        QVERIFY(sheetprint::cellFont(book, s->styleAt(1, 1)).bold());
+        s->applyStyle(a1, [](engine::CellStyle& st) {
+            st.fillColor = 6;  // yellow
+            st.fontColor = 3;  // red
+        });
+        QCOMPARE(sheetprint::fillColour(book, s->styleAt(1, 1)),
+                 std::optional<QColor>(QColor(0xFFFF00)));
+        QCOMPARE(sheetprint::fontColour(book, s->styleAt(1, 1)), QColor(0xFF0000));
+        QVERIFY(!sheetprint::fillColour(book, s->styleAt(2, 2)));  // a cell of no format
+    }
+
+    // Wrapped text keeps to its cell, on lines of its own, and runs over no neighbour.
+    void wrappedText() {
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        engine::FormatLook look;
+        look.wrap = true;
+        look.asRead.vertical = engine::VAlign::Top;
+        wb.styles()->addLook(look);
+        const engine::CellRect b1 = engine::cellRect(1, 2);
+        s->setText(b1, "幹線工事の配線と器具の取付");
+        s->applyStyle(b1, [](engine::CellStyle& st) {
+            st.origin = 1;
+            st.vertical = engine::VAlign::Top;
+        });
+        s->setRowHeight(1, 1, 80);
+        const sheetprint::SheetGeometry g(*s, 2, 5);
+        QCOMPARE(sheetprint::textRoom(*s, g, 1, 2, 4), g.cellRect(1, 2));
+        QImage image(g.x(5), g.y(2), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        sheetprint::paintArea(p, *s, {1, 1, 1, 4});
+        p.end();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) ink = ink.united(QRect(x, y, 1, 1));
+        const QRect cell = g.cellRect(1, 2);
+        QVERIFY2(cell.contains(ink), qPrintable(QString("ink %1,%2 %3x%4")
+                                                    .arg(ink.x())
+                                                    .arg(ink.y())
+                                                    .arg(ink.width())
+                                                    .arg(ink.height())));
+        QVERIFY(ink.height() > 30);  // more than one line
+    }
+
     // Painted (printed, and in the window cell by cell), a centred label too wide for its
     // cell shows whole over both neighbours.
     void centredLabelPaintedWhole_data() {

@@ -215,13 +215,23 @@ private:
     }
 
     void readStylesAndStrings(Workbook& wb) {
+        // The theme first: the styles' colours may name its scheme.
+        std::vector<std::uint32_t> theme = readThemeColours(pugi::xml_document());
+        for (const auto& rel : bookRels_)
+            if (relationshipKind(rel.type) == "theme" && find(rel.target)) {
+                try {
+                    theme = readThemeColours(parsePart(*find(rel.target), rel.target));
+                } catch (const Malformed&) {
+                    // Only shown: the default theme's colours stand in; the part is kept.
+                }
+            }
         for (const auto& rel : bookRels_) {
             const auto kind = relationshipKind(rel.type);
             if (kind == "styles" && find(rel.target)) {
                 src_->stylesName = exactName(rel.target);
                 src_->styles = parsePart(*find(rel.target), src_->stylesName);
                 useDefaultMainNamespace(src_->styles);
-                readStyles(src_->styles, src_->stylesName, *wb.styles());
+                readStyles(src_->styles, src_->stylesName, *wb.styles(), theme);
             } else if (kind == "sharedStrings" && find(rel.target)) {
                 src_->sharedStringsName = exactName(rel.target);
                 src_->sharedStringsDom = parsePart(*find(rel.target), src_->sharedStringsName);

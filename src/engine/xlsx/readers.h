@@ -5,6 +5,7 @@
 #include "engine/visibility.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,20 @@ std::string workbookPart(const BookSource& src, const std::vector<SheetEntry>& w
 std::vector<SharedString> readSharedStrings(const pugi::xml_document& doc);
 
 // Fills `book` with one style per cell format of the part (style i = format i).
-void readStyles(const pugi::xml_document& doc, const std::string& partName, StyleBook& book);
+// The colours a style's colour element may name: the theme's scheme (light 1, dark 1,
+// light 2, dark 2, accent 1..6, hyperlinks) and the indexed colours the styles redefine.
+struct ColourTables {
+    std::vector<std::uint32_t> theme;
+    std::vector<std::uint32_t> indexed;  // empty: the default palette
+};
+// The scheme of a theme part (the default theme's where it says nothing).
+std::vector<std::uint32_t> readThemeColours(const pugi::xml_document& doc);
+// A colour element (<color>, <fgColor>...) as 0xRRGGBB; nullopt for automatic or none.
+std::optional<std::uint32_t> colourOf(pugi::xml_node color, const ColourTables& tables);
+
+// The styles' cell formats into `book`, each with its look (colours by `theme`).
+void readStyles(const pugi::xml_document& doc, const std::string& partName, StyleBook& book,
+                const std::vector<std::uint32_t>& theme);
 // The part as read with a cell format for each style added since.
 std::string stylesPart(const pugi::xml_document& asRead, std::size_t countAsRead,
                        const StyleBook& book);

@@ -319,6 +319,37 @@ CellStyle styleOf(pugi::xml_node xf, const ReadTables& t, StyleBook& book,
     return s;
 }
 
+// What the format shows beyond the model's fields.
+FormatLook lookOf(pugi::xml_node xf, const ReadTables& t, const ColourTables& colours,
+                  const CellStyle& asRead) {
+    FormatLook look;
+    look.asRead = asRead;
+    if (auto font = pick(t.fonts, xf, "fontId")) {
+        look.fontRgb = colourOf(font.child("color"), colours);
+        const auto on = [&font](const char* name) {
+            const auto n = font.child(name);
+            return n && std::string_view(n.attribute("val").value()) != "0" &&
+                   std::string_view(n.attribute("val").value()) != "false" &&
+                   std::string_view(n.attribute("val").value()) != "none";
+        };
+        look.bold = on("b");
+        look.italic = on("i");
+        look.underline = on("u");
+        look.strike = on("strike");
+    }
+    if (auto fill = pick(t.fills, xf, "fillId").child("patternFill");
+        std::string_view(fill.attribute("patternType").value()) == "solid")
+        look.fillRgb = colourOf(fill.child("fgColor"), colours);
+    const auto align = xf.child("alignment");
+    look.wrap = boolAttribute(align, "wrapText", false);
+    const long long rotation = align.attribute("textRotation").as_llong(0);
+    look.rotation =
+        (rotation >= 0 && rotation <= 180) || rotation == 255 ? static_cast<int>(rotation) : 0;
+    look.indent =
+        static_cast<int>(std::clamp<long long>(align.attribute("indent").as_llong(0), 0, 250));
+    return look;
+}
+
 // The pools number names and formats in 16 bits.
 void checkPools(const StyleBook& book, const std::string& partName) {
     if (book.fontNames().size() >= 0xFFFF || book.numberFormatCount() >= 0xFFFF)
@@ -327,13 +358,19 @@ void checkPools(const StyleBook& book, const std::string& partName) {
 }
 }  // namespace
 
-void readStyles(const pugi::xml_document& doc, const std::string& partName, StyleBook& book) {
+void readStyles(const pugi::xml_document& doc, const std::string& partName, StyleBook& book,
+                const std::vector<std::uint32_t>& theme) {
     const auto root = doc.document_element();
     const ReadTables tables = tablesOf(root);
+    ColourTables colours{theme, {}};
+    for (auto c : root.child("colors").child("indexedColors").children("rgbColor"))
+        colours.indexed.push_back(static_cast<std::uint32_t>(
+            std::strtoul(c.attribute("rgb").value(), nullptr, 16) & 0xFFFFFF));
     std::uint32_t i = 0;
     for (auto xf : root.child("cellXfs").children("xf")) {
         CellStyle s = styleOf(xf, tables, book, partName);
         checkPools(book, partName);
+        book.addLook(lookOf(xf, tables, colours, s));
         s.origin = i + 1;
         if (i == 0)
             book.replaceDefault(s);
