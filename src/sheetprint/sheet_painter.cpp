@@ -89,6 +89,9 @@ public:
         if (added) {
             it->second = QFont(QString::fromStdString(family));
             it->second.setPointSizeF(size);
+            // No ligatures, as a spreadsheet shows cell text (and a PDF's text copies out
+            // whole: "http" came out of it as "h p"). Scripts that need shaping still get it.
+            it->second.setStyleStrategy(QFont::PreferNoShaping);
         }
         return it->second;
     }

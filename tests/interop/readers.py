@@ -76,6 +76,25 @@ class LibreOffice:
         finally:
             doc.close(True)
 
+    def print_sheet(self, source, sheet, path):
+        """Prints the one sheet named `sheet` of `source` to the PDF `path` (LibreOffice prints
+        every sheet of a workbook: the others are taken out of its copy in memory first)."""
+        doc = self.desktop.loadComponentFromURL(
+            uno.systemPathToFileUrl(os.path.abspath(source)), "_blank", 0,
+            (_property("Hidden", True),))
+        if doc is None:
+            raise RuntimeError(f"LibreOffice could not load {source}")
+        try:
+            sheets = doc.Sheets
+            for name in list(sheets.ElementNames):
+                if name != sheet:
+                    sheets.removeByName(name)
+            os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+            doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(path)),
+                           (_property("FilterName", PDF[0]), _property("Overwrite", True)))
+        finally:
+            doc.close(True)
+
     def __exit__(self, *exc):
         try:
             self.desktop.terminate()
