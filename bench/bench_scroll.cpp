@@ -1,0 +1,69 @@
+// The workbook window's repaint while scrolling: a seven-block chart with 100 bars in a
+// sheet view of 1400 x 800, scrolled a page down and back, each step's whole viewport
+// painted (a frame is well under 16 ms if scrolling is to stay smooth), at 100 and 200 %.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QUndoStack>
+
+#include "automation/builtin/builtin_engine.h"
+#include "automation/registry.h"
+#include "bars/bar_writer.h"
+#include "seven_block_chart.h"
+#include "sheetprint/sheet_painter.h"
+#include "sheetview/sheet_view.h"
+
+namespace {
+
+std::shared_ptr<engine::Worksheet> chartWithHundredBars() {
+    chart::ChartRefs refs = bench::sevenBlockChart();
+    for (int i = 0; i < 100; ++i) {
+        bars::BarRequest bar;
+        const int month = 4 + i % 6, day = 1 + i % 20;
+        bar.startDate = "2021/" + std::to_string(month) + "/" + std::to_string(day);
+        bar.endDate = "2021/" + std::to_string(month + 1) + "/" + std::to_string(day + 5);
+        bar.startRow = bar.endRow = 7 + i % 20;
+        bar.label = "工事" + std::to_string(i);
+        bar.divisions = 7;
+        bars::writeBarByDates(refs.WorkSheet, bar);
+    }
+    return automation::builtinModel(refs.WorkSheet);
+}
+
+void BM_ScrollAndRepaint(benchmark::State& state) {
+    const auto sheet = chartWithHundredBars();
+    QUndoStack undo;
+    sheetview::SheetView view(sheet, &undo);
+    view.resize(1400, 800);
+    view.setZoom(static_cast<int>(state.range(0)));
+    view.show();
+    QScrollBar* bar = view.verticalScrollBar();
+    int step = 0;
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        bar->setValue(step++ % 2 ? 0 : bar->pageStep());
+        // The whole viewport painted, as after a jump of a page (a grab paints it all).
+        benchmark::DoNotOptimize(view.viewport()->grab());
+    }
+    state.counters["shapes"] = static_cast<double>(sheet->shapes().size());
+}
+BENCHMARK(BM_ScrollAndRepaint)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    sheetprint::installFontSubstitutes();
+    automation::registerBuiltinEngine();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
