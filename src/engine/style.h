@@ -89,6 +89,12 @@ struct FormatLook {
     int indent = 0;    // levels
 };
 
+// A conditional format's change of look (the styles' <dxf>): only what it sets.
+struct DifferentialLook {
+    std::optional<std::uint32_t> fontRgb, fillRgb;
+    std::optional<bool> bold, italic, underline, strike;
+};
+
 // Distinct strings numbered in order of first use.
 class StringPool {
 public:
@@ -128,6 +134,13 @@ public:
         return s.origin >= 1 && s.origin <= looks_.size() ? &looks_[s.origin - 1] : nullptr;
     }
     void addLook(FormatLook look) { looks_.push_back(std::move(look)); }
+    // The conditional formats' looks, by their number in the file.
+    const DifferentialLook* differential(int id) const {
+        return id >= 0 && static_cast<std::size_t>(id) < differentials_.size()
+                   ? &differentials_[static_cast<std::size_t>(id)]
+                   : nullptr;
+    }
+    void addDifferential(DifferentialLook look) { differentials_.push_back(std::move(look)); }
 
 private:
     struct Hash {
@@ -139,6 +152,7 @@ private:
     StringPool numberFormats_;
     std::vector<bool> isDate_;
     std::vector<FormatLook> looks_;  // index: origin - 1
+    std::vector<DifferentialLook> differentials_;
 };
 
 }  // namespace engine

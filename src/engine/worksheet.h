@@ -57,6 +57,32 @@ struct PrintSettings {
     bool acrossThenDown = false;  // the page order; down, then across, when false
 };
 
+// A conditional format as the file gives it, of the kinds the common rule types make; the
+// file keeps it as read (a kind not listed is kept and not shown).
+struct ConditionalRule {
+    enum class Kind : std::uint8_t { CellIs, Top, Duplicate, Unique, ColourScale, DataBar, Other };
+    Kind kind = Kind::Other;
+    std::string op;                   // CellIs: greaterThan, between, equal...
+    std::vector<std::string> values;  // CellIs: its constant operands ("5", "\"済\"")
+    int differential = -1;            // the look it applies (StyleBook::differential)
+    int priority = 0;
+    bool stopIfTrue = false;
+    int rank = 10;  // Top: how many (or what percent)
+    bool percent = false, bottom = false;
+    // ColourScale: 2 or 3 stops; DataBar: its minimum and maximum, the bar's colour in
+    // the first. A stop's type: min, max, num, percent, percentile.
+    struct Stop {
+        std::string type;
+        double value = 0;
+        std::uint32_t rgb = 0;
+    };
+    std::vector<Stop> stops;
+};
+struct ConditionalFormat {
+    std::vector<CellRect> ranges;
+    std::vector<ConditionalRule> rules;
+};
+
 struct LineShape {
     int id = 0;  // unique within the sheet, from 2 as the spreadsheet numbers them
     std::string name;
@@ -197,6 +223,10 @@ public:
     // New shapes are numbered from `next` on (a drawing read holds other objects' ids too).
     void reserveShapeIds(int next) { nextShapeId_ = std::max(nextShapeId_, next); }
     void loadPrintSettings(PrintSettings settings) { print_ = std::move(settings); }
+    void loadConditionalFormats(std::vector<ConditionalFormat> formats) {
+        conditional_ = std::move(formats);
+    }
+    const std::vector<ConditionalFormat>& conditionalFormats() const { return conditional_; }
     const PrintSettings& printSettings() const { return print_; }
     // Pictures, text boxes, other shapes and charts, in the drawing's order (under lines).
     void loadDrawnObjects(std::vector<DrawnObject> objects) { drawn_ = std::move(objects); }
@@ -256,6 +286,7 @@ private:
     geometry::SheetMetrics metrics_;
     std::vector<DrawnObject> drawn_;
     PrintSettings print_;
+    std::vector<ConditionalFormat> conditional_;
     PageSetup page_;
     std::set<int> rowBreaks_;
     std::vector<LineShape> shapes_;

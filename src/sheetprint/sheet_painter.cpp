@@ -11,6 +11,7 @@
 #include "core/palette.h"
 #include "engine/geometry.h"
 #include "sheetprint/cell_borders.h"
+#include "sheetprint/conditional_formats.h"
 #include "sheetprint/drawn_objects.h"
 
 namespace sheetprint {
@@ -340,8 +341,13 @@ void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const 
             text = QString(std::max(1, static_cast<int>(inner.width() / hash)), u'#');
         }
     }
+    const ConditionalLook conditional = conditionalLook(s, row, col);
+    if (conditional.bold) f.setBold(*conditional.bold);
+    if (conditional.italic) f.setItalic(*conditional.italic);
+    if (conditional.underline) f.setUnderline(*conditional.underline);
+    if (conditional.strike) f.setStrikeOut(*conditional.strike);
     p.setFont(f);
-    p.setPen(fontColour(s.styles(), st));
+    p.setPen(conditional.font ? *conditional.font : fontColour(s.styles(), st));
     QRectF area = inner;
     int flags = static_cast<int>(alignmentOf(st, number)) | Qt::TextSingleLine;
     const engine::FormatLook* look = s.styles().look(st);
@@ -414,6 +420,7 @@ void paintArea(QPainter& p, const engine::Worksheet& s, const engine::CellRect& 
             if (m && (m->top != r || m->left != c)) continue;
             const QRect rect = m ? g.areaRect(*m) : g.cellRect(r, c);
             paintFill(p, rect, s.styles(), s.styleAt(r, c));
+            paintConditionalFill(p, rect, conditionalLook(s, r, c));
         }
     if (gridLines) {
         p.save();

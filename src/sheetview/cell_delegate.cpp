@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "sheetprint/conditional_formats.h"
 #include "sheetprint/sheet_painter.h"
 #include "sheetview/sheet_view.h"
 
@@ -35,8 +36,10 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->translate(-rect.topLeft());
     const engine::CellStyle& style = s.styleAt(row, col);
     sheetprint::paintFill(*p, rect, s.styles(), style);
+    const sheetprint::ConditionalLook conditional = sheetprint::conditionalLook(s, row, col);
+    sheetprint::paintConditionalFill(*p, rect, conditional);
 
-    if (!sheetprint::fillColour(s.styles(), style)) {
+    if (!sheetprint::fillColour(s.styles(), style) && !conditional.fill) {
         p->setPen(kGrid);
         const QRect room = sheetprint::textRoom(s, g, row, col, lastColumn);
         const bool textCrossesRight =

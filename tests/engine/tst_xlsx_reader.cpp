@@ -499,6 +499,51 @@ private slots:
         QVERIFY(!look(6)->fillRgb);
     }
 
+    // Conditional formats are read for showing (their looks among the styles' dxfs); one
+    // over a range that is no range, or of a kind not shown, is passed over.
+    void conditionalFormatsRead() {
+        const std::string base = packageWithSheet(
+            R"(<row r="1"><c r="A1"><v>7</v></c></row>)"
+            R"(</sheetData><conditionalFormatting sqref="A1:A10 C3"><cfRule type="cellIs" dxfId="0" )"
+            R"(priority="2" operator="between" stopIfTrue="1"><formula>5</formula><formula>8</formula>)"
+            R"(</cfRule><cfRule type="colorScale" priority="1"><colorScale><cfvo type="min"/>)"
+            R"(<cfvo type="percentile" val="50"/><cfvo type="max"/><color rgb="FFF8696B"/>)"
+            R"(<color rgb="FFFFEB84"/><color rgb="FF63BE7B"/></colorScale></cfRule></conditionalFormatting>)"
+            R"(<conditionalFormatting sqref="#REF!"><cfRule type="expression" priority="3">)"
+            R"(<formula>A1&gt;1</formula></cfRule></conditionalFormatting><sheetData>)");
+        auto parts = partsOf(base);
+        QVERIFY(parts.at("xl/styles.xml").find(R"(<dxfs count="0"/>)") != std::string::npos);
+        const std::string styles = replaced(
+            parts.at("xl/styles.xml"), R"(<dxfs count="0"/>)",
+            R"(<dxfs count="1"><dxf><font><b/><color rgb="FF9C0006"/></font><fill><patternFill>)"
+            R"(<bgColor rgb="FFFFC7CE"/></patternFill></fill></dxf></dxfs>)");
+        const auto read = xlsx::readWorkbook(withParts(base, {{"xl/styles.xml", styles}}),
+                                             "/tmp/conditional.xlsx");
+        const Worksheet& sheet = *read->sheet(1);
+        QCOMPARE(sheet.conditionalFormats().size(), std::size_t(1));
+        const ConditionalFormat& f = sheet.conditionalFormats()[0];
+        QCOMPARE(f.ranges, (std::vector<CellRect>{parseRangeRef("A1:A10"), parseRangeRef("C3")}));
+        QCOMPARE(f.rules.size(), std::size_t(2));
+        QCOMPARE(f.rules[0].kind, ConditionalRule::Kind::CellIs);
+        QCOMPARE(f.rules[0].op, std::string("between"));
+        QCOMPARE(f.rules[0].values, (std::vector<std::string>{"5", "8"}));
+        QVERIFY(f.rules[0].stopIfTrue);
+        QCOMPARE(f.rules[1].kind, ConditionalRule::Kind::ColourScale);
+        QCOMPARE(f.rules[1].stops.size(), std::size_t(3));
+        QCOMPARE(f.rules[1].stops[1].type, std::string("percentile"));
+        QCOMPARE(f.rules[1].stops[1].value, 50.0);
+        QCOMPARE(f.rules[1].stops[2].rgb, std::uint32_t(0x63BE7B));
+        const DifferentialLook* d = sheet.styles().differential(f.rules[0].differential);
+        QVERIFY(d);
+        QCOMPARE(d->fillRgb, std::optional<std::uint32_t>(0xFFC7CE));
+        QCOMPARE(d->fontRgb, std::optional<std::uint32_t>(0x9C0006));
+        QCOMPARE(d->bold, std::optional<bool>(true));
+        // Saved again, the sheet keeps its formats as read.
+        QVERIFY(partsOf(xlsx::packageBytes(*read))
+                    .at("xl/worksheets/sheet1.xml")
+                    .find("<formula>A1&gt;1</formula>") != std::string::npos);
+    }
+
     void cellsBeyondTheModelSurvive() {
         // Shared strings 0..2 are plain; the sheet adds a shared formula, an error, an
         // inline rich string and a cell the spreadsheet marked with metadata.

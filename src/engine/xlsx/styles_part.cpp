@@ -366,6 +366,26 @@ void readStyles(const pugi::xml_document& doc, const std::string& partName, Styl
     for (auto c : root.child("colors").child("indexedColors").children("rgbColor"))
         colours.indexed.push_back(static_cast<std::uint32_t>(
             std::strtoul(c.attribute("rgb").value(), nullptr, 16) & 0xFFFFFF));
+    for (auto dxf : root.child("dxfs").children("dxf")) {
+        DifferentialLook d;
+        const auto font = dxf.child("font");
+        d.fontRgb = colourOf(font.child("color"), colours);
+        const auto flag = [&font](const char* name) -> std::optional<bool> {
+            const auto n = font.child(name);
+            if (!n) return std::nullopt;
+            const std::string_view v = n.attribute("val").value();
+            return v != "0" && v != "false" && v != "none";
+        };
+        d.bold = flag("b");
+        d.italic = flag("i");
+        d.underline = flag("u");
+        d.strike = flag("strike");
+        // A dxf's solid fill names its colour as the background (or the foreground).
+        const auto pattern = dxf.child("fill").child("patternFill");
+        d.fillRgb = colourOf(pattern.child("bgColor"), colours);
+        if (!d.fillRgb) d.fillRgb = colourOf(pattern.child("fgColor"), colours);
+        book.addDifferential(std::move(d));
+    }
     std::uint32_t i = 0;
     for (auto xf : root.child("cellXfs").children("xf")) {
         CellStyle s = styleOf(xf, tables, book, partName);

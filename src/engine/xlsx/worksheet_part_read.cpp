@@ -292,6 +292,68 @@ private:
         }
         source_.rowBreaks = sheet_.rowBreaks();
         readPrintSettings(ws, setup, options);
+        readConditionalFormats(ws);
+    }
+
+    // The conditional formats, read only for showing: one that cannot be read is left
+    // out of the picture (and kept in the file).
+    void readConditionalFormats(pugi::xml_node ws) {
+        std::vector<ConditionalFormat> formats;
+        const ColourTables colours{readThemeColours(pugi::xml_document()), {}};
+        for (auto cf : ws.children("conditionalFormatting")) {
+            ConditionalFormat f;
+            std::string_view refs = cf.attribute("sqref").value();
+            while (!refs.empty()) {
+                const auto space = refs.find(' ');
+                const std::string_view ref = refs.substr(0, space);
+                try {
+                    if (!ref.empty()) f.ranges.push_back(parseRangeRef(ref));
+                } catch (const Error&) {
+                    // not a range: that part of the format is not shown
+                }
+                refs =
+                    space == std::string_view::npos ? std::string_view() : refs.substr(space + 1);
+            }
+            for (auto rule : cf.children("cfRule")) {
+                ConditionalRule r;
+                const std::string_view type = rule.attribute("type").value();
+                using K = ConditionalRule::Kind;
+                r.kind = type == "cellIs"            ? K::CellIs
+                         : type == "top10"           ? K::Top
+                         : type == "duplicateValues" ? K::Duplicate
+                         : type == "uniqueValues"    ? K::Unique
+                         : type == "colorScale"      ? K::ColourScale
+                         : type == "dataBar"         ? K::DataBar
+                                                     : K::Other;
+                r.op = rule.attribute("operator").value();
+                for (auto formula : rule.children("formula"))
+                    r.values.push_back(formula.text().get());
+                r.differential = static_cast<int>(rule.attribute("dxfId").as_llong(-1));
+                r.priority = static_cast<int>(rule.attribute("priority").as_llong(0));
+                r.stopIfTrue = boolAttribute(rule, "stopIfTrue", false);
+                r.rank = static_cast<int>(
+                    std::clamp<long long>(rule.attribute("rank").as_llong(10), 0, 1000000));
+                r.percent = boolAttribute(rule, "percent", false);
+                r.bottom = boolAttribute(rule, "bottom", false);
+                const auto scale = rule.child(r.kind == K::DataBar ? "dataBar" : "colorScale");
+                std::vector<pugi::xml_node> stops, colourNodes;
+                for (auto c : scale.children("cfvo")) stops.push_back(c);
+                for (auto c : scale.children("color")) colourNodes.push_back(c);
+                for (std::size_t k = 0; k < stops.size(); ++k) {
+                    ConditionalRule::Stop stop;
+                    stop.type = stops[k].attribute("type").value();
+                    stop.value = stops[k].attribute("val").as_double(0);
+                    const auto colour = k < colourNodes.size() ? colourNodes[k]
+                                        : colourNodes.empty()  ? pugi::xml_node()
+                                                               : colourNodes.front();
+                    stop.rgb = colourOf(colour, colours).value_or(0x638EC6);
+                    r.stops.push_back(stop);
+                }
+                f.rules.push_back(std::move(r));
+            }
+            if (!f.ranges.empty() && !f.rules.empty()) formats.push_back(std::move(f));
+        }
+        sheet_.loadConditionalFormats(std::move(formats));
     }
 
     // What only printing reads: headers and footers, column breaks, grid lines, the first
