@@ -150,18 +150,6 @@ std::string drawingPart(const Worksheet& sheet) {
 namespace engine::xlsx {
 
 namespace {
-std::string_view localName(pugi::xml_node n) {
-    const std::string_view name = n.name();
-    const auto colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-pugi::xml_node childNamed(pugi::xml_node parent, std::string_view local) {
-    for (auto c : parent.children())
-        if (c.type() == pugi::node_element && localName(c) == local) return c;
-    return {};
-}
-
 int arrowheadFrom(std::string_view type) {
     static constexpr std::string_view kTypes[] = {"none",    "triangle", "arrow",
                                                   "stealth", "diamond",  "oval"};

@@ -99,6 +99,11 @@ long long intAttribute(pugi::xml_node node, const char* name, long long fallback
 double numberAttribute(pugi::xml_node node, const char* name, double fallback,
                        const std::string& partName);
 bool boolAttribute(pugi::xml_node node, const char* name, bool fallback);
+
+// Drawing markup comes with any namespace prefix (xdr:, a:, c:, or none): an element's name
+// without it, and the first child element of that name.
+std::string_view localName(pugi::xml_node n);
+pugi::xml_node childNamed(pugi::xml_node parent, std::string_view local);
 // A finite decimal as the file format writes it.
 bool parseNumber(std::string_view text, double& out);
 

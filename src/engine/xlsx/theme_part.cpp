@@ -16,18 +16,6 @@ constexpr std::array<std::uint32_t, 12> kDefaultTheme{0xFFFFFF, 0x000000, 0xEEEC
                                                       0x4F81BD, 0xC0504D, 0x9BBB59, 0x8064A2,
                                                       0x4BACC6, 0xF79646, 0x0000FF, 0x800080};
 
-std::string_view localName(pugi::xml_node n) {
-    const std::string_view name = n.name();
-    const auto colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-pugi::xml_node childNamed(pugi::xml_node parent, std::string_view local) {
-    for (auto c : parent.children())
-        if (c.type() == pugi::node_element && localName(c) == local) return c;
-    return {};
-}
-
 // The tint as the format defines it: the lightness moved towards white (tint > 0) or
 // black (tint < 0) by the tint's share, hue and saturation kept.
 std::uint32_t tinted(std::uint32_t rgb, double tint) {

@@ -187,6 +187,18 @@ bool boolAttribute(pugi::xml_node node, const char* name, bool fallback) {
     return v == "1" || v == "true";
 }
 
+std::string_view localName(pugi::xml_node n) {
+    const std::string_view name = n.name();
+    const auto colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_node childNamed(pugi::xml_node parent, std::string_view local) {
+    for (auto c : parent.children())
+        if (c.type() == pugi::node_element && localName(c) == local) return c;
+    return {};
+}
+
 void SharedStrings::addAsRead(const std::string& s, bool rich) {
     const int i = static_cast<int>(strings_.size());
     strings_.push_back(s);
