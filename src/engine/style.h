@@ -133,14 +133,14 @@ public:
     const FormatLook* look(const CellStyle& s) const {
         return s.origin >= 1 && s.origin <= looks_.size() ? &looks_[s.origin - 1] : nullptr;
     }
-    void addLook(FormatLook look) { looks_.push_back(std::move(look)); }
+    void addLook(const FormatLook& look) { looks_.push_back(look); }
     // The conditional formats' looks, by their number in the file.
     const DifferentialLook* differential(int id) const {
         return id >= 0 && static_cast<std::size_t>(id) < differentials_.size()
                    ? &differentials_[static_cast<std::size_t>(id)]
                    : nullptr;
     }
-    void addDifferential(DifferentialLook look) { differentials_.push_back(std::move(look)); }
+    void addDifferential(const DifferentialLook& look) { differentials_.push_back(look); }
 
 private:
     struct Hash {

@@ -144,13 +144,13 @@ std::optional<QColor> shownColour(std::int16_t index, std::int16_t indexAsRead,
 
 std::optional<QColor> fillColour(const engine::StyleBook& book, const CellStyle& style) {
     const engine::FormatLook* look = book.look(style);
-    return shownColour(style.fillColor, look ? look->asRead.fillColor : 0,
+    return shownColour(style.fillColor, look ? look->asRead.fillColor : std::int16_t{0},
                        look ? look->fillRgb : std::nullopt, look != nullptr);
 }
 
 QColor fontColour(const engine::StyleBook& book, const CellStyle& style) {
     const engine::FormatLook* look = book.look(style);
-    return shownColour(style.fontColor, look ? look->asRead.fontColor : 0,
+    return shownColour(style.fontColor, look ? look->asRead.fontColor : std::int16_t{0},
                        look ? look->fontRgb : std::nullopt, look != nullptr)
         .value_or(QColor(Qt::black));
 }

@@ -384,7 +384,7 @@ void readStyles(const pugi::xml_document& doc, const std::string& partName, Styl
         const auto pattern = dxf.child("fill").child("patternFill");
         d.fillRgb = colourOf(pattern.child("bgColor"), colours);
         if (!d.fillRgb) d.fillRgb = colourOf(pattern.child("fgColor"), colours);
-        book.addDifferential(std::move(d));
+        book.addDifferential(d);
     }
     std::uint32_t i = 0;
     for (auto xf : root.child("cellXfs").children("xf")) {
