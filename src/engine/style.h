@@ -141,6 +141,10 @@ public:
                    : nullptr;
     }
     void addDifferential(const DifferentialLook& look) { differentials_.push_back(look); }
+    // The workbook theme's colour scheme as a style counts it (light 1, dark 1, light 2,
+    // dark 2, accent 1..6, hyperlinks); empty for a workbook made here.
+    const std::vector<std::uint32_t>& themeColours() const { return theme_; }
+    void setThemeColours(std::vector<std::uint32_t> colours) { theme_ = std::move(colours); }
 
 private:
     struct Hash {
@@ -153,6 +157,7 @@ private:
     std::vector<bool> isDate_;
     std::vector<FormatLook> looks_;  // index: origin - 1
     std::vector<DifferentialLook> differentials_;
+    std::vector<std::uint32_t> theme_;
 };
 
 }  // namespace engine

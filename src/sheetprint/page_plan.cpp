@@ -29,23 +29,18 @@ std::vector<engine::CellRect> printedThings(const engine::Worksheet& s) {
                                                               g.columnAt(room.right())});
         }
     for (const auto& m : s.merges()) things.push_back(m);
-    // A line covers the cells its end points fall in, and those between.
-    const auto column = [&s](double x) {
-        int c = 1;
-        while (c < engine::kMaxColumns && s.columnLeft(c + 1) <= x) ++c;
-        return c;
-    };
-    const auto row = [&s](double y) {
-        int r = 1;
-        while (r < engine::kMaxRows && s.rowTop(r + 1) <= y) ++r;
-        return r;
+    // A line, picture, shape or chart covers the cells its corners fall in, and those
+    // between (in the sheet's pixels, as they are painted).
+    const auto cellsUnder = [&g](double left, double top, double right, double bottom) {
+        const QPointF a = shapePoint(left, top), b = shapePoint(right, bottom);
+        return engine::CellRect{g.rowAt(a.y()), g.columnAt(a.x()), g.rowAt(b.y()),
+                                g.columnAt(b.x())};
     };
     for (const auto& shape : s.shapes())
-        things.push_back({row(std::min(shape.y1, shape.y2)), column(std::min(shape.x1, shape.x2)),
-                          row(std::max(shape.y1, shape.y2)), column(std::max(shape.x1, shape.x2))});
+        things.push_back(cellsUnder(std::min(shape.x1, shape.x2), std::min(shape.y1, shape.y2),
+                                    std::max(shape.x1, shape.x2), std::max(shape.y1, shape.y2)));
     for (const auto& o : s.drawnObjects())
-        things.push_back(
-            {row(o.top), column(o.left), row(o.top + o.height), column(o.left + o.width)});
+        things.push_back(cellsUnder(o.left, o.top, o.left + o.width, o.top + o.height));
     return things;
 }
 

@@ -287,22 +287,16 @@ std::uint32_t shaded(std::uint32_t rgb, pugi::xml_node colour) {
     return out;
 }
 
-// A solid fill's colour: RGB as given, a theme colour as the default theme has it.
-std::optional<std::uint32_t> solidColour(pugi::xml_node parent) {
+// A solid fill's colour: RGB as given, a scheme colour as the workbook's theme has it.
+std::optional<std::uint32_t> solidColour(pugi::xml_node parent,
+                                         const std::vector<std::uint32_t>& theme) {
     const auto fill = childNamed(parent, "solidFill");
     if (const auto rgb = childNamed(fill, "srgbClr"))
         return static_cast<std::uint32_t>(std::strtoul(rgb.attribute("val").value(), nullptr, 16) &
                                           0xFFFFFF);
-    static constexpr std::pair<std::string_view, std::uint32_t> kTheme[] = {
-        {"lt1", 0xFFFFFF},     {"bg1", 0xFFFFFF},     {"dk1", 0x000000},     {"tx1", 0x000000},
-        {"lt2", 0xE7E6E6},     {"bg2", 0xE7E6E6},     {"dk2", 0x44546A},     {"tx2", 0x44546A},
-        {"accent1", 0x4472C4}, {"accent2", 0xED7D31}, {"accent3", 0xA5A5A5}, {"accent4", 0xFFC000},
-        {"accent5", 0x5B9BD5}, {"accent6", 0x70AD47}};
-    const auto schemeColour = childNamed(fill, "schemeClr");
-    const std::string_view scheme = schemeColour.attribute("val").value();
-    for (const auto& [name, rgb] : kTheme)
-        if (name == scheme) return shaded(rgb, schemeColour);
-    return std::nullopt;
+    const auto scheme = childNamed(fill, "schemeClr");
+    const auto rgb = schemeColour(scheme.attribute("val").value(), theme);
+    return rgb ? std::optional(shaded(*rgb, scheme)) : std::nullopt;
 }
 
 // What an anchor that holds no line shows: a picture, a shape with its text, a chart by
@@ -341,8 +335,8 @@ std::optional<DrawnObject> drawnObjectOf(pugi::xml_node anchor, const Worksheet&
     } else if (kind == "sp" || kind == "cxnSp") {
         o.kind = DrawnObject::Kind::Shape;
         o.text = textUnder(childNamed(body, "txBody"));
-        o.fill = solidColour(spPr);
-        o.line = solidColour(childNamed(spPr, "ln"));
+        o.fill = solidColour(spPr, sheet.styles().themeColours());
+        o.line = solidColour(childNamed(spPr, "ln"), sheet.styles().themeColours());
     } else if (kind == "graphicFrame") {
         pugi::xml_node chart;
         forEachElement(body, [&](pugi::xml_node n) {

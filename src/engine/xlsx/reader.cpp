@@ -225,13 +225,14 @@ private:
                     // Only shown: the default theme's colours stand in; the part is kept.
                 }
             }
+        wb.styles()->setThemeColours(std::move(theme));
         for (const auto& rel : bookRels_) {
             const auto kind = relationshipKind(rel.type);
             if (kind == "styles" && find(rel.target)) {
                 src_->stylesName = exactName(rel.target);
                 src_->styles = parsePart(*find(rel.target), src_->stylesName);
                 useDefaultMainNamespace(src_->styles);
-                readStyles(src_->styles, src_->stylesName, *wb.styles(), theme);
+                readStyles(src_->styles, src_->stylesName, *wb.styles());
             } else if (kind == "sharedStrings" && find(rel.target)) {
                 src_->sharedStringsName = exactName(rel.target);
                 src_->sharedStringsDom = parsePart(*find(rel.target), src_->sharedStringsName);

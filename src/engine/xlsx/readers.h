@@ -45,12 +45,15 @@ struct ColourTables {
 };
 // The scheme of a theme part (the default theme's where it says nothing).
 std::vector<std::uint32_t> readThemeColours(const pugi::xml_document& doc);
+// A drawing's scheme colour by name (lt1, bg1, accent1...) in `theme` (the default theme's
+// where it is empty); nullopt for a name the scheme does not have.
+std::optional<std::uint32_t> schemeColour(std::string_view name,
+                                          const std::vector<std::uint32_t>& theme);
 // A colour element (<color>, <fgColor>...) as 0xRRGGBB; nullopt for automatic or none.
 std::optional<std::uint32_t> colourOf(pugi::xml_node color, const ColourTables& tables);
 
-// The styles' cell formats into `book`, each with its look (colours by `theme`).
-void readStyles(const pugi::xml_document& doc, const std::string& partName, StyleBook& book,
-                const std::vector<std::uint32_t>& theme);
+// The styles' cell formats into `book`, each with its look (colours by the book's theme).
+void readStyles(const pugi::xml_document& doc, const std::string& partName, StyleBook& book);
 // The part as read with a cell format for each style added since.
 std::string stylesPart(const pugi::xml_document& asRead, std::size_t countAsRead,
                        const StyleBook& book);

@@ -358,11 +358,10 @@ void checkPools(const StyleBook& book, const std::string& partName) {
 }
 }  // namespace
 
-void readStyles(const pugi::xml_document& doc, const std::string& partName, StyleBook& book,
-                const std::vector<std::uint32_t>& theme) {
+void readStyles(const pugi::xml_document& doc, const std::string& partName, StyleBook& book) {
     const auto root = doc.document_element();
     const ReadTables tables = tablesOf(root);
-    ColourTables colours{theme, {}};
+    ColourTables colours{book.themeColours(), {}};
     for (auto c : root.child("colors").child("indexedColors").children("rgbColor"))
         colours.indexed.push_back(static_cast<std::uint32_t>(
             std::strtoul(c.attribute("rgb").value(), nullptr, 16) & 0xFFFFFF));

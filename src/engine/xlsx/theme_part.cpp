@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 #include "core/palette.h"
 #include "engine/xlsx/readers.h"
@@ -15,6 +16,15 @@ namespace {
 constexpr std::array<std::uint32_t, 12> kDefaultTheme{0xFFFFFF, 0x000000, 0xEEECE1, 0x1F497D,
                                                       0x4F81BD, 0xC0504D, 0x9BBB59, 0x8064A2,
                                                       0x4BACC6, 0xF79646, 0x0000FF, 0x800080};
+
+// The scheme's entries in the order a style's theme number counts them (the part lists
+// dark 1 before light 1); the background and text names are the drawings' aliases.
+constexpr std::pair<std::string_view, int> kSlots[] = {
+    {"lt1", 0},     {"dk1", 1},     {"lt2", 2},     {"dk2", 3},
+    {"accent1", 4}, {"accent2", 5}, {"accent3", 6}, {"accent4", 7},
+    {"accent5", 8}, {"accent6", 9}, {"hlink", 10},  {"folHlink", 11}};
+constexpr std::pair<std::string_view, int> kAliases[] = {
+    {"bg1", 0}, {"tx1", 1}, {"bg2", 2}, {"tx2", 3}};
 
 // The tint as the format defines it: the lightness moved towards white (tint > 0) or
 // black (tint < 0) by the tint's share, hue and saturation kept.
@@ -59,11 +69,6 @@ std::vector<std::uint32_t> readThemeColours(const pugi::xml_document& doc) {
     forEachElement(doc.document_element(), [&](pugi::xml_node n) {
         if (!scheme && localName(n) == "clrScheme") scheme = n;
     });
-    // The scheme lists dark 1, light 1, dark 2, light 2; a style counts light first.
-    static constexpr std::pair<std::string_view, int> kSlots[] = {
-        {"lt1", 0},     {"dk1", 1},     {"lt2", 2},     {"dk2", 3},
-        {"accent1", 4}, {"accent2", 5}, {"accent3", 6}, {"accent4", 7},
-        {"accent5", 8}, {"accent6", 9}, {"hlink", 10},  {"folHlink", 11}};
     for (const auto& [name, slot] : kSlots) {
         const auto entry = childNamed(scheme, name);
         if (const auto rgb = childNamed(entry, "srgbClr"))
@@ -74,6 +79,18 @@ std::vector<std::uint32_t> readThemeColours(const pugi::xml_document& doc) {
                 std::strtoul(sys.attribute("lastClr").value(), nullptr, 16) & 0xFFFFFF);
     }
     return out;
+}
+
+std::optional<std::uint32_t> schemeColour(std::string_view name,
+                                          const std::vector<std::uint32_t>& theme) {
+    using Slots = std::span<const std::pair<std::string_view, int>>;
+    for (const Slots list : {Slots(kSlots), Slots(kAliases)})
+        for (const auto& [slotName, slot] : list)
+            if (slotName == name)
+                return static_cast<std::size_t>(slot) < theme.size()
+                           ? theme[static_cast<std::size_t>(slot)]
+                           : kDefaultTheme[static_cast<std::size_t>(slot)];
+    return std::nullopt;
 }
 
 std::optional<std::uint32_t> colourOf(pugi::xml_node color, const ColourTables& tables) {

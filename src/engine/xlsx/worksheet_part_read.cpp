@@ -299,7 +299,7 @@ private:
     // out of the picture (and kept in the file).
     void readConditionalFormats(pugi::xml_node ws) {
         std::vector<ConditionalFormat> formats;
-        const ColourTables colours{readThemeColours(pugi::xml_document()), {}};
+        const ColourTables colours{sheet_.styles().themeColours(), {}};
         for (auto cf : ws.children("conditionalFormatting")) {
             ConditionalFormat f;
             std::string_view refs = cf.attribute("sqref").value();
