@@ -145,6 +145,9 @@ public:
     // dark 2, accent 1..6, hyperlinks); empty for a workbook made here.
     const std::vector<std::uint32_t>& themeColours() const { return theme_; }
     void setThemeColours(std::vector<std::uint32_t> colours) { theme_ = std::move(colours); }
+    // The indexed colours the styles redefine; empty for the default palette.
+    const std::vector<std::uint32_t>& indexedColours() const { return indexed_; }
+    void setIndexedColours(std::vector<std::uint32_t> colours) { indexed_ = std::move(colours); }
 
 private:
     struct Hash {
@@ -158,6 +161,7 @@ private:
     std::vector<FormatLook> looks_;  // index: origin - 1
     std::vector<DifferentialLook> differentials_;
     std::vector<std::uint32_t> theme_;
+    std::vector<std::uint32_t> indexed_;
 };
 
 }  // namespace engine

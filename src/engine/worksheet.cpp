@@ -219,6 +219,24 @@ CellValue Worksheet::value(int row, int col) const {
     return v;
 }
 
+namespace {
+std::uint64_t richKey(int row, int col) {
+    return static_cast<std::uint64_t>(row) << 16 | static_cast<std::uint32_t>(col);
+}
+}  // namespace
+
+const RichText* Worksheet::richText(int row, int col) const {
+    if (richText_.empty()) return nullptr;
+    const Cell* c = find(row, col);
+    if (!c || !c->kept || c->kind != ValueKind::Text || c->hasFormula) return nullptr;
+    const auto it = richText_.find(richKey(row, col));
+    return it == richText_.end() ? nullptr : it->second.get();
+}
+
+void Worksheet::loadRichText(int row, int col, std::shared_ptr<const RichText> runs) {
+    if (runs && !runs->empty()) richText_[richKey(row, col)] = std::move(runs);
+}
+
 std::string Worksheet::formula(int row, int col) const {
     const Cell* c = find(row, col);
     return c && c->hasFormula ? "=" + c->formula.str() : std::string();

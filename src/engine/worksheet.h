@@ -19,6 +19,7 @@
 #include "engine/cell_ref.h"
 #include "engine/error.h"
 #include "engine/geometry.h"
+#include "engine/rich_text.h"
 #include "engine/style.h"
 
 namespace engine {
@@ -151,6 +152,8 @@ public:
     void setBoolean(const CellRect& r, bool v);
     void clearContents(const CellRect& r);
     CellValue value(int row, int col) const;
+    // The runs of a cell's rich text as read; null once the cell holds another value.
+    const RichText* richText(int row, int col) const;
     std::string formula(int row, int col) const;  // with '=', or "" for none
     std::string displayText(int row, int col) const;
 
@@ -246,6 +249,7 @@ public:
     // Room for a row's cells up to `lastCol`, made once before they are loaded.
     void reserveRow(int row, int lastCol) { at(row, lastCol); }
     void loadMerge(const CellRect& r) { merges_.push_back(r); }
+    void loadRichText(int row, int col, std::shared_ptr<const RichText> runs);
     void loadColumnPixels(int firstCol, int lastCol, int px);
     int customHeightRows() const { return static_cast<int>(rowHeights_.size()); }
 
@@ -281,6 +285,9 @@ private:
     std::shared_ptr<StyleBook> styles_;
     std::vector<std::vector<Cell>> rows_;
     std::vector<CellRect> merges_;
+    // By cell (row << 16 | column); shown only while the cell keeps its value as read (an
+    // undone edit brings the value, and with it the runs, back).
+    std::unordered_map<std::uint64_t, std::shared_ptr<const RichText>> richText_;
     std::vector<int> columnPx_;       // index col-1; 0 = default width
     std::vector<double> rowHeights_;  // index row-1; < 0 = default height
     geometry::SheetMetrics metrics_;

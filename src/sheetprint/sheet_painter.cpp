@@ -3,6 +3,7 @@
 
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -217,8 +218,62 @@ bool isOpen(const engine::Worksheet& s, int row, int col, int lastColumn) {
     return col >= 1 && col <= lastColumn && isEmptyCell(s, row, col) && !mergeAt(s, row, col);
 }
 
+// A run's font: the cell's, with what the run changes.
+QFont runFont(const QFont& cell, const engine::TextRun& run, double scale) {
+    QFont f =
+        run.fontName ? textCache().font(*run.fontName, run.size.value_or(cell.pointSizeF())) : cell;
+    f.setPointSizeF(std::max(1.0, run.size.value_or(cell.pointSizeF()) * scale));
+    f.setBold(run.bold.value_or(cell.bold()));
+    f.setItalic(run.italic.value_or(cell.italic()));
+    f.setUnderline(run.underline.value_or(cell.underline()));
+    f.setStrikeOut(run.strike.value_or(cell.strikeOut()));
+    return f;
+}
+
+// Rich text laid out in lines (one unless `wrapWidth` > 0), each run in its font and
+// colour; the lines stand from (0, 0) down, each at its left edge.
+void layOutRuns(QTextLayout& layout, const engine::RichText& runs, const QFont& cell,
+                const QColor& colour, double scale, double wrapWidth) {
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    for (const auto& run : runs) {
+        const QString part = QString::fromStdString(run.text);
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(text.size());
+        range.length = static_cast<int>(part.size());
+        range.format.setFont(runFont(cell, run, scale));
+        range.format.setForeground(run.rgb ? rgbColour(*run.rgb) : colour);
+        formats.append(range);
+        text += part;
+    }
+    QFont base = cell;
+    base.setPointSizeF(std::max(1.0, cell.pointSizeF() * scale));
+    layout.setText(text);
+    layout.setFont(base);
+    layout.setFormats(formats);
+    QTextOption option;
+    option.setWrapMode(wrapWidth > 0 ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (wrapWidth > 0) line.setLineWidth(wrapWidth);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+}
+
+double runsWidth(const engine::RichText& runs, const QFont& cell) {
+    QTextLayout layout;
+    layOutRuns(layout, runs, cell, Qt::black, 1, 0);
+    return layout.lineCount() ? layout.lineAt(0).naturalTextWidth() : 0;
+}
+
 double textWidth(const engine::Worksheet& s, int row, int col) {
     const CellStyle& st = s.styleAt(row, col);
+    if (const engine::RichText* runs = s.richText(row, col))
+        return runsWidth(*runs, cellFont(s.styles(), st));
     return textCache().width(cellFont(s.styles(), st),
                              QString::fromStdString(s.displayText(row, col)));
 }
@@ -315,6 +370,42 @@ void paintLaidOut(QPainter& p, const engine::FormatLook& look, QString text, int
     }
     p.restore();
 }
+// Rich text: as plain text is laid out (alignment, spill into `room`, wrap, indent,
+// shrink), each run in its own font and colour.
+void paintRuns(QPainter& p, const engine::RichText& runs, const QFont& f, const QColor& colour,
+               int flags, QRectF inner, const QRect& cell, const QRect& room,
+               const engine::FormatLook& look, bool shrink) {
+    if (look.indent) {
+        if (flags & Qt::AlignRight)
+            inner.setRight(inner.right() - look.indent * kIndentPx);
+        else
+            inner.setLeft(inner.left() + look.indent * kIndentPx);
+    }
+    double scale = 1;
+    if (shrink && !look.wrap) {
+        const double width = runsWidth(runs, f);
+        if (width > inner.width() && width > 0) scale = inner.width() / width;
+    }
+    QTextLayout layout;
+    layOutRuns(layout, runs, f, colour, scale, look.wrap ? inner.width() : 0);
+    double height = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) height += layout.lineAt(i).height();
+    double top = inner.top() + (inner.height() - height) / 2;
+    if (flags & Qt::AlignTop) top = inner.top();
+    if (flags & Qt::AlignBottom) top = inner.bottom() - height;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        const double w = line.naturalTextWidth();
+        double left = inner.left();
+        if (flags & Qt::AlignHCenter) left = inner.center().x() - w / 2;
+        if (flags & Qt::AlignRight) left = inner.right() - w;
+        line.setPosition(QPointF(left, top + line.position().y()));
+    }
+    p.save();
+    p.setClipRect(look.wrap ? cell : room);
+    layout.draw(&p, QPointF(0, 0));
+    p.restore();
+}
 }  // namespace
 
 void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const QRect& rect,
@@ -351,6 +442,11 @@ void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const 
     QRectF area = inner;
     int flags = static_cast<int>(alignmentOf(st, number)) | Qt::TextSingleLine;
     const engine::FormatLook* look = s.styles().look(st);
+    if (const engine::RichText* runs = s.richText(row, col); runs && !(look && look->rotation)) {
+        paintRuns(p, *runs, f, p.pen().color(), flags, inner, rect, room,
+                  look ? *look : engine::FormatLook{}, st.shrinkToFit);
+        return;
+    }
     if (look && (look->wrap || look->rotation)) {
         paintLaidOut(p, *look, text, flags, inner, rect);
         return;

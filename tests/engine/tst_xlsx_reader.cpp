@@ -499,6 +499,55 @@ private slots:
         QVERIFY(!look(6)->fillRgb);
     }
 
+    // Rich text keeps its runs' fonts for showing, from the shared strings and inline; an
+    // edit drops them with the value, and undoing the edit brings both back.
+    void richTextRead() {
+        const std::string sst =
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+            R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">)"
+            R"(<si><t>plain</t></si>)"
+            R"(<si><r><t>幹線</t></r><r><rPr><b/><sz val="14"/><color rgb="FFFF0000"/>)"
+            R"(<rFont val="ＭＳ 明朝"/></rPr><t xml:space="preserve"> 工事</t></r>)"
+            R"(<r><rPr><i val="0"/><u/><color theme="1"/></rPr><t>済</t></r>)"
+            R"(<rPh sb="0" eb="2"><t>カンセン</t></rPh></si></sst>)";
+        const std::string base = packageWithSheet(
+            R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
+            R"(<c r="C1" t="inlineStr"><is><t>前</t><r><rPr><strike/></rPr><t>後</t></r></is></c>)"
+            R"(<c r="D1" t="inlineStr"><is><t>only</t></is></c></row>)",
+            1);
+        const auto read =
+            xlsx::readWorkbook(withParts(base, {{"xl/sharedStrings.xml", sst}}), "/tmp/rich.xlsx");
+        Worksheet& s = *read->sheet(1);
+        QVERIFY(!s.richText(1, 1));
+        QVERIFY(!s.richText(1, 4));
+        QCOMPARE(s.value(1, 2).text, std::string("幹線 工事済"));
+        const RichText* runs = s.richText(1, 2);
+        QVERIFY(runs);
+        QCOMPARE(runs->size(), std::size_t{3});
+        const TextRun &first = (*runs)[0], &second = (*runs)[1], &third = (*runs)[2];
+        QCOMPARE(first.text, std::string("幹線"));
+        QVERIFY(!first.bold && !first.size && !first.rgb && !first.fontName);
+        QCOMPARE(second.text, std::string(" 工事"));
+        QCOMPARE(second.bold, std::optional<bool>(true));
+        QCOMPARE(second.size, std::optional<double>(14));
+        QCOMPARE(second.rgb, std::optional<std::uint32_t>(0xFF0000));
+        QCOMPARE(second.fontName, std::optional<std::string>("ＭＳ 明朝"));
+        QCOMPARE(third.italic, std::optional<bool>(false));
+        QCOMPARE(third.underline, std::optional<bool>(true));
+        QVERIFY2(third.rgb.has_value(), "a theme colour");
+        const RichText* inlineRuns = s.richText(1, 3);
+        QVERIFY(inlineRuns);
+        QCOMPARE(inlineRuns->size(), std::size_t{2});
+        QCOMPARE(inlineRuns->front().text, std::string("前"));
+        QCOMPARE(inlineRuns->back().strike, std::optional<bool>(true));
+
+        const Cell before = s.cellAt(1, 2);
+        s.setText(cellRect(1, 2), "幹線工事");
+        QVERIFY(!s.richText(1, 2));
+        s.restoreCell(1, 2, before);
+        QVERIFY(s.richText(1, 2));
+    }
+
     // Conditional formats are read for showing (their looks among the styles' dxfs); one
     // over a range that is no range, or of a kind not shown, is passed over.
     void conditionalFormatsRead() {

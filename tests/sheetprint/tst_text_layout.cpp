@@ -219,6 +219,59 @@ private slots:
                                 .arg(c.left())
                                 .arg(c.right())));
     }
+
+    // Rich text shows each run in its own colour and size, after the one before, and
+    // spills as far as the runs reach, in the window and printed.
+    void richTextRuns_data() { centredLabelPaintedWhole_data(); }
+    void richTextRuns() {
+        QFETCH(bool, window);
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        s->setRowHeight(1, 1, 30);
+        engine::Cell cell;
+        cell.kind = engine::ValueKind::Text;
+        cell.text = std::string("黒黒黒赤赤赤赤赤");
+        cell.kept = true;
+        s->loadCell(1, 1, cell);
+        engine::TextRun red{"赤赤赤赤赤", std::nullopt, 20, 0xFF0000, true, {}, {}, {}};
+        s->loadRichText(1, 1,
+                        std::make_shared<const engine::RichText>(engine::RichText{
+                            engine::TextRun{"黒黒黒", {}, {}, {}, {}, {}, {}, {}}, red}));
+        const sheetprint::SheetGeometry g(*s, 2, 6);
+        QImage image(g.x(6), g.y(2), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QUndoStack undo;
+        sheetview::SheetView view(s, &undo);
+        if (window) {
+            view.resize(800, 200);
+            view.show();
+            view.setCurrentIndex({});
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            image =
+                view.viewport()->grab(QRect(view.sheetOrigin().toPoint(), image.size())).toImage();
+        } else {
+            QPainter p(&image);
+            sheetprint::paintArea(p, *s, {1, 1, 1, 5});
+        }
+        QRect dark, redInk;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                    redInk |= QRect(x, y, 1, 1);
+                else if (qGray(c.rgb()) < 100 && std::abs(c.red() - c.green()) < 30)
+                    dark |= QRect(x, y, 1, 1);
+            }
+        const auto text = [](const QRect& r) {
+            return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        QVERIFY2(!dark.isEmpty() && !redInk.isEmpty(),
+                 qPrintable(text(dark) + " / " + text(redInk)));
+        QVERIFY2(redInk.left() >= dark.right() - 1, qPrintable(text(dark) + " / " + text(redInk)));
+        QVERIFY2(redInk.height() > dark.height() * 3 / 2,
+                 qPrintable(text(dark) + " / " + text(redInk)));
+        QVERIFY2(redInk.right() > g.x(2), "the runs spill into B and on");
+    }
 };
 
 QTEST_MAIN(TestTextLayout)

@@ -233,13 +233,17 @@ private:
                 src_->styles = parsePart(*find(rel.target), src_->stylesName);
                 useDefaultMainNamespace(src_->styles);
                 readStyles(src_->styles, src_->stylesName, *wb.styles());
-            } else if (kind == "sharedStrings" && find(rel.target)) {
+            }
+        }
+        // After the styles: a rich string's colours may be indexed ones they redefine.
+        for (const auto& rel : bookRels_)
+            if (relationshipKind(rel.type) == "sharedStrings" && find(rel.target)) {
                 src_->sharedStringsName = exactName(rel.target);
                 src_->sharedStringsDom = parsePart(*find(rel.target), src_->sharedStringsName);
                 useDefaultMainNamespace(src_->sharedStringsDom);
-                src_->sharedStrings = readSharedStrings(src_->sharedStringsDom);
+                src_->sharedStrings =
+                    readSharedStrings(src_->sharedStringsDom, coloursOf(*wb.styles()));
             }
-        }
         src_->styleCount = src_->stylesName.empty() ? 1 : wb.styles()->size();
     }
 

@@ -34,9 +34,6 @@ struct SheetEntry {
 std::string workbookPart(const BookSource& src, const std::vector<SheetEntry>& worksheets,
                          int activeSheet, bool recalculate);
 
-std::vector<SharedString> readSharedStrings(const pugi::xml_document& doc);
-
-// Fills `book` with one style per cell format of the part (style i = format i).
 // The colours a style's colour element may name: the theme's scheme (light 1, dark 1,
 // light 2, dark 2, accent 1..6, hyperlinks) and the indexed colours the styles redefine.
 struct ColourTables {
@@ -51,6 +48,16 @@ std::optional<std::uint32_t> schemeColour(std::string_view name,
                                           const std::vector<std::uint32_t>& theme);
 // A colour element (<color>, <fgColor>...) as 0xRRGGBB; nullopt for automatic or none.
 std::optional<std::uint32_t> colourOf(pugi::xml_node color, const ColourTables& tables);
+// The tables of a workbook whose styles have been read.
+ColourTables coloursOf(const StyleBook& book);
+// A font's on-off element (<b/>, <i val="0"/>...): nullopt when the font does not say.
+std::optional<bool> fontFlag(pugi::xml_node font, const char* name);
+
+// The strings of the table, each rich one with its runs (colours by `colours`).
+std::vector<SharedString> readSharedStrings(const pugi::xml_document& doc,
+                                            const ColourTables& colours);
+// The runs (<r>) of a string item (<si>, <is>); empty when it has none.
+RichText readRuns(pugi::xml_node item, const ColourTables& colours);
 
 // The styles' cell formats into `book`, each with its look (colours by the book's theme).
 void readStyles(const pugi::xml_document& doc, const std::string& partName, StyleBook& book);

@@ -25,7 +25,36 @@ std::string sharedStringsPart(const SharedStrings& sst) {
     return serialize(doc);
 }
 
-std::vector<SharedString> readSharedStrings(const pugi::xml_document& doc) {
+RichText readRuns(pugi::xml_node item, const ColourTables& colours) {
+    RichText runs;
+    for (auto r : item.children("r")) {
+        TextRun run;
+        run.text = unxstring(r.child("t").child_value());
+        if (const auto font = r.child("rPr")) {
+            if (auto name = font.child("rFont").attribute("val"))
+                run.fontName = unxstring(name.value());
+            if (auto size = font.child("sz").attribute("val")) {
+                const double pt = size.as_double();
+                if (pt >= 1 && pt <= 409) run.size = pt;
+            }
+            run.rgb = colourOf(font.child("color"), colours);
+            run.bold = fontFlag(font, "b");
+            run.italic = fontFlag(font, "i");
+            run.underline = fontFlag(font, "u");
+            run.strike = fontFlag(font, "strike");
+        }
+        runs.push_back(std::move(run));
+    }
+    // Text outside the runs (a leading <t>) is the cell's own font.
+    if (!runs.empty())
+        if (const auto t = item.child("t"))
+            runs.insert(runs.begin(),
+                        TextRun{unxstring(t.child_value()), {}, {}, {}, {}, {}, {}, {}});
+    return runs;
+}
+
+std::vector<SharedString> readSharedStrings(const pugi::xml_document& doc,
+                                            const ColourTables& colours) {
     std::vector<SharedString> out;
     for (auto si : doc.document_element().children("si")) {
         // The text is the <t> and the runs' <t> in order; phonetic readings are not part of it.
@@ -42,6 +71,9 @@ std::vector<SharedString> readSharedStrings(const pugi::xml_document& doc) {
             }
         }
         s.text = unxstring(s.text);
+        if (s.rich)
+            if (auto runs = readRuns(si, colours); !runs.empty())
+                s.runs = std::make_shared<const RichText>(std::move(runs));
         out.push_back(std::move(s));
     }
     return out;

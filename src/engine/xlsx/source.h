@@ -60,6 +60,7 @@ struct OtherSheet {
 struct SharedString {
     std::string text;
     bool rich = false;
+    std::shared_ptr<const RichText> runs;  // its runs, when it has any
 };
 
 struct BookSource {

@@ -319,6 +319,20 @@ CellStyle styleOf(pugi::xml_node xf, const ReadTables& t, StyleBook& book,
     return s;
 }
 
+}  // namespace
+
+std::optional<bool> fontFlag(pugi::xml_node font, const char* name) {
+    const auto n = font.child(name);
+    if (!n) return std::nullopt;
+    const std::string_view v = n.attribute("val").value();
+    return v != "0" && v != "false" && v != "none";
+}
+
+ColourTables coloursOf(const StyleBook& book) {
+    return {book.themeColours(), book.indexedColours()};
+}
+
+namespace {
 // What the format shows beyond the model's fields.
 FormatLook lookOf(pugi::xml_node xf, const ReadTables& t, const ColourTables& colours,
                   const CellStyle& asRead) {
@@ -326,16 +340,10 @@ FormatLook lookOf(pugi::xml_node xf, const ReadTables& t, const ColourTables& co
     look.asRead = asRead;
     if (auto font = pick(t.fonts, xf, "fontId")) {
         look.fontRgb = colourOf(font.child("color"), colours);
-        const auto on = [&font](const char* name) {
-            const auto n = font.child(name);
-            return n && std::string_view(n.attribute("val").value()) != "0" &&
-                   std::string_view(n.attribute("val").value()) != "false" &&
-                   std::string_view(n.attribute("val").value()) != "none";
-        };
-        look.bold = on("b");
-        look.italic = on("i");
-        look.underline = on("u");
-        look.strike = on("strike");
+        look.bold = fontFlag(font, "b").value_or(false);
+        look.italic = fontFlag(font, "i").value_or(false);
+        look.underline = fontFlag(font, "u").value_or(false);
+        look.strike = fontFlag(font, "strike").value_or(false);
     }
     if (auto fill = pick(t.fills, xf, "fillId").child("patternFill");
         std::string_view(fill.attribute("patternType").value()) == "solid")
@@ -365,20 +373,15 @@ void readStyles(const pugi::xml_document& doc, const std::string& partName, Styl
     for (auto c : root.child("colors").child("indexedColors").children("rgbColor"))
         colours.indexed.push_back(static_cast<std::uint32_t>(
             std::strtoul(c.attribute("rgb").value(), nullptr, 16) & 0xFFFFFF));
+    book.setIndexedColours(colours.indexed);
     for (auto dxf : root.child("dxfs").children("dxf")) {
         DifferentialLook d;
         const auto font = dxf.child("font");
         d.fontRgb = colourOf(font.child("color"), colours);
-        const auto flag = [&font](const char* name) -> std::optional<bool> {
-            const auto n = font.child(name);
-            if (!n) return std::nullopt;
-            const std::string_view v = n.attribute("val").value();
-            return v != "0" && v != "false" && v != "none";
-        };
-        d.bold = flag("b");
-        d.italic = flag("i");
-        d.underline = flag("u");
-        d.strike = flag("strike");
+        d.bold = fontFlag(font, "b");
+        d.italic = fontFlag(font, "i");
+        d.underline = fontFlag(font, "u");
+        d.strike = fontFlag(font, "strike");
         // A dxf's solid fill names its colour as the background (or the foreground).
         const auto pattern = dxf.child("fill").child("patternFill");
         d.fillRgb = colourOf(pattern.child("bgColor"), colours);

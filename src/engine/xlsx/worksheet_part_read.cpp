@@ -185,6 +185,7 @@ private:
             cell.kind = ValueKind::Text;
             cell.text = s.text;
             kept = kept || s.rich;
+            if (s.runs) sheet_.loadRichText(row, col, s.runs);
         } else if (t == "str" || t == "e" || t == "d") {
             cell.kind = v ? ValueKind::Text : ValueKind::Empty;
             cell.text = unxstring(v.child_value());
@@ -196,6 +197,8 @@ private:
                 if (std::string_view(part.name()) == "r") text += part.child("t").child_value();
             }
             cell.text = unxstring(text);
+            if (auto runs = readRuns(c.child("is"), coloursOf(sheet_.styles())); !runs.empty())
+                sheet_.loadRichText(row, col, std::make_shared<const RichText>(std::move(runs)));
         } else if (t == "b") {
             cell.kind = v ? ValueKind::Boolean : ValueKind::Empty;
             cell.number = std::string_view(v.child_value()) == "1" ? 1 : 0;
