@@ -54,6 +54,7 @@ struct PrintSettings {
     std::optional<std::pair<int, int>> titleRows, titleColumns;
     std::set<int> columnBreaks;  // a manual break before each of these columns
     bool gridLines = false;
+    bool headings = false;  // row numbers and column letters around each page
     int firstPageNumber = 1;
     bool acrossThenDown = false;  // the page order; down, then across, when false
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sheetprint/headings.h"
 #include "sheetprint/sheet_painter.h"
 
 namespace sheetprint {
@@ -82,17 +83,7 @@ PagePlan planPages(const engine::Worksheet& s, const SheetGeometry& g, QSizeF ro
                          g.y(area.bottom + 1) - g.y(area.top));
 
     PagePlan plan;
-    plan.scale = setup.zoom / 100.0;
-    if (setup.fitToPage) {
-        // Fit never enlarges; 0 pages means "as many as needed" in that direction.
-        plan.scale = 1.0;
-        if (setup.fitToPagesWide > 0 && content.width() > 0)
-            plan.scale =
-                std::min(plan.scale, room.width() * setup.fitToPagesWide / content.width());
-        if (setup.fitToPagesTall > 0 && content.height() > 0)
-            plan.scale =
-                std::min(plan.scale, room.height() * setup.fitToPagesTall / content.height());
-    }
+    plan.headings = headingSize(s, area.bottom);
     const auto titles = [](const std::optional<std::pair<int, int>>& t, const auto& edge) {
         return t ? Repeated{t->second, static_cast<double>(edge(t->second + 1) - edge(t->first))}
                  : Repeated{};
@@ -102,11 +93,47 @@ PagePlan planPages(const engine::Worksheet& s, const SheetGeometry& g, QSizeF ro
     const Repeated titleColumns = titles(print.titleColumns, x);
     const Repeated titleRows = titles(print.titleRows, y);
     // Fitted to pages, the manual breaks give way, as in the spreadsheets.
-    const auto across =
-        sectionRuns(x, area.left, area.right, room.width(), plan.scale,
-                    setup.fitToPage ? std::set<int>{} : print.columnBreaks, titleColumns);
-    const auto down = sectionRuns(y, area.top, area.bottom, room.height(), plan.scale,
-                                  setup.fitToPage ? std::set<int>{} : s.rowBreaks(), titleRows);
+    const std::set<int> columnBreaks = setup.fitToPage ? std::set<int>{} : print.columnBreaks;
+    const std::set<int> rowBreaks = setup.fitToPage ? std::set<int>{} : s.rowBreaks();
+    const auto acrossAt = [&](double scale) {
+        return sectionRuns(x, area.left, area.right, room.width() - plan.headings.width() * scale,
+                           scale, columnBreaks, titleColumns);
+    };
+    const auto downAt = [&](double scale) {
+        return sectionRuns(y, area.top, area.bottom, room.height() - plan.headings.height() * scale,
+                           scale, rowBreaks, titleRows);
+    };
+
+    plan.scale = setup.zoom / 100.0;
+    if (setup.fitToPage) {
+        // Fit never enlarges; 0 pages means "as many as needed" in that direction. The
+        // proportional scale is a first guess: cells are never cut and titles repeat, so
+        // it may need lowering, down to the spreadsheets' least scale.
+        constexpr double kLeastScale = 0.1;
+        const long long wide = setup.fitToPagesWide, tall = setup.fitToPagesTall;
+        double scale = 1.0;
+        const QSizeF whole = content + plan.headings;
+        if (wide > 0 && whole.width() > 0)
+            scale = std::min(scale, room.width() * static_cast<double>(wide) / whole.width());
+        if (tall > 0 && whole.height() > 0)
+            scale = std::min(scale, room.height() * static_cast<double>(tall) / whole.height());
+        const auto fits = [&](double at) {
+            return (wide <= 0 || static_cast<long long>(acrossAt(at).size()) <= wide) &&
+                   (tall <= 0 || static_cast<long long>(downAt(at).size()) <= tall);
+        };
+        scale = std::max(scale, kLeastScale);
+        if (!fits(scale)) {
+            double low = kLeastScale, high = scale;
+            for (int i = 0; i < 30 && fits(low); ++i) {
+                const double mid = (low + high) / 2;
+                (fits(mid) ? low : high) = mid;
+            }
+            scale = low;
+        }
+        plan.scale = scale;
+    }
+    const auto across = acrossAt(plan.scale);
+    const auto down = downAt(plan.scale);
     const auto add = [&](std::pair<int, int> columns, std::pair<int, int> rows) {
         const engine::CellRect cells{rows.first, columns.first, rows.second, columns.second};
         // Pages with nothing on them are left out, as the spreadsheets print.
@@ -118,10 +145,11 @@ PagePlan planPages(const engine::Worksheet& s, const SheetGeometry& g, QSizeF ro
         if (print.titleRows && rows.first > titleRows.last) page.titleRows = print.titleRows;
         if (print.titleColumns && columns.first > titleColumns.last)
             page.titleColumns = print.titleColumns;
-        const QSizeF size = QSizeF(g.x(columns.second + 1) - g.x(columns.first) +
-                                       (page.titleColumns ? titleColumns.length : 0),
-                                   g.y(rows.second + 1) - g.y(rows.first) +
-                                       (page.titleRows ? titleRows.length : 0)) *
+        const QSizeF size = (QSizeF(g.x(columns.second + 1) - g.x(columns.first) +
+                                        (page.titleColumns ? titleColumns.length : 0),
+                                    g.y(rows.second + 1) - g.y(rows.first) +
+                                        (page.titleRows ? titleRows.length : 0)) +
+                             plan.headings) *
                             plan.scale;
         page.at = QPointF(setup.centerHorizontally && size.width() < room.width()
                               ? (room.width() - size.width()) / 2

@@ -52,11 +52,13 @@ struct PrintedPage {
 
 struct PagePlan {
     double scale = 1;
+    QSizeF headings{0, 0};  // the headings' bands (unscaled pixels); empty when not printed
     std::vector<PrintedPage> pages;  // in print order; at least one
 };
 
 // The pages of `sheet` inside margins of `room` pixels (96 dpi): its print area (else the
-// used area), its titles, breaks and page order.
+// used area), its titles, headings, breaks and page order. Fitted to pages, the scale is
+// the largest that gives no more pages than asked, titles and headings counted.
 PagePlan planPages(const engine::Worksheet& sheet, const SheetGeometry& g, QSizeF room);
 
 }  // namespace sheetprint

@@ -13,6 +13,7 @@
 #include "core/clock.h"
 #include "engine/geometry.h"
 #include "sheetprint/header_footer.h"
+#include "sheetprint/headings.h"
 #include "sheetprint/page_plan.h"
 #include "sheetprint/sheet_painter.h"
 
@@ -106,16 +107,27 @@ void printSheet(QPagedPaintDevice& device, const engine::Worksheet& sheet,
         p.scale(plan.scale, plan.scale);
         // One page holds everything: nothing to cut. Across pages, or with titles, each
         // block shows its own cells and the parts of lines over them.
-        const bool cut = plan.pages.size() > 1 || page.titleRows || page.titleColumns;
+        const bool cut = plan.pages.size() > 1 || page.titleRows || page.titleColumns ||
+                         !plan.headings.isEmpty();
         const engine::CellRect& c = page.cells;
         const auto [rows, columns] = titleBlocks(page);
-        const double left = columns ? g.x(columns->right + 1) - g.x(columns->left) : 0;
-        const double top = rows ? g.y(rows->bottom + 1) - g.y(rows->top) : 0;
+        const QPointF corner(plan.headings.width(), plan.headings.height());
+        const double left =
+            corner.x() + (columns ? g.x(columns->right + 1) - g.x(columns->left) : 0);
+        const double top = corner.y() + (rows ? g.y(rows->bottom + 1) - g.y(rows->top) : 0);
+        if (!plan.headings.isEmpty()) {
+            std::vector<std::pair<int, int>> across, down;
+            if (columns) across.emplace_back(columns->left, columns->right);
+            across.emplace_back(c.left, c.right);
+            if (rows) down.emplace_back(rows->top, rows->bottom);
+            down.emplace_back(c.top, c.bottom);
+            paintHeadings(p, sheet, g, across, down, plan.headings);
+        }
         if (rows && columns)
             paintBlock(p, sheet, g, {rows->top, columns->left, rows->bottom, columns->right},
-                       {0, 0}, true);
-        if (rows) paintBlock(p, sheet, g, *rows, {left, 0}, true);
-        if (columns) paintBlock(p, sheet, g, *columns, {0, top}, true);
+                       corner, true);
+        if (rows) paintBlock(p, sheet, g, *rows, {left, corner.y()}, true);
+        if (columns) paintBlock(p, sheet, g, *columns, {corner.x(), top}, true);
         paintBlock(p, sheet, g, c, {left, top}, cut);
         p.restore();
         fields.page = page.number;

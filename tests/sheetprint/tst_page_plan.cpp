@@ -1,10 +1,12 @@
 // The pages of a printed sheet: breaks at column and row edges (no cell cut), pages down
 // then across, pages with nothing on them left out, fit to pages and centring.
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
 
 #include "engine/workbook.h"
+#include "sheetprint/headings.h"
 #include "sheetprint/page_plan.h"
 #include "sheetprint/sheet_painter.h"
 
@@ -106,6 +108,9 @@ private slots:
             << QStringList{"A1:A55", "A56:A108+T1:2", "A109:A110+T1:2"};
         QTest::newRow("title columns on the pages past them")
             << QStringList{"A1", "M1"} << "columns A:B" << QStringList{"A1:I1", "J1:M1+C1:2"};
+        QTest::newRow("headings take a row's room from each page")
+            << QStringList{"A1", "A100", "M1"} << "headings"
+            << QStringList{"A1:I54", "A55:I100", "J1:M54"};
     }
     void printSettings() {
         QFETCH(QStringList, cells);
@@ -121,6 +126,7 @@ private slots:
         if (setting.startsWith("across")) print.acrossThenDown = true;
         if (setting.startsWith("rows")) print.titleRows = std::pair(1, 2);
         if (setting.startsWith("columns")) print.titleColumns = std::pair(1, 2);
+        print.headings = setting == "headings";
         s->loadPrintSettings(print);
         const sheetprint::SheetGeometry g(*s, 1, 1);
         const auto plan = sheetprint::planPages(*s, g, kRoom);
@@ -139,10 +145,73 @@ private slots:
             // The titles and the cells together fit the paper.
             const int titleHeight = p.titleRows ? g.y(3) - g.y(1) : 0;
             const int titleWidth = p.titleColumns ? g.x(3) - g.x(1) : 0;
-            QVERIFY(g.x(p.cells.right + 1) - g.x(p.cells.left) + titleWidth <= kRoom.width());
-            QVERIFY(g.y(p.cells.bottom + 1) - g.y(p.cells.top) + titleHeight <= kRoom.height());
+            QVERIFY(g.x(p.cells.right + 1) - g.x(p.cells.left) + titleWidth +
+                        plan.headings.width() <=
+                    kRoom.width());
+            QVERIFY(g.y(p.cells.bottom + 1) - g.y(p.cells.top) + titleHeight +
+                        plan.headings.height() <=
+                    kRoom.height());
         }
         QVERIFY2(got == pages, qPrintable(got.join(" ")));
+        QCOMPARE(plan.headings.isEmpty(), setting != "headings");
+    }
+
+    // Fitted to pages, the titles repeated on each page and the headings count: the plan
+    // keeps to the pages asked, every page fits the paper, and the scale is not lowered
+    // further than that needs.
+    void fittedWithTitlesAndHeadings_data() {
+        QTest::addColumn<int>("wide");
+        QTest::addColumn<int>("tall");
+        QTest::addColumn<bool>("titles");  // rows 1:6, 40 pt each
+        QTest::addColumn<bool>("headings");
+        QTest::newRow("two tall, titles") << 1 << 2 << true << false;
+        QTest::newRow("three tall, titles and headings") << 1 << 3 << true << true;
+        QTest::newRow("one page, headings") << 1 << 1 << false << true;
+        QTest::newRow("two wide, as tall as needed, titles") << 2 << 0 << true << false;
+    }
+    void fittedWithTitlesAndHeadings() {
+        QFETCH(int, wide);
+        QFETCH(int, tall);
+        QFETCH(bool, titles);
+        QFETCH(bool, headings);
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        s->setText(engine::parseRangeRef("A1:T300"), "x");
+        s->setRowHeight(1, 6, 40);
+        s->updatePageSetup([&](engine::PageSetup& setup) {
+            setup.fitToPage = true;
+            setup.fitToPagesWide = wide;
+            setup.fitToPagesTall = tall;
+        });
+        engine::PrintSettings print;
+        if (titles) print.titleRows = std::pair(1, 6);
+        print.headings = headings;
+        s->loadPrintSettings(print);
+        const sheetprint::SheetGeometry g(*s, 1, 1);
+        const auto plan = sheetprint::planPages(*s, g, kRoom);
+        int across = 0, down = 0;
+        for (const auto& p : plan.pages) {
+            across += p.cells.top == 1;
+            down += p.cells.left == 1;
+            const double titleHeight = p.titleRows ? g.y(7) - g.y(1) : 0;
+            const QSizeF used = (QSizeF(g.x(p.cells.right + 1) - g.x(p.cells.left),
+                                        g.y(p.cells.bottom + 1) - g.y(p.cells.top) + titleHeight) +
+                                 plan.headings) *
+                                plan.scale;
+            QVERIFY2(used.width() <= kRoom.width() + 1e-6 && used.height() <= kRoom.height() + 1e-6,
+                     qPrintable(QString("%1 x %2").arg(used.width()).arg(used.height())));
+        }
+        QVERIFY2(across <= wide && (tall == 0 || down <= tall),
+                 qPrintable(QString("%1 across, %2 down").arg(across).arg(down)));
+        // A proportional scale over the whole, less a row's or column's worth per page.
+        const double whole = (tall ? (g.y(301) + (titles ? (tall - 1) * (g.y(7) - g.y(1)) : 0) +
+                                      tall * plan.headings.height()) /
+                                         (kRoom.height() * tall)
+                                   : 0);
+        const double least =
+            1 / std::max(whole, (g.x(21) + plan.headings.width() * wide) / (kRoom.width() * wide));
+        QVERIFY2(plan.scale > least * 0.9 && plan.scale <= least + 1e-9,
+                 qPrintable(QString("scale %1, proportional %2").arg(plan.scale).arg(least)));
     }
 
     // Printed with its grid: every cell edge, none through a merge.
@@ -161,6 +230,49 @@ private slots:
         QVERIFY(grey(g.x(2) + 5, g.y(2)));   // above B2
         QVERIFY(!grey(g.x(3), g.y(2) + 5));  // inside the merge B2:C2
         QVERIFY(grey(g.x(3), g.y(3) + 5));   // between B3 and C3
+    }
+
+    // Headings: a letter over each column of the page (titles first), a number beside each
+    // row, in ruled boxes the size of their column or row; a hidden column gets none.
+    void headingsPainted() {
+        sheetprint::installFontSubstitutes();
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        s->setColumnHidden(3, true);
+        engine::PrintSettings print;
+        print.headings = true;
+        s->loadPrintSettings(print);
+        const QSizeF band = sheetprint::headingSize(*s, 1200);
+        const sheetprint::SheetGeometry g(*s, 1, 1);
+        QVERIFY(band.width() > QFontMetricsF(sheetprint::cellFont(s->styles(), s->styleAt(1, 1)))
+                                   .horizontalAdvance(QStringLiteral("1200")));
+        QCOMPARE(band.height(), static_cast<double>(g.y(2) - g.y(1)));
+        QImage image(600, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        // Title column A, then B:D (C hidden); rows 10:11.
+        sheetprint::paintHeadings(p, *s, g, {{1, 1}, {2, 4}}, {{10, 11}}, band);
+        p.end();
+        const auto inkIn = [&](QRectF r) {
+            int ink = 0;
+            for (int y = static_cast<int>(r.top()) + 2; y < r.bottom() - 2; ++y)
+                for (int x = static_cast<int>(r.left()) + 2; x < r.right() - 2; ++x)
+                    ink += qGray(image.pixel(x, y)) < 128;
+            return ink;
+        };
+        const double w = g.x(2) - g.x(1), h = band.height();
+        // A, B, D side by side after the corner; then the rows' numbers under it.
+        for (int k = 0; k < 3; ++k)
+            QVERIFY2(inkIn(QRectF(band.width() + k * w, 0, w, h)) > 5,
+                     qPrintable(QString::number(k)));
+        QCOMPARE(inkIn(QRectF(band.width() + 3 * w, 0, w, h)), 0);
+        for (int k = 0; k < 2; ++k) QVERIFY(inkIn(QRectF(0, h + k * h, band.width(), h)) > 5);
+        QCOMPARE(inkIn(QRectF(0, 0, band.width(), h)), 0);  // the corner is empty
+        // The box edges: below the letters and right of the numbers.
+        QVERIFY(qGray(image.pixel(static_cast<int>(band.width() + w / 2), static_cast<int>(h))) <
+                128);
+        QVERIFY(qGray(image.pixel(static_cast<int>(band.width()), static_cast<int>(h * 1.5))) <
+                128);
     }
 
     // Centred, each page's own cells sit in the middle of the paper.

@@ -359,8 +359,8 @@ private:
         sheet_.loadConditionalFormats(std::move(formats));
     }
 
-    // What only printing reads: headers and footers, column breaks, grid lines, the first
-    // page number and the page order. (The print area and titles are the workbook's names.)
+    // What only printing reads: headers and footers, column breaks, grid lines and headings, the
+    // first page number and the page order. (The print area and titles are the workbook's names.)
     void readPrintSettings(pugi::xml_node ws, pugi::xml_node setup, pugi::xml_node options) {
         PrintSettings print;
         const auto hf = ws.child("headerFooter");
@@ -376,6 +376,7 @@ private:
             if (id > 0 && id < kMaxColumns) print.columnBreaks.insert(static_cast<int>(id) + 1);
         }
         print.gridLines = boolAttribute(options, "gridLines", false);
+        print.headings = boolAttribute(options, "headings", false);
         const long long first = setup.attribute("firstPageNumber").as_llong(1);
         if (boolAttribute(setup, "useFirstPageNumber", false) && first >= -32768 && first <= 32767)
             print.firstPageNumber = static_cast<int>(first);
