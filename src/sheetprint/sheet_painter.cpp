@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "core/palette.h"
@@ -99,15 +100,29 @@ public:
     }
     double width(const QFont& f, const QString& text) {
         if (widths_.size() > kMaxEntries) widths_.clear();
-        auto [it, added] = widths_.try_emplace({f.key(), text});
+        // What sets a text's width, without QFont::key(), which writes the whole font out
+        // as text on every call (most of a repaint's time went there).
+        WidthKey key{f.family(), f.pointSizeF(), f.weight(), f.italic(), text};
+        auto [it, added] = widths_.try_emplace(std::move(key));
         if (added) it->second = QFontMetricsF(f).horizontalAdvance(text);
         return it->second;
     }
 
 private:
+    struct WidthKey {
+        QString family;
+        double size;
+        int weight;
+        bool italic;
+        QString text;
+        friend bool operator<(const WidthKey& a, const WidthKey& b) {
+            return std::tie(a.text, a.size, a.weight, a.italic, a.family) <
+                   std::tie(b.text, b.size, b.weight, b.italic, b.family);
+        }
+    };
     static constexpr std::size_t kMaxEntries = 4096;  // a window open for days stays small
     std::map<std::pair<std::string, double>, QFont> fonts_;
-    std::map<std::pair<QString, QString>, double> widths_;
+    std::map<WidthKey, double> widths_;
 };
 
 // Painting happens on the thread that owns the painter; each such thread has its cache.
