@@ -1,9 +1,14 @@
-// The printed page does not change: a seven-block chart with bars of every kind and the
-// holidays coloured is printed to PDF, rasterised by poppler at 96 and 200 dpi, and crops
-// of each kind of cell, edge, text and bar are compared pixel for pixel with references.
+// The printed pages do not change: a seven-block chart with bars of every kind and the
+// holidays coloured, and a sheet with one of each thing an opened workbook may hold (rich,
+// wrapped and turned text, the file's colours, conditional formats, a picture, a text box,
+// a chart's frame, headings, a header and footer), are printed to PDF, rasterised by
+// poppler at 96 and 200 dpi, and crops of each are compared pixel for pixel with references.
 // TARVELO_WRITE_REFERENCE=<folder> writes the references instead (after a change that is
 // meant to change the page, and looked at).
+#include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,6 +17,7 @@
 #include "automation/registry.h"
 #include "bars/bar_writer.h"
 #include "chart/chart_generator.h"
+#include "engine/workbook.h"
 #include "sheetprint/print_pdf.h"
 #include "sheetprint/sheet_painter.h"
 
@@ -63,9 +69,127 @@ QByteArray printedChart() {
     return sheetprint::printPdf(*automation::builtinModel(ws));
 }
 
+// A look of the file's own (as a format read from a file carries it), applied to `r`; a
+// new workbook has none, so the n-th look added is format n.
+void applyLook(engine::Worksheet& s, const engine::CellRect& r, engine::FormatLook look,
+               std::uint32_t& looks) {
+    look.asRead = s.styles().at(0);
+    s.styles().addLook(look);
+    const std::uint32_t origin = ++looks;
+    s.applyStyle(r, [&](engine::CellStyle& st) { st.origin = origin; });
+}
+
+// One of each thing a workbook from elsewhere may hold, on an A4 page with its headings.
+QByteArray printedFeatures() {
+    engine::Workbook wb("Book1", 1);
+    engine::Worksheet& s = *wb.sheet(1);
+    std::uint32_t looks = 0;
+    s.setColumnWidth(1, 7, 8);
+    s.setRowHeight(4, 4, 60);
+    // Rich text: the cell's font, then a bold red run in 14 pt, then an underlined blue one.
+    engine::Cell rich;
+    rich.kind = engine::ValueKind::Text;
+    rich.text = std::string("工程 重要 済");
+    rich.kept = true;
+    s.loadCell(2, 2, rich);
+    s.loadRichText(2, 2,
+                   std::make_shared<const engine::RichText>(
+                       engine::RichText{{"工程 ", {}, {}, {}, {}, {}, {}, {}},
+                                        {"重要 ", {}, 14, 0xFF0000, true, {}, {}, {}},
+                                        {"済", {}, {}, 0x0070C0, {}, true, true, {}}}));
+    // Wrapped, turned up, stacked and indented text, and a theme fill with a darker font.
+    s.setText(engine::cellRect(4, 2), "幹線工事の配線と器具の取付");
+    engine::FormatLook wrap;
+    wrap.wrap = true;
+    applyLook(s, engine::cellRect(4, 2), wrap, looks);
+    s.setText(engine::cellRect(4, 3), "上向き");
+    engine::FormatLook up;
+    up.rotation = 90;
+    applyLook(s, engine::cellRect(4, 3), up, looks);
+    s.setText(engine::cellRect(4, 4), "縦書き");
+    engine::FormatLook stacked;
+    stacked.rotation = 255;
+    applyLook(s, engine::cellRect(4, 4), stacked, looks);
+    s.setText(engine::cellRect(4, 5), "字下げ");
+    engine::FormatLook themed;
+    themed.indent = 2;
+    themed.fillRgb = 0xB4C6E7;
+    themed.fontRgb = 0xC65911;
+    themed.bold = true;
+    applyLook(s, engine::cellRect(4, 5), themed, looks);
+    // A centred label over its empty neighbours, and a number too wide for its column.
+    s.setText(engine::cellRect(6, 4), "中央に揃えた長い見出し");
+    s.applyStyle(engine::cellRect(6, 4),
+                 [](engine::CellStyle& st) { st.horizontal = engine::HAlign::Center; });
+    s.setColumnWidth(8, 8, 4);
+    s.setNumber(engine::cellRect(6, 8), 123456789);
+    // Conditional formats: a colour scale, a data bar and a comparison with its own fill.
+    for (int i = 0; i < 5; ++i)
+        for (int c = 2; c <= 4; ++c) s.setNumber(engine::cellRect(8 + i, c), i + 1);
+    engine::DifferentialLook over;
+    over.fillRgb = 0xFFC7CE;
+    over.fontRgb = 0x9C0006;
+    s.styles().addDifferential(over);
+    engine::ConditionalRule scale;
+    scale.kind = engine::ConditionalRule::Kind::ColourScale;
+    scale.stops = {{"min", 0, 0xF8696B}, {"max", 0, 0x63BE7B}};
+    engine::ConditionalRule bar;
+    bar.kind = engine::ConditionalRule::Kind::DataBar;
+    bar.stops = {{"min", 0, 0x638EC6}, {"max", 0, 0}};
+    engine::ConditionalRule greater;
+    greater.kind = engine::ConditionalRule::Kind::CellIs;
+    greater.op = "greaterThan";
+    greater.values = {"3"};
+    greater.differential = 0;
+    s.loadConditionalFormats({{{engine::parseRangeRef("B8:B12")}, {scale}},
+                              {{engine::parseRangeRef("C8:C12")}, {bar}},
+                              {{engine::parseRangeRef("D8:D12")}, {greater}}});
+    // A picture, a text box with fill and line, a chart's frame with its title.
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(QColor(0x20, 0x80, 0xC0));
+    QPainter(&picture).fillRect(10, 10, 20, 20, Qt::yellow);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const double top = s.rowTop(14);
+    engine::DrawnObject image;
+    image.kind = engine::DrawnObject::Kind::Picture;
+    image.left = 20, image.top = top, image.width = 45, image.height = 30;
+    image.picture = std::make_shared<const std::string>(png.toStdString());
+    engine::DrawnObject box;
+    box.kind = engine::DrawnObject::Kind::Shape;
+    box.left = 90, box.top = top, box.width = 120, box.height = 40;
+    box.text = "テキストボックス";
+    box.fill = 0xFFF2CC;
+    box.line = 0xBF9000;
+    engine::DrawnObject graph;
+    graph.kind = engine::DrawnObject::Kind::Chart;
+    graph.left = 240, graph.top = top, graph.width = 150, graph.height = 80;
+    graph.text = "月別出来高";
+    s.loadDrawnObjects({image, box, graph});
+    engine::PrintSettings print;
+    print.headings = true;
+    print.gridLines = true;
+    print.header = "&L&\"ＭＳ Ｐ明朝,太字\"左の見出し&C&A&R&P / &N";
+    print.footer = "&C&14中央の脚注";
+    s.loadPrintSettings(print);
+    return sheetprint::printPdf(s);
+}
+
 struct Crop {
     const char* name;
     QRect at200;  // in pixels of the 200 dpi page; the 96 dpi crop is the same area
+};
+// The A4 page of features is 1653 x 2339 pixels at 200 dpi.
+constexpr Crop kFeatureCrops[] = {
+    {"features-header", {100, 50, 1450, 60}},            // fonts of its own, the sheet, the pages
+    {"features-headings", {135, 145, 400, 120}},         // letters and numbers in ruled boxes
+    {"features-rich-text", {360, 220, 320, 50}},         // runs in their fonts and colours
+    {"features-turned-text", {360, 295, 600, 175}},      // wrapped, up, stacked, indented, themed
+    {"features-spill-and-hashes", {500, 500, 830, 50}},  // a centred label, a number too wide
+    {"features-conditional", {365, 575, 440, 200}},      // colour scale, data bar, comparison
+    {"features-drawings", {260, 795, 1070, 130}},        // picture, text box, chart frame
 };
 // The A3 page is 3309 x 2339 pixels at 200 dpi.
 constexpr Crop kCrops[] = {
@@ -80,11 +204,12 @@ constexpr Crop kCrops[] = {
 };
 
 QImage rasterise(const QString& pdf, int dpi, const QString& folder) {
-    const QString stem = folder + QStringLiteral("/page-%1").arg(dpi);
+    const QString stem = QFileInfo(pdf).completeBaseName();
+    const QString out = folder + QStringLiteral("/%1-%2").arg(stem).arg(dpi);
     QProcess::execute(QStringLiteral("pdftoppm"),
                       {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                       QStringLiteral("-singlefile"), pdf, stem});
-    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+                       QStringLiteral("-singlefile"), pdf, out});
+    return QImage(out + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace
@@ -93,43 +218,53 @@ class TestPrintedPage : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    QImage pages[2];  // 96 and 200 dpi
+    QImage pages[2][2];  // the chart's and the features' page, at 96 and 200 dpi
+
+    bool print(int page, const QByteArray& pdfBytes, QSize at200) {
+        const QString pdf = dir.filePath(page ? "features.pdf" : "chart.pdf");
+        QFile f(pdf);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        f.write(pdfBytes);
+        f.close();
+        pages[page][0] = rasterise(pdf, 96, dir.path());
+        pages[page][1] = rasterise(pdf, 200, dir.path());
+        // The whole page beside the references, to choose new crops from: written only
+        // where TARVELO_WRITE_REFERENCE points, outside the sources.
+        if (const QString write = qEnvironmentVariable("TARVELO_WRITE_REFERENCE"); !write.isEmpty())
+            pages[page][1].save(write + (page ? QStringLiteral("/whole-features-200.png")
+                                              : QStringLiteral("/whole-page-200.png")));
+        return !pages[page][0].isNull() && pages[page][1].size() == at200;
+    }
 
 private slots:
     void initTestCase() {
         automation::registerBuiltinEngine();
         sheetprint::installFontSubstitutes();
-        const QString pdf = dir.filePath("chart.pdf");
-        QFile f(pdf);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(printedChart());
-        f.close();
-        pages[0] = rasterise(pdf, 96, dir.path());
-        pages[1] = rasterise(pdf, 200, dir.path());
-        QVERIFY2(!pages[0].isNull() && !pages[1].isNull(), "pdftoppm gave no page");
-        QCOMPARE(pages[1].size(), QSize(3309, 2339));
-        // The whole page beside the references, to choose new crops from: written only
-        // where TARVELO_WRITE_REFERENCE points, outside the sources.
-        if (const QString write = qEnvironmentVariable("TARVELO_WRITE_REFERENCE"); !write.isEmpty())
-            pages[1].save(write + QStringLiteral("/whole-page-200.png"));
+        QVERIFY2(print(0, printedChart(), QSize(3309, 2339)), "the chart's page");
+        QVERIFY2(print(1, printedFeatures(), QSize(1653, 2339)), "the features' page");
     }
 
     void crops_data() {
+        QTest::addColumn<int>("page");
         QTest::addColumn<int>("dpi");
         QTest::addColumn<QRect>("area");
-        for (const Crop& c : kCrops)
+        const auto add = [](int page, const Crop& c) {
             for (int dpi : {96, 200}) {
                 const double k = dpi / 200.0;
                 const auto scaled = [k](int v) { return static_cast<int>(std::lround(v * k)); };
                 const QRect area(scaled(c.at200.x()), scaled(c.at200.y()), scaled(c.at200.width()),
                                  scaled(c.at200.height()));
-                QTest::addRow("%s-%d", c.name, dpi) << dpi << area;
+                QTest::addRow("%s-%d", c.name, dpi) << page << dpi << area;
             }
+        };
+        for (const Crop& c : kCrops) add(0, c);
+        for (const Crop& c : kFeatureCrops) add(1, c);
     }
     void crops() {
+        QFETCH(int, page);
         QFETCH(int, dpi);
         QFETCH(QRect, area);
-        const QImage crop = pages[dpi == 96 ? 0 : 1].copy(area);
+        const QImage crop = pages[page][dpi == 96 ? 0 : 1].copy(area);
         const QString name = QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".png");
         const QString write = qEnvironmentVariable("TARVELO_WRITE_REFERENCE");
         if (!write.isEmpty()) {
