@@ -13,6 +13,19 @@ Shape Shapes::AddLine(double x1, double y1, double x2, double y2) const {
     return Shape(callObject("AddLine", args));
 }
 
+void CustomXMLPart::Delete() const { call("Delete"); }
+CustomXMLPart CustomXMLParts::Item(int index) const {
+    const std::array<Variant, 1> args{index};
+    return CustomXMLPart(callObject("Item", args));
+}
+CustomXMLPart CustomXMLParts::Add(const std::string& xml) const {
+    const std::array<Variant, 1> args{xml};
+    return CustomXMLPart(callObject("Add", args));
+}
+CustomXMLParts Workbook::CustomXMLParts() const {
+    return automation::CustomXMLParts(getObject("CustomXMLParts"));
+}
+
 void HPageBreaks::Add(const Range& before) const {
     const std::array<Variant, 1> args{before.object()};
     call("Add", args);

@@ -24,6 +24,8 @@ class Shapes;
 class Shape;
 class LineFormat;
 class ColorFormat;
+class CustomXMLParts;
+class CustomXMLPart;
 
 class ColorFormat : public Handle {
 public:
@@ -144,10 +146,28 @@ public:
     automation::Worksheet Item(const std::string& name) const;
 };
 
+// One custom XML data part of a workbook: its text and its root's namespace.
+class CustomXMLPart : public Handle {
+public:
+    AUTOMATION_HANDLE(CustomXMLPart)
+    Property<std::string> XML{this, "XML"};                    // read-only
+    Property<std::string> NamespaceURI{this, "NamespaceURI"};  // read-only
+    void Delete() const;
+};
+
+class CustomXMLParts : public Handle {
+public:
+    AUTOMATION_HANDLE(CustomXMLParts)
+    Property<double> Count{this, "Count"};
+    automation::CustomXMLPart Item(int index) const;  // 1-based
+    automation::CustomXMLPart Add(const std::string& xml) const;
+};
+
 class Workbook : public Handle {
 public:
     AUTOMATION_HANDLE(Workbook)
     Property<std::string> Name{this, "Name"};
+    automation::CustomXMLParts CustomXMLParts() const;
     automation::Sheets Sheets() const;
     automation::Sheets Worksheets() const;
     automation::Worksheet Worksheets(int index) const;

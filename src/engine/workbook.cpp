@@ -83,6 +83,29 @@ std::shared_ptr<Worksheet> Workbook::addSheetBeforeActive() {
     return s;
 }
 
+int Workbook::addCustomXml(std::string xml) {
+    customXml_.push_back({std::move(xml), {}, nextCustomXml_++});
+    notify(nullptr, ChangeKind::CustomXml, {});
+    return customXml_.back().id;
+}
+
+void Workbook::loadCustomXml(std::string xml, std::string partName) {
+    customXml_.push_back({std::move(xml), std::move(partName), nextCustomXml_++});
+}
+
+const CustomXml* Workbook::findCustomXml(int id) const {
+    for (const auto& c : customXml_)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+void Workbook::removeCustomXml(int id) {
+    const auto n = std::erase_if(customXml_, [id](const CustomXml& c) { return c.id == id; });
+    if (!n)
+        throw Error("このカスタム XML は削除されています (the custom XML part no longer exists)");
+    notify(nullptr, ChangeKind::CustomXml, {});
+}
+
 void Workbook::renameSheet(Worksheet& s, std::string_view name) {
     if (name.empty() || core::utf8Length(name) > 31)
         throw Error("シート名は 1 から 31 文字です (a sheet name has 1 to 31 characters)");

@@ -26,6 +26,14 @@ struct KeptPart {
     std::string bytes;
 };
 
+// Custom XML data the workbook carries for a program (a custom XML data storage part of the
+// package): the spreadsheets keep it through their saves without reading it.
+struct CustomXml {
+    std::string xml;
+    std::string partName;  // as read ("customXml/item1.xml"); "" for one added here
+    int id = 0;            // the workbook's number for it, never reused
+};
+
 class Workbook : public ChangeSink {
 public:
     explicit Workbook(std::string name, int sheetCount);
@@ -67,6 +75,13 @@ public:
     std::vector<KeptPart>& keptParts() { return keptParts_; }
     const std::vector<KeptPart>& keptParts() const { return keptParts_; }
 
+    // Custom XML data, in the package's order; a change marks the workbook modified.
+    const std::vector<CustomXml>& customXml() const { return customXml_; }
+    int addCustomXml(std::string xml);  // returns its id
+    const CustomXml* findCustomXml(int id) const;
+    void removeCustomXml(int id);  // throws Error when there is none
+    void loadCustomXml(std::string xml, std::string partName);
+
     // Writes the .xlsx package atomically and takes the file's name; throws Error.
     void saveAs(const std::string& path);
 
@@ -90,6 +105,8 @@ private:
     int active_ = 1;
     int sheetCounter_ = 0;
     std::vector<KeptPart> keptParts_;
+    std::vector<CustomXml> customXml_;
+    int nextCustomXml_ = 1;
     std::shared_ptr<const xlsx::BookSource> source_;
     bool date1904_ = false;
     bool modified_ = false;

@@ -108,7 +108,7 @@ struct DrawnObject {
 };
 
 // What changed on a sheet, for whoever shows it.
-enum class ChangeKind { Cells, Layout, Page, Shapes, Sheets, ActiveSheet };
+enum class ChangeKind { Cells, Layout, Page, Shapes, Sheets, ActiveSheet, CustomXml };
 
 class Worksheet;
 class ChangeSink {

@@ -6,6 +6,7 @@
 #include "automation/automation.h"
 #include "automation/builtin/builtin_engine.h"
 #include "engine/workbook.h"
+#include "engine/xlsx/package_reader.h"
 #include "support/proxy_engine.h"
 
 using namespace automation;
@@ -333,6 +334,8 @@ private slots:
              [](Workbook&, Worksheet&, Shape& line) { line.Line().EndArrowheadStyle = 3; }},
             {"ForeColor.RGB",
              [](Workbook&, Worksheet&, Shape& line) { line.Line().ForeColor().RGB = 255; }},
+            {"CustomXMLParts.Add",
+             [](Workbook& wb, Worksheet&, Shape&) { wb.CustomXMLParts().Add("<a/>"); }},
         };
         QTemporaryDir dir;
         for (const auto& [member, write] : writes) {
@@ -350,6 +353,56 @@ private slots:
             QVERIFY2(changes > 0, member);
             builtinModel(wb)->removeChangeListener(listener);
         }
+    }
+
+    // Custom XML data: added to a new workbook and to one read from a file, saved and
+    // opened again with its text and namespace; a part deleted leaves the package with its
+    // properties and relationship, and the others stay.
+    void customXmlParts() {
+        const std::string first = R"(<bars xmlns="urn:tarvelo:bars:1"><bar id="1"/></bars>)";
+        const std::string second = R"(<t:notes xmlns:t="urn:example:notes">メモ</t:notes>)";
+        QTemporaryDir dir;
+        const auto path = [&](const char* name) { return dir.filePath(name).toStdString(); };
+        Application app = CreateObject("Excel.Application");
+        Workbook wb = app.Workbooks().Add();
+        CustomXMLPart part = wb.CustomXMLParts().Add(first);
+        QCOMPARE(part.NamespaceURI.get(), std::string("urn:tarvelo:bars:1"));
+        QVERIFY_THROWS_EXCEPTION(Error, wb.CustomXMLParts().Add("<unclosed>"));
+        wb.SaveAs(path("a.xlsx"));
+
+        Workbook a = app.Workbooks().Open(path("a.xlsx"));
+        QCOMPARE(a.CustomXMLParts().Count.get(), 1.0);
+        QCOMPARE(a.CustomXMLParts().Item(1).XML.get(), first);
+        QCOMPARE(a.CustomXMLParts().Add(second).NamespaceURI.get(),
+                 std::string("urn:example:notes"));
+        a.SaveAs(path("b.xlsx"));
+
+        Workbook b = app.Workbooks().Open(path("b.xlsx"));
+        QCOMPARE(b.CustomXMLParts().Count.get(), 2.0);
+        QCOMPARE(b.CustomXMLParts().Item(2).XML.get(), second);
+        CustomXMLPart gone = b.CustomXMLParts().Item(1);
+        gone.Delete();
+        QVERIFY_THROWS_EXCEPTION(Error, gone.XML.get());
+        b.SaveAs(path("c.xlsx"));
+
+        QFile file(dir.filePath("c.xlsx"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        std::map<std::string, std::string> parts;
+        for (auto& p :
+             engine::xlsx::readPackage({bytes.constData(), std::size_t(bytes.size())}, "c.xlsx"))
+            parts[p.name] = p.content;
+        QStringList custom;
+        for (const auto& [name, content] : parts)
+            if (name.starts_with("customXml/")) custom << QString::fromStdString(name);
+        QCOMPARE(custom, QStringList({"customXml/_rels/item2.xml.rels", "customXml/item2.xml",
+                                      "customXml/itemProps2.xml"}));
+        QVERIFY(parts.at("xl/_rels/workbook.xml.rels").find("item1.xml") == std::string::npos);
+        QVERIFY(parts.at("xl/_rels/workbook.xml.rels").find("item2.xml") != std::string::npos);
+        QVERIFY(parts.at("[Content_Types].xml").find("itemProps1") == std::string::npos);
+        Workbook c = app.Workbooks().Open(path("c.xlsx"));
+        QCOMPARE(c.CustomXMLParts().Count.get(), 1.0);
+        QCOMPARE(c.CustomXMLParts().Item(1).XML.get(), second);
     }
 };
 

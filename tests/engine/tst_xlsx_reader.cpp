@@ -499,6 +499,43 @@ private slots:
         QVERIFY(!look(6)->fillRgb);
     }
 
+    // Custom XML data read wherever its relationship stands (a resave elsewhere moved it
+    // to the package's own, with a target written for the workbook's folder): kept as read
+    // by a save, and taken out whole, relationship included, once deleted.
+    void customXmlWhereverItsRelationshipStands() {
+        Workbook wb("Book1", 1);
+        wb.addCustomXml(R"(<bars xmlns="urn:tarvelo:bars:1"/>)");
+        auto parts = partsOf(xlsx::packageBytes(wb));
+        const std::string bookRels = parts.at("xl/_rels/workbook.xml.rels");
+        const auto at = bookRels.find("<Relationship Id=\"rIdCustomXml1\"");
+        QVERIFY(at != std::string::npos);
+        const auto end = bookRels.find("/>", at) + 2;
+        const std::string moved = bookRels.substr(at, end - at);
+        std::string rootRels = parts.at("_rels/.rels");
+        rootRels.insert(rootRels.find("</Relationships>"), moved);
+        const std::string package =
+            withParts(xlsx::packageBytes(wb),
+                      {{"xl/_rels/workbook.xml.rels", std::string(bookRels).erase(at, end - at)},
+                       {"_rels/.rels", rootRels}});
+
+        auto read = xlsx::readWorkbook(package, "/tmp/moved.xlsx");
+        QCOMPARE(read->customXml().size(), std::size_t{1});
+        QCOMPARE(read->customXml()[0].xml, std::string(R"(<bars xmlns="urn:tarvelo:bars:1"/>)"));
+        read->sheet(1)->setText(cellRect(1, 1), "x");
+        QCOMPARE(partsOf(xlsx::packageBytes(*read)).at("customXml/item1.xml"),
+                 read->customXml()[0].xml);
+
+        read->removeCustomXml(read->customXml()[0].id);
+        const auto after = partsOf(xlsx::packageBytes(*read));
+        for (const auto& [name, content] : after) {
+            QVERIFY2(!name.starts_with("customXml/"), name.c_str());
+            QVERIFY2(content.find("customXml/item1") == std::string::npos, name.c_str());
+            QVERIFY2(content.find("itemProps1") == std::string::npos, name.c_str());
+        }
+        QVERIFY(
+            xlsx::readWorkbook(xlsx::packageBytes(*read), "/tmp/moved.xlsx")->customXml().empty());
+    }
+
     // Rich text keeps its runs' fonts for showing, from the shared strings and inline; an
     // edit drops them with the value, and undoing the edit brings both back.
     void richTextRead() {

@@ -156,6 +156,19 @@ class LibreOfficeReads(unittest.TestCase):
         self.assertEqual(ln.find("a:solidFill/a:srgbClr", NS).get("val").upper(), "FF0000")
 
 
+class CustomXmlData(unittest.TestCase):
+    """The program's own data in a custom XML data part survives a LibreOffice save."""
+
+    def test_libreoffice_keeps_it(self):
+        with zipfile.ZipFile(os.path.join(WORK, "roundtrip", "interop.xlsx")) as z:
+            items = [n for n in z.namelist()
+                     if n.lower().startswith("customxml/item") and "props" not in n.lower()]
+            self.assertEqual(len(items), 1)
+            root = ET.fromstring(z.read(items[0]))
+        self.assertEqual(root.tag, "{urn:tarvelo:interop}bars")
+        self.assertEqual(root.find("{urn:tarvelo:interop}bar").get("label"), "配線工事")
+
+
 # Sheet 2 holds "a" + chr(c) + "b" in A<c> for every control character c, then two texts
 # that look like the file format's own escapes.
 CONTROL_TEXTS = ["a" + chr(c) + "b" for c in range(1, 32)]

@@ -94,6 +94,10 @@ int main(int argc, char* argv[]) {
         texts.Range("B1").Value = "_x0041_ and _x005F_ stay as typed";
         texts.Range("B2").Value = "tail\r";
 
+        // Data of the program's own, for the spreadsheets to keep.
+        WorkBook.CustomXMLParts().Add(
+            R"(<bars xmlns="urn:tarvelo:interop"><bar id="1" label="配線工事"/></bars>)");
+
         WorkBook.SaveAs(argv[1]);
     } catch (const Error& e) {
         std::fprintf(stderr, "%s\n", e.what());

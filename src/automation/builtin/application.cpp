@@ -49,6 +49,9 @@ protected:
                 if (!args.empty()) return sheetItem(book_, args[0]);
                 return ObjectPtr(std::make_shared<SheetsObject>(book_));
             case M::SaveAs: book_->saveAs(arg(args, 0, name).toText()); return {};
+            case M::CustomXMLParts:
+                if (kind == CallKind::Put) readOnly(name);
+                return makeCustomXmlParts(book_);
             default: unknown(name);
         }
     }

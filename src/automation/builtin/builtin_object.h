@@ -48,6 +48,7 @@ const engine::SheetEdit* editOf(const EditTrace* trace);
 ObjectPtr makePageSetup(SheetRef sheet);
 ObjectPtr makeHPageBreaks(SheetRef sheet);
 ObjectPtr makeShapes(SheetRef sheet);
+ObjectPtr makeCustomXmlParts(std::shared_ptr<engine::Workbook> book);
 ObjectPtr makeRange(SheetRef sheet, const CellRect& cells);
 
 // The cells of a Range object on `sheet`; nullopt for any other value.

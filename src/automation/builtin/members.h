@@ -16,7 +16,8 @@
     X(TopMargin) X(BottomMargin) X(LeftMargin) X(RightMargin) X(HeaderMargin)               \
     X(FooterMargin) X(CenterHorizontally) X(CenterVertically) X(FitToPagesTall)             \
     X(FitToPagesWide) X(PaperSize) X(Orientation) X(Zoom) X(AddLine) X(Line) X(ForeColor)   \
-    X(RGB) X(BeginArrowheadStyle) X(EndArrowheadStyle)
+    X(RGB) X(BeginArrowheadStyle) X(EndArrowheadStyle) X(CustomXMLParts) X(XML)            \
+    X(NamespaceURI) X(Delete)
 // clang-format on
 
 namespace automation::builtin {

@@ -144,6 +144,18 @@ inline constexpr const char* kSharedStringsType =
 inline constexpr const char* kStylesType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 
+inline constexpr const char* kCustomXmlPropertiesType =
+    "application/vnd.openxmlformats-officedocument.customXmlProperties+xml";
+inline constexpr const char* kCustomXmlDataProps =
+    "http://schemas.openxmlformats.org/officeDocument/2006/customXml";
+
+// Custom XML data: whether a part is one (customXml/itemN.xml), and the parts a new one
+// number `number` brings (the data, its properties, their relationship); the workbook
+// part's relationship to it is the caller's.
+bool isCustomXmlItem(const std::string& partName);
+std::string customXmlPropertiesPart(const std::string& xml, int number);
+std::vector<Part> newCustomXmlParts(const std::string& xml, int number);
+
 class SharedStrings {
 public:
     int index(const std::string& s);

@@ -87,6 +87,8 @@ public:
         readStylesAndStrings(*wb);
         for (std::size_t i = 0; i < worksheets_.size(); ++i) readSheet(*wb, worksheets_[i]);
         readPrintNames(*wb);
+        for (const auto& part : src_->parts)
+            if (isCustomXmlItem(part.name)) wb->loadCustomXml(part.content, part.name);
         wb->setActiveLoaded(activeWorksheet_);
         wb->setFile(path);
         wb->setSource(src_);

@@ -3,6 +3,7 @@
 #include "engine/xlsx/writer.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/ascii.h"
 #include "core/atomic_file.h"
@@ -36,6 +37,16 @@ std::string newPackageBytes(const Workbook& wb) {
 
     std::vector<std::pair<std::string, std::string>> keptTypes;
     for (const auto& k : wb.keptParts()) keptTypes.emplace_back(k.name, k.contentType);
+    std::vector<Part> customParts;
+    for (std::size_t i = 0; i < wb.customXml().size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        for (auto& p : newCustomXmlParts(wb.customXml()[i].xml, number))
+            customParts.push_back(std::move(p));
+        keptTypes.emplace_back("customXml/itemProps" + std::to_string(number) + ".xml",
+                               kCustomXmlPropertiesType);
+        bookRels.push_back({"rIdCustomXml" + std::to_string(number), "customXml",
+                            "../customXml/item" + std::to_string(number) + ".xml"});
+    }
     ZipPackage zip;
     zip.add("[Content_Types].xml", contentTypesPart(wb.sheetCount(), drawingNumbers, keptTypes));
     zip.add("_rels/.rels", packageRelationshipsPart());
@@ -64,6 +75,7 @@ std::string newPackageBytes(const Workbook& wb) {
     }
     zip.add("xl/sharedStrings.xml", sharedStringsPart(sst));
     for (const auto& k : wb.keptParts()) zip.add(k.name, k.bytes);
+    for (const auto& p : customParts) zip.add(p.name, p.content);
     return zip.finish();
 }
 }  // namespace
@@ -112,6 +124,7 @@ public:
                 workbookPart(src_, entries, activeMoved ? wb_.activeSheet() : 0, anyCells));
         writeStyles();
         writeSharedStrings();
+        writeCustomXml();
         if (anyCells) dropCalculationChain();
         if (typesChanged_) put("[Content_Types].xml", serialize(types_));
         if (bookRelsChanged_) {
@@ -209,6 +222,83 @@ private:
         appendRelationship(bookRels_, id, kind, relativeTarget(src_.workbookName, part));
         bookRelsChanged_ = true;
         return id;
+    }
+
+    // The custom XML data as the model holds it now: parts read and still there written
+    // again if changed, parts taken out removed with their properties and relationships,
+    // new ones added with theirs.
+    void writeCustomXml() {
+        std::set<std::string> kept;
+        for (const CustomXml& c : wb_.customXml()) {
+            if (c.partName.empty()) continue;
+            kept.insert(c.partName);
+            const auto read = std::find_if(parts_.begin(), parts_.end(),
+                                           [&](const Part& p) { return p.name == c.partName; });
+            if (read != parts_.end() && read->content != c.xml) put(c.partName, c.xml);
+        }
+        for (const auto& part : src_.parts)
+            if (isCustomXmlItem(part.name) && !kept.count(part.name)) removeCustomXml(part.name);
+        for (const CustomXml& c : wb_.customXml()) {
+            if (!c.partName.empty()) continue;
+            int number = 1;
+            while (std::any_of(parts_.begin(), parts_.end(), [&](const Part& p) {
+                return core::equalsIgnoringAsciiCase(
+                    p.name, "customXml/item" + std::to_string(number) + ".xml");
+            }))
+                ++number;
+            for (auto& p : newCustomXmlParts(c.xml, number)) put(p.name, std::move(p.content));
+            addOverride("customXml/itemProps" + std::to_string(number) + ".xml",
+                        kCustomXmlPropertiesType);
+            appendRelationship(bookRels_, unusedRelationshipId(bookRels_), "customXml",
+                               relativeTarget(src_.workbookName,
+                                              "customXml/item" + std::to_string(number) + ".xml"));
+            bookRelsChanged_ = true;
+        }
+    }
+
+    // A custom XML part read and taken out of the model: the part, its properties, their
+    // relationships, and the relationship to it from the workbook part or the package.
+    void removeCustomXml(const std::string& name) {
+        const std::string relsName = relationshipsNameFor(name);
+        for (const auto& p : src_.parts)
+            if (p.name == relsName) {
+                pugi::xml_document rels;
+                rels.load_string(p.content.c_str());
+                for (const auto& r : readRelationships(rels, name))
+                    if (!r.target.empty()) remove(r.target);
+            }
+        remove(relsName);
+        remove(name);
+        const auto pointsAtIt = [&](pugi::xml_node r) {
+            // By the name's tail: a relationship moved to the package may keep a target
+            // written for the workbook's folder.
+            const std::string target = core::asciiLowered(r.attribute("Target").value());
+            const std::string tail = core::asciiLowered(name);
+            return target.size() >= tail.size() &&
+                   target.compare(target.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        auto root = bookRels_.document_element();
+        for (auto r = root.first_child(); r;) {
+            auto next = r.next_sibling();
+            if (pointsAtIt(r)) {
+                root.remove_child(r);
+                bookRelsChanged_ = true;
+            }
+            r = next;
+        }
+        for (auto& p : parts_)
+            if (p.name == "_rels/.rels") {
+                pugi::xml_document rels;
+                rels.load_string(p.content.c_str());
+                bool changed = false;
+                auto top = rels.document_element();
+                for (auto r = top.first_child(); r;) {
+                    auto next = r.next_sibling();
+                    if (pointsAtIt(r)) top.remove_child(r), changed = true;
+                    r = next;
+                }
+                if (changed) p.content = serialize(rels);
+            }
     }
 
     void writeStyles() {
