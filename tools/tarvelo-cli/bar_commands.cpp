@@ -1,4 +1,4 @@
-// The options of a bar are the plan's columns: one table of names and what each sets.
+// The options of a bar are the plan's columns (bars/bar_fields.h).
 #include "bar_commands.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "automation/registry.h"
+#include "bars/bar_fields.h"
 #include "bars/bar_writer.h"
 #include "bars/column_steps.h"
 #include "chart/chart_layout.h"
@@ -21,17 +22,12 @@
 namespace cli {
 
 namespace {
-// A bar as options or a plan's line give it, before it is checked against the sheet.
-struct BarSpec {
-    bars::BarRequest request;
-    bool dates = false, columns = false, endRowGiven = false, rowGiven = false;
-};
+using BarSpec = bars::PlannedBar;
 
-// A whole number of [min, max]; throws std::invalid_argument saying why (a number of any
-// length out of that range is a range error, not a failure to read it).
+// A whole number of [min, max] (the division count); throws std::invalid_argument saying why.
 int wholeNumber(const std::string& value, int min, int max) {
     if (!core::isWholeNumberText(value)) throw std::invalid_argument("整数ではありません");
-    const auto n = core::parseWholeNumber(value);  // nullopt: beyond int, so out of range
+    const auto n = core::parseWholeNumber(value);
     if (!n || *n < min || *n > max)
         throw std::invalid_argument(std::to_string(min) + " から " + std::to_string(max) +
                                     " までです");
@@ -41,99 +37,6 @@ int wholeNumber(const std::string& value, int min, int max) {
 // What a usage error says of an option's value.
 std::string badValue(const std::string& name, const std::string& value, const char* why) {
     return name + " の値「" + core::excerpt(value) + "」: " + why;
-}
-
-template <class E>
-E choice(const std::string& value, std::initializer_list<std::pair<const char*, E>> options) {
-    std::string names;
-    for (const auto& [name, e] : options) {
-        if (value == name) return e;
-        names += names.empty() ? name : std::string(", ") + name;
-    }
-    throw std::invalid_argument(names + " のどれかです");
-}
-
-using Setter = std::function<void(BarSpec&, const std::string&)>;
-
-// Option names without their dashes: the plan's column names.
-const std::map<std::string, Setter>& setters() {
-    using bars::BarStyle;
-    using bars::LabelHeight;
-    using bars::LabelSide;
-    static const std::map<std::string, Setter> table{
-        {"from", [](BarSpec& s, const std::string& v) { s.request.startDate = v, s.dates = true; }},
-        {"to", [](BarSpec& s, const std::string& v) { s.request.endDate = v, s.dates = true; }},
-        {"from-column",
-         [](BarSpec& s, const std::string& v) { s.request.startColumnName = v, s.columns = true; }},
-        {"to-column",
-         [](BarSpec& s, const std::string& v) { s.request.endColumnName = v, s.columns = true; }},
-        {"row",
-         [](BarSpec& s, const std::string& v) {
-             s.request.startRow = wholeNumber(v, 1, 1048575);
-             s.rowGiven = true;
-         }},
-        {"end-row",
-         [](BarSpec& s, const std::string& v) {
-             s.request.endRow = wholeNumber(v, 1, 1048575);
-             s.endRowGiven = true;
-         }},
-        {"style",
-         [](BarSpec& s, const std::string& v) {
-             s.request.style =
-                 choice(v, {std::pair{"line", BarStyle::Line}, {"fill", BarStyle::Fill}});
-         }},
-        {"colour",
-         [](BarSpec& s, const std::string& v) {
-             if (v.size() != 6 ||
-                 v.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-                 throw std::invalid_argument("RRGGBB の 16 進 6 桁です");
-             const auto rgb = static_cast<std::uint32_t>(std::stoul(v, nullptr, 16));
-             // The bar panel holds colours red in the low byte.
-             s.request.lineRgb = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
-         }},
-        {"fill-index",
-         [](BarSpec& s, const std::string& v) { s.request.fillIndex = wholeNumber(v, 1, 56); }},
-        {"thickness",
-         [](BarSpec& s, const std::string& v) { s.request.thickness = wholeNumber(v, 1, 5); }},
-        {"start-head",
-         [](BarSpec& s, const std::string& v) { s.request.startHead = wholeNumber(v, 1, 6); }},
-        {"end-head",
-         [](BarSpec& s, const std::string& v) { s.request.endHead = wholeNumber(v, 1, 6); }},
-        {"label", [](BarSpec& s, const std::string& v) { s.request.label = v; }},
-        {"side",
-         [](BarSpec& s, const std::string& v) {
-             s.request.side = choice(v, {std::pair{"left", LabelSide::Left},
-                                         {"centre", LabelSide::Centre},
-                                         {"right", LabelSide::Right}});
-         }},
-        {"height",
-         [](BarSpec& s, const std::string& v) {
-             s.request.height = choice(v, {std::pair{"top", LabelHeight::Top},
-                                           {"centre", LabelHeight::Centre},
-                                           {"bottom", LabelHeight::Bottom}});
-         }},
-    };
-    return table;
-}
-
-BarSpec defaultSpec() {
-    BarSpec s;
-    s.request.startColumnName = s.request.endColumnName = "";
-    s.request.lineRgb = 0x0000FF;  // FF0000, red
-    return s;
-}
-
-// What is missing or contradicts; empty when the spec can be drawn.
-std::string missing(const BarSpec& s) {
-    if (s.dates && s.columns)
-        return "日付 (from, to) と列名 (from-column, to-column) は一緒に使えません";
-    if (!s.dates && !s.columns) return "from と to、または from-column と to-column が必要です";
-    if (s.dates && (s.request.startDate.empty() || s.request.endDate.empty()))
-        return "from と to の両方が必要です";
-    if (s.columns && (s.request.startColumnName.empty() || s.request.endColumnName.empty()))
-        return "from-column と to-column の両方が必要です";
-    if (!s.rowGiven) return "row が必要です";
-    return {};
 }
 
 struct Target {
@@ -227,13 +130,12 @@ int parseCommon(const std::vector<std::string>& args, Target& t,
 
 int barCommand(const std::vector<std::string>& args) {
     Target t;
-    BarSpec spec = defaultSpec();
+    BarSpec spec = bars::defaultPlannedBar();
     std::string badOption;
     const int status = parseCommon(args, t, [&](const std::string& name, const std::string& value) {
-        auto it = setters().find(name.substr(2));
-        if (it == setters().end()) return false;
+        if (!bars::isFieldName(name.substr(2))) return false;
         try {
-            it->second(spec, value);
+            bars::setField(spec, name.substr(2), value);
         } catch (const std::invalid_argument& e) {
             if (badOption.empty()) badOption = badValue(name, value, e.what());
         }
@@ -241,7 +143,7 @@ int barCommand(const std::vector<std::string>& args) {
     });
     if (status) return status;
     if (!badOption.empty()) return usage(badOption);
-    if (const std::string m = missing(spec); !m.empty()) return usage(m);
+    if (const std::string m = bars::missingFields(spec); !m.empty()) return usage(m);
     try {
         core::checkReplaceable(t.output);
         const Canvas c = openCanvas(t);
@@ -275,7 +177,7 @@ int barsCommand(const std::vector<std::string>& args) {
         for (std::size_t k = 0; k < header.size(); ++k) {
             const std::string column = "計画の 1 行目 " + std::to_string(k + 1) + " 列目「" +
                                        core::excerpt(header[k]) + "」";
-            if (!setters().count(header[k]))
+            if (!bars::isFieldName(header[k]))
                 return failed(column + "は列の名前として使えません (unknown column)");
             if (std::find(header.begin(), header.begin() + static_cast<std::ptrdiff_t>(k),
                           header[k]) != header.begin() + static_cast<std::ptrdiff_t>(k))
@@ -285,7 +187,7 @@ int barsCommand(const std::vector<std::string>& args) {
         for (std::size_t n = 1; n < records.size(); ++n) {
             const CsvRecord& rec = records[n];
             const std::string where = "計画の " + std::to_string(rec.line) + " 行目: ";
-            BarSpec spec = defaultSpec();
+            BarSpec spec = bars::defaultPlannedBar();
             for (std::size_t k = 0; k < rec.fields.size(); ++k) {
                 if (k >= header.size()) {
                     if (rec.fields[k].empty()) continue;
@@ -294,13 +196,14 @@ int barsCommand(const std::vector<std::string>& args) {
                 }
                 if (rec.fields[k].empty()) continue;  // the default
                 try {
-                    setters().at(header[k])(spec, rec.fields[k]);
+                    bars::setField(spec, header[k], rec.fields[k]);
                 } catch (const std::invalid_argument& e) {
                     return failed(where + std::to_string(k + 1) + " 列目 (" + header[k] + ") の「" +
                                   core::excerpt(rec.fields[k]) + "」: " + e.what());
                 }
             }
-            if (const std::string m = missing(spec); !m.empty()) return failed(where + m);
+            if (const std::string m = bars::missingFields(spec); !m.empty())
+                return failed(where + m);
             try {
                 draw(c, spec);
             } catch (const std::exception& e) {

@@ -1,0 +1,39 @@
+// A bar as named fields: the columns of a bar plan, the options of `tarvelo-cli bar`, and
+// the attributes a bar's record keeps in the workbook. One table of names and what each
+// sets, read and written from here.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bars/bar_writer.h"
+
+namespace bars {
+
+// A bar as fields give it, before it is checked against the sheet.
+struct PlannedBar {
+    BarRequest request;
+    bool dates = false, columns = false, endRowGiven = false, rowGiven = false;
+};
+
+// The defaults of a field left out: red line, no columns named.
+PlannedBar defaultPlannedBar();
+
+// The field names in the plan's order (from, to, from-column, ..., height).
+const std::vector<std::string>& fieldNames();
+bool isFieldName(const std::string& name);
+
+// Sets one field; throws std::invalid_argument saying why the value is refused (in
+// Japanese: "1 から 5 までです").
+void setField(PlannedBar& bar, const std::string& name, const std::string& value);
+
+// What is missing or contradicts; empty when the bar can be drawn.
+std::string missingFields(const PlannedBar& bar);
+
+// The request as fields, every name of fieldNames() in its order; the fields of the
+// other mode are empty.
+std::vector<std::pair<std::string, std::string>> fieldsOf(const BarRequest& request,
+                                                          bool byColumns);
+
+}  // namespace bars
