@@ -128,7 +128,14 @@ void refuseOffChart(const BarRequest& r, std::initializer_list<int> rows) {
 }
 }  // namespace
 
-BarResult writeBarByDates(const automation::Worksheet& ws, const BarRequest& r) {
+namespace {
+// Where a date-mode bar goes, found in the day rows before anything is drawn.
+struct DateLayout {
+    BarResult result;
+    std::vector<Segment> segments;
+};
+
+DateLayout layOutByDates(const automation::Worksheet& ws, const BarRequest& r) {
     const auto blocks = chart::blocksFor(r.divisions);
     if (blocks.empty())
         throw BarError("縦割数「" + std::to_string(r.divisions) +
@@ -137,9 +144,9 @@ BarResult writeBarByDates(const automation::Worksheet& ws, const BarRequest& r) 
     const double start = serialOf(r.startDate, "開始日");
     const double end = serialOf(r.endDate, "終了日");
 
-    // Where the bar goes, found in the day rows before anything is drawn.
-    BarResult result;
-    std::vector<Segment> segments;
+    DateLayout out;
+    BarResult& result = out.result;
+    std::vector<Segment>& segments = out.segments;
     int y1 = 0, y2 = 0, k = 0, offset = 0;
     int row1 = r.startRow, row2 = r.endRow;
     for (int j = 1; j <= static_cast<int>(blocks.size()); ++j) {
@@ -170,15 +177,18 @@ BarResult writeBarByDates(const automation::Worksheet& ws, const BarRequest& r) 
     }
     result.startFound = y1 != 0;
     for (const Segment& g : segments) refuseOffChart(r, {g.row1, g.row2});
+    return out;
+}
 
-    for (const Segment& g : segments) {
+void drawByDates(const automation::Worksheet& ws, const BarRequest& r, DateLayout& layout) {
+    for (const Segment& g : layout.segments) {
         const int startCol = g.p1 + 2, endCol = g.p2 + 3;
         if (r.style == BarStyle::Line)
             drawLine(ws, r, cell(startCol, g.row1 + 1), cell(endCol, g.row2 + 1));
         else
             ws.Range(cell(startCol, g.row1), cell(endCol, g.row2)).Interior().ColorIndex =
                 r.fillIndex;
-        ++result.segments;
+        ++layout.result.segments;
 
         const int labelCol = labelIndex(g.p1, g.p2) + 2;
         auto label = ws.Range(cell(labelCol, g.row1));
@@ -189,7 +199,36 @@ BarResult writeBarByDates(const automation::Worksheet& ws, const BarRequest& r) 
         if ((g.p2 - g.p1) % 2 != 0) label.HorizontalAlignment = xl::kHAlignLeft;
         label.Value = r.label;
     }
-    return result;
+}
+
+// The cells a date-mode segment draws on, as drawByDates draws it.
+SegmentCells cellsOf(const Segment& g) {
+    const int startCol = g.p1 + 2, endCol = g.p2 + 3;
+    return {g.row1 + 1,
+            startCol,
+            g.row2 + 1,
+            endCol,
+            {g.row1, startCol, g.row2, endCol},
+            g.row1,
+            labelIndex(g.p1, g.p2) + 2};
+}
+
+// The cells of a column-mode bar, as writeBarByColumns draws it.
+SegmentCells cellsByColumns(const BarRequest& r) {
+    return {r.startRow + 1,
+            r.startColumn,
+            r.endRow + 1,
+            r.endColumn + 1,
+            {r.startRow, r.startColumn, r.endRow, r.endColumn},
+            r.startRow,
+            labelIndex(r.startColumn, r.endColumn)};
+}
+}  // namespace
+
+BarResult writeBarByDates(const automation::Worksheet& ws, const BarRequest& r) {
+    DateLayout layout = layOutByDates(ws, r);
+    drawByDates(ws, r, layout);
+    return layout.result;
 }
 
 BarResult writeBarByColumns(const automation::Worksheet& ws, const BarRequest& r) {
@@ -250,18 +289,46 @@ automation::CellArea barArea(const BarRequest& r, bool byColumns) {
             std::min(right, xl::kSheetColumns)};
 }
 
+BarLayout layOutBar(const automation::Worksheet& sheet, const BarRequest& request, bool byColumns) {
+    BarLayout out;
+    if (byColumns) {
+        out.result.startFound = true;
+        out.segments.push_back(cellsByColumns(request));
+        return out;
+    }
+    const DateLayout dates = layOutByDates(sheet, request);
+    out.result = dates.result;
+    for (const Segment& g : dates.segments) out.segments.push_back(cellsOf(g));
+    return out;
+}
+
 automation::EditRecord drawBar(const automation::Worksheet& sheet, const BarRequest& request,
-                               bool byColumns, automation::Keep keep) {
+                               bool byColumns, automation::Keep keep,
+                               const std::function<void(const BarLayout&)>& beforeDrawing) {
     return automation::editSheet(
         sheet, barArea(request, byColumns),
         [&] {
             if (byColumns) {
+                if (beforeDrawing) {
+                    BarLayout layout;
+                    layout.result.startFound = true;
+                    layout.segments.push_back(cellsByColumns(request));
+                    beforeDrawing(layout);
+                }
                 writeBarByColumns(sheet, request);
                 return;
             }
-            const BarResult result = writeBarByDates(sheet, request);
-            if (!result.startFound)
-                throw StartNotOnChart(request.startDate, result.firstDay, result.lastDay);
+            DateLayout layout = layOutByDates(sheet, request);
+            if (!layout.result.startFound)
+                throw StartNotOnChart(request.startDate, layout.result.firstDay,
+                                      layout.result.lastDay);
+            if (beforeDrawing) {
+                BarLayout cells;
+                cells.result = layout.result;
+                for (const Segment& g : layout.segments) cells.segments.push_back(cellsOf(g));
+                beforeDrawing(cells);
+            }
+            drawByDates(sheet, request, layout);
         },
         keep);
 }

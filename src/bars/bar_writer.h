@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "automation/excel.h"
 #include "automation/sheet_edit.h"
@@ -81,12 +83,30 @@ BarResult writeBarByColumns(const automation::Worksheet& sheet, const BarRequest
 // continuation can reach (date mode), or the columns named (column mode).
 automation::CellArea barArea(const BarRequest& request, bool byColumns);
 
+// One segment of a bar as the writers draw it: its line from the top-left corner of one
+// cell to that of another, or the cells it fills; and its label's cell.
+struct SegmentCells {
+    int lineFromRow = 0, lineFromColumn = 0, lineToRow = 0, lineToColumn = 0;
+    automation::CellArea fill;
+    int labelRow = 0, labelColumn = 0;
+};
+
+// Where a bar goes, found before anything is drawn (date mode reads the chart's day rows;
+// a segment off a chart's item rows throws as the writer does).
+struct BarLayout {
+    BarResult result;  // what was found; `segments` counts nothing drawn yet
+    std::vector<SegmentCells> segments;
+};
+BarLayout layOutBar(const automation::Worksheet& sheet, const BarRequest& request, bool byColumns);
+
 // One bar, as 書込 and tarvelo-cli draw it: by dates or by columns, within barArea, taken
 // back whole when it fails (with Keep::Record). A start date on no day row throws
-// StartNotOnChart; the other failures throw as the writers do. Returns the edit's record
-// (for the workbook window's undo step).
+// StartNotOnChart; the other failures throw as the writers do. `beforeDrawing` sees where
+// the bar goes while the sheet is still as it was (a bar's record reads what it covers).
+// Returns the edit's record (for the workbook window's undo step).
 automation::EditRecord drawBar(const automation::Worksheet& sheet, const BarRequest& request,
-                               bool byColumns, automation::Keep keep = automation::Keep::Record);
+                               bool byColumns, automation::Keep keep = automation::Keep::Record,
+                               const std::function<void(const BarLayout&)>& beforeDrawing = {});
 
 // The row a bar continues on in the next block, for a chart of `divisions` blocks after
 // block `block` (1-based); `lastOffset` is the offset used before in this write (the
