@@ -9,6 +9,7 @@
 
 #include "automation/registry.h"
 #include "bars/arrowhead_pictures.h"
+#include "bars/bar_records.h"
 #include "calculator/dentakukun.h"
 #include "chart/block_layout.h"
 #include "chart/chart_layout.h"
@@ -215,7 +216,11 @@ void Tkoutei::writeBar(bool byColumns) {
         bars::BarRequest request = Panel15->barRequest();
         request.divisions = bn;
         if (const auto layout = targetChart()) request.chartDivisions = layout->divisions;
-        drawn = bars::drawBar(WorkSheet, request, byColumns);
+        bars::BarRecord record;
+        drawn =
+            bars::drawRecordedBar(WorkSheet, request, byColumns, automation::Keep::Record, record);
+        // The workbook knows the bar again after a save and a reopen (bar_records.h).
+        bars::appendBarRecords(WorkSheet.Parent(), {std::move(record)});
     } catch (const bars::StartNotOnChart& e) {
         showError(QString::fromUtf8(e.what()));
         return;

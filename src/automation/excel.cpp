@@ -26,6 +26,12 @@ CustomXMLParts Workbook::CustomXMLParts() const {
     return automation::CustomXMLParts(getObject("CustomXMLParts"));
 }
 
+Shape Shapes::Item(int index) const {
+    const std::array<Variant, 1> args{index};
+    return Shape(callObject("Item", args));
+}
+Workbook Worksheet::Parent() const { return Workbook(getObject("Parent")); }
+
 void HPageBreaks::Add(const Range& before) const {
     const std::array<Variant, 1> args{before.object()};
     call("Add", args);

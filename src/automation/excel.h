@@ -46,6 +46,14 @@ class Shape : public Handle {
 public:
     AUTOMATION_HANDLE(Shape)
     Property<std::string> Name{this, "Name"};
+    // Where it lies, in points (read-only here): a line's box, flipped when it runs right
+    // to left or bottom to top.
+    Property<double> Left{this, "Left"};
+    Property<double> Top{this, "Top"};
+    Property<double> Width{this, "Width"};
+    Property<double> Height{this, "Height"};
+    Property<bool> HorizontalFlip{this, "HorizontalFlip"};
+    Property<bool> VerticalFlip{this, "VerticalFlip"};
     automation::LineFormat Line() const;
 };
 
@@ -54,6 +62,7 @@ public:
     AUTOMATION_HANDLE(Shapes)
     Property<double> Count{this, "Count"};
     automation::Shape AddLine(double x1, double y1, double x2, double y2) const;
+    automation::Shape Item(int index) const;  // 1-based, in drawing order
 };
 
 class HPageBreaks : public Handle {
@@ -108,6 +117,7 @@ public:
     // Written as text (a formula when it starts with "="), number, Date or boolean;
     // read back with .text(): dates as yyyy/MM/dd, formulas as their result.
     Property<Variant> Value{this, "Value"};
+    Property<std::string> Formula{this, "Formula"};  // with '=', or the value as typed
     Property<std::string> NumberFormatLocal{this, "NumberFormatLocal"};
     Property<bool> MergeCells{this, "MergeCells"};
     Property<bool> ShrinkToFit{this, "ShrinkToFit"};
@@ -126,6 +136,7 @@ class Worksheet : public Handle {
 public:
     AUTOMATION_HANDLE(Worksheet)
     Property<std::string> Name{this, "Name"};
+    automation::Workbook Parent() const;  // the workbook that holds the sheet
     void Select() const;
     automation::Range Range(const std::string& ref) const;
     automation::Range Range(const std::string& first, const std::string& last) const;

@@ -499,6 +499,57 @@ private slots:
         QVERIFY(!look(6)->fillRgb);
     }
 
+    // An anchor's offset past its cell's edge (a program with wider columns saved it:
+    // the previous column and its own width) stays at that edge, where the line was drawn.
+    void anchorOffsetsStayInTheirCells() {
+        Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        s->addLine(s->columnLeft(2), s->rowTop(3), s->columnLeft(5), s->rowTop(7));
+        auto parts = partsOf(xlsx::packageBytes(wb));
+        std::string drawing = parts.at("xl/drawings/drawing1.xml");
+        const std::string to =
+            "<xdr:to><xdr:col>4</xdr:col><xdr:colOff>0</xdr:colOff>"
+            "<xdr:row>6</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>";
+        QVERIFY(drawing.find(to) != std::string::npos);
+        drawing = replaced(drawing, to,
+                           "<xdr:to><xdr:col>3</xdr:col><xdr:colOff>5000000</xdr:colOff>"
+                           "<xdr:row>5</xdr:row><xdr:rowOff>5000000</xdr:rowOff></xdr:to>");
+        const auto read = xlsx::readWorkbook(
+            withParts(xlsx::packageBytes(wb), {{"xl/drawings/drawing1.xml", drawing}}),
+            "/tmp/offsets.xlsx");
+        const auto& line = read->sheet(1)->shapes().at(0);
+        QCOMPARE(line.x2, s->columnLeft(5));
+        QCOMPARE(line.y2, s->rowTop(7));
+    }
+
+    // A fill saved as an RGB colour the palette holds reads as that palette colour (the
+    // first of a colour it holds twice); any other colour as none of the palette's.
+    void paletteColoursSavedAsRgb() {
+        const std::string styles =
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+            R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+            R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts><fills count="6">)"
+            R"(<fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>)"
+            R"(<fill><patternFill patternType="solid"><fgColor rgb="FFFFFF00"/></patternFill></fill>)"
+            R"(<fill><patternFill patternType="solid"><fgColor rgb="ffccffff"/></patternFill></fill>)"
+            R"(<fill><patternFill patternType="solid"><fgColor rgb="FF123456"/></patternFill></fill>)"
+            R"(<fill><patternFill patternType="solid"><fgColor theme="4"/></patternFill></fill></fills>)"
+            R"(<borders count="1"><border/></borders><cellXfs count="5"><xf fontId="0" fillId="0" borderId="0"/>)"
+            R"(<xf fontId="0" fillId="2" borderId="0"/><xf fontId="0" fillId="3" borderId="0"/>)"
+            R"(<xf fontId="0" fillId="4" borderId="0"/><xf fontId="0" fillId="5" borderId="0"/></cellXfs></styleSheet>)";
+        std::string sheetData;
+        for (int i = 1; i <= 4; ++i)
+            sheetData += "<row r=\"" + std::to_string(i) + "\"><c r=\"A" + std::to_string(i) +
+                         "\" s=\"" + std::to_string(i) + "\"/></row>";
+        const auto read = xlsx::readWorkbook(
+            withParts(packageWithSheet(sheetData), {{"xl/styles.xml", styles}}), "/tmp/rgb.xlsx");
+        const Worksheet& s = *read->sheet(1);
+        QCOMPARE(s.styleAt(1, 1).fillColor, std::int16_t{6});
+        QCOMPARE(s.styleAt(2, 1).fillColor, std::int16_t{20});
+        QCOMPARE(s.styleAt(3, 1).fillColor, std::int16_t{0});
+        QCOMPARE(s.styleAt(4, 1).fillColor, std::int16_t{0});
+    }
+
     // Custom XML data read wherever its relationship stands (a resave elsewhere moved it
     // to the package's own, with a target written for the workbook's folder): kept as read
     // by a save, and taken out whole, relationship included, once deleted.

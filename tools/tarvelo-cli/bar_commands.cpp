@@ -9,6 +9,7 @@
 
 #include "automation/registry.h"
 #include "bars/bar_fields.h"
+#include "bars/bar_records.h"
 #include "bars/bar_writer.h"
 #include "bars/column_steps.h"
 #include "chart/chart_layout.h"
@@ -66,9 +67,10 @@ Canvas openCanvas(const Target& t) {
     return c;
 }
 
-// Draws one bar; throws std::runtime_error with the reason. A failure drops the whole
-// workbook (nothing is saved), so nothing is kept to take the bar back.
-void draw(const Canvas& c, BarSpec spec) {
+// Draws one bar and returns its record; throws std::runtime_error with the reason. A
+// failure drops the whole workbook (nothing is saved), so nothing is kept to take the bar
+// back.
+bars::BarRecord draw(const Canvas& c, BarSpec spec) {
     if (!spec.endRowGiven) spec.request.endRow = spec.request.startRow;
     auto& r = spec.request;
     r.chartDivisions = c.chartDivisions;
@@ -85,7 +87,9 @@ void draw(const Canvas& c, BarSpec spec) {
                 "(the sheet has no chart layout; give --divisions)");
         r.divisions = *c.divisions;
     }
-    bars::drawBar(c.sheet, r, spec.columns, automation::Keep::Nothing);
+    bars::BarRecord record;
+    bars::drawRecordedBar(c.sheet, r, spec.columns, automation::Keep::Nothing, record);
+    return record;
 }
 
 void save(const Canvas& c, const std::string& output) { c.book.SaveAs(output); }
@@ -147,7 +151,7 @@ int barCommand(const std::vector<std::string>& args) {
     try {
         core::checkReplaceable(t.output);
         const Canvas c = openCanvas(t);
-        draw(c, spec);
+        bars::appendBarRecords(c.book, {draw(c, spec)});
         save(c, t.output);
     } catch (const std::exception& e) {
         return failed(e.what());
@@ -184,6 +188,7 @@ int barsCommand(const std::vector<std::string>& args) {
                 return failed(column + "は二度目です (repeated column)");
         }
         const Canvas c = openCanvas(t);
+        std::vector<bars::BarRecord> drawn;
         for (std::size_t n = 1; n < records.size(); ++n) {
             const CsvRecord& rec = records[n];
             const std::string where = "計画の " + std::to_string(rec.line) + " 行目: ";
@@ -205,12 +210,72 @@ int barsCommand(const std::vector<std::string>& args) {
             if (const std::string m = bars::missingFields(spec); !m.empty())
                 return failed(where + m);
             try {
-                draw(c, spec);
+                drawn.push_back(draw(c, spec));
             } catch (const std::exception& e) {
                 return failed(where + e.what());
             }
         }
+        bars::appendBarRecords(c.book, std::move(drawn));
         save(c, t.output);
+    } catch (const std::exception& e) {
+        return failed(e.what());
+    }
+    return 0;
+}
+
+int planCommand(const std::vector<std::string>& args) {
+    std::string input, sheetName, output;
+    bool cp932 = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        auto [name, value, inlineValue] = splitArgument(args[i]);
+        if (name == "--cp932" && !inlineValue) {
+            cp932 = true;
+            continue;
+        }
+        if (name.rfind("--", 0) != 0) {
+            if (!input.empty())
+                return usage("不明な引数 (unknown argument): " + core::excerpt(args[i]));
+            input = args[i];
+            continue;
+        }
+        if (name != "--sheet" && name != "--output")
+            return usage("不明なオプション (unknown option): " + core::excerpt(name));
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return usage(name + " に値がありません (missing value)");
+            value = args[++i];
+        }
+        (name == "--sheet" ? sheetName : output) = value;
+    }
+    if (input.empty()) return usage("ブックのファイル名がありません (no workbook given)");
+    try {
+        if (!output.empty()) core::checkReplaceable(output);
+        auto excel = automation::CreateObject("Excel.Application");
+        const auto book = excel.Workbooks().Open(input);
+        const auto sheet = sheetName.empty() ? book.Worksheets(1) : book.Worksheets(sheetName);
+        const std::string name = sheet.Name.get();
+        std::string text = csvLine(bars::fieldNames());
+        for (const bars::BarRecord& r : bars::readBarRecords(book)) {
+            if (r.sheet != name) continue;
+            if (!bars::stillDrawn(sheet, r)) {
+                // Changed since it was drawn: the sheet holds it as loose shapes and cells.
+                printLine(stderr, "バー " + std::to_string(r.id) + "「" + r.request.label +
+                                      "」は描いた後に変えられているので計画に含めません (bar " +
+                                      std::to_string(r.id) + " was changed after it was drawn)");
+                continue;
+            }
+            std::vector<std::string> fields;
+            for (auto& [field, value] : bars::fieldsOf(r.request, r.byColumns))
+                fields.push_back(std::move(value));
+            text += csvLine(fields);
+        }
+        if (cp932) text = toCp932(text);
+        if (output.empty()) {
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            if (std::fflush(stdout) != 0)
+                return failed("計画を書けませんでした (could not write the plan)");
+        } else {
+            core::writeFileAtomically(output, text);
+        }
     } catch (const std::exception& e) {
         return failed(e.what());
     }

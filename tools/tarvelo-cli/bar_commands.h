@@ -11,5 +11,8 @@ namespace cli {
 // standard error, no file written), 2 usage error.
 int barCommand(const std::vector<std::string>& args);
 int barsCommand(const std::vector<std::string>& args);
+// The bars a sheet holds, as a plan `bars` draws again: 0 written, 1 the workbook could
+// not be read or the plan not written, 2 usage error.
+int planCommand(const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -11,7 +11,7 @@
 namespace cli {
 
 namespace {
-const std::array<Command, 6> kCommands{{
+const std::array<Command, 7> kCommands{{
     {"chart", chartCommand,
      R"(  tarvelo-cli chart --output FILE.xlsx [options]
 )",
@@ -77,11 +77,19 @@ main window's input fields would hold them.
         One bar per line of the plan; its header names the columns after the options above
         without dashes; an empty field takes the default; UTF-8 or CP932.
 )"},
+    {"plan", [](const std::vector<std::string>& a, const char*) { return planCommand(a); },
+     R"(  tarvelo-cli plan FILE.xlsx [--sheet NAME] [--output PLAN.csv] [--cp932]
+)",
+     R"(plan    シートに描いたバーを、描いた順に bars の計画 (CSV) として書き出します (既定は標準
+        出力、UTF-8。--cp932 で CP932)。描いた後に変えられたバーは含めず、標準エラーに名前を出します。
+        Writes the bars drawn on the sheet as a plan for bars, in drawing order (standard
+        output and UTF-8 by default); bars changed since are left out and named on standard error.
+)"},
 }};
 
 const char* const kFooter =
     R"(終了コード / exit status: 0 保存した / saved; 1 作成に失敗 (理由を標準エラーへ) / the chart
-failed (reason on standard error); 2 使い方の誤り / usage error. info, pdf, resave, bar, bars: 1 はブックを読めない、書けない、
+failed (reason on standard error); 2 使い方の誤り / usage error. info, pdf, resave, bar, bars, plan: 1 はブックを読めない、書けない、
 またはバーを描けない (理由を標準エラーへ) / 1 the workbook could not be read or written or a bar
 not drawn (reason on standard error). 失敗したときは既存の
 ファイルを一切変更しません / a failed run changes no existing file.

@@ -96,4 +96,46 @@ std::vector<CsvRecord> parseCsv(std::string_view text) {
     return out;
 }
 
+std::string csvLine(const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string& f = fields[i];
+        if (i) line += ',';
+        const bool quoted = f.find_first_of(",\"\r\n") != std::string::npos ||
+                            (!f.empty() && (f.front() == ' ' || f.back() == ' '));
+        if (!quoted) {
+            line += f;
+            continue;
+        }
+        line += '"';
+        for (char c : f) line += c == '"' ? std::string("\"\"") : std::string(1, c);
+        line += '"';
+    }
+    return line + "\r\n";
+}
+
+std::string toCp932(std::string_view text) {
+    const iconv_t cd = ::iconv_open("CP932", "UTF-8");
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("CP932 に変換できません (no CP932 converter)");
+    std::string out(text.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* at = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t done = ::iconv(cd, &in, &inLeft, &at, &outLeft);
+    ::iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1) || inLeft != 0) {
+        const std::size_t bad = text.size() - inLeft;
+        std::size_t end = bad + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        throw std::runtime_error("「" + std::string(text.substr(bad, end - bad)) +
+                                 "」は CP932 にない文字です: --cp932 を外すと UTF-8 で書きます "
+                                 "(a character CP932 does not have)");
+    }
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
 }  // namespace cli

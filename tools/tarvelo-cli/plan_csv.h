@@ -23,4 +23,12 @@ std::string planText(std::string_view bytes);
 // naming the line of an unclosed quote.
 std::vector<CsvRecord> parseCsv(std::string_view text);
 
+// One CSV line (CR LF ended) of `fields`, each quoted when it holds a comma, a quote, a
+// line end or spaces at either end, as parseCsv reads it back.
+std::string csvLine(const std::vector<std::string>& fields);
+
+// UTF-8 text as CP932 bytes; throws std::runtime_error naming the first character CP932
+// does not have.
+std::string toCp932(std::string_view text);
+
 }  // namespace cli

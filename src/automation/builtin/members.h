@@ -17,7 +17,7 @@
     X(FooterMargin) X(CenterHorizontally) X(CenterVertically) X(FitToPagesTall)             \
     X(FitToPagesWide) X(PaperSize) X(Orientation) X(Zoom) X(AddLine) X(Line) X(ForeColor)   \
     X(RGB) X(BeginArrowheadStyle) X(EndArrowheadStyle) X(CustomXMLParts) X(XML)            \
-    X(NamespaceURI) X(Delete)
+    X(NamespaceURI) X(Delete) X(Parent) X(Width) X(Height) X(HorizontalFlip) X(VerticalFlip)
 // clang-format on
 
 namespace automation::builtin {

@@ -1,5 +1,6 @@
 // Shapes, Shape, LineFormat (Line) and ColorFormat (Line.ForeColor): line shapes, each
 // change made through Worksheet::updateShape.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -98,6 +99,18 @@ protected:
                      const Variant& value) override {
         const engine::LineShape& line = shape();
         if (m == M::Line) return ObjectPtr(std::make_shared<LineFormatObject>(s_, id_));
+        if (m == M::Left || m == M::Top || m == M::Width || m == M::Height ||
+            m == M::HorizontalFlip || m == M::VerticalFlip) {
+            if (kind == CallKind::Put) readOnly(name);
+            switch (m) {
+                case M::Left: return std::min(line.x1, line.x2);
+                case M::Top: return std::min(line.y1, line.y2);
+                case M::Width: return std::abs(line.x2 - line.x1);
+                case M::Height: return std::abs(line.y2 - line.y1);
+                case M::HorizontalFlip: return line.x2 < line.x1;
+                default: return line.y2 < line.y1;
+            }
+        }
         if (m != M::Name) unknown(name);
         if (kind != CallKind::Put) return line.name;
         const std::string text = value.toText();
@@ -115,6 +128,13 @@ protected:
     Variant dispatch(CallKind, M m, std::string_view name, std::span<const Variant> args,
                      const Variant&) override {
         if (m == M::Count) return static_cast<double>(s_.sheet->shapes().size());
+        if (m == M::Item) {
+            const auto& shapes = s_.sheet->shapes();
+            const int i = wholeNumber(name, arg(args, 0, name));
+            if (i < 1 || i > static_cast<int>(shapes.size())) badValue(name, args[0]);
+            return ObjectPtr(
+                std::make_shared<ShapeObject>(s_, shapes[static_cast<std::size_t>(i - 1)].id));
+        }
         if (m != M::AddLine) unknown(name);
         const auto& shape =
             s_.sheet->addLine(arg(args, 0, name).toNumber(), arg(args, 1, name).toNumber(),

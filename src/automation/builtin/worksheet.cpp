@@ -148,6 +148,9 @@ protected:
                 return {};
             case M::Select:
             case M::Activate: s_.book->activate(*s_.sheet); return {};
+            case M::Parent:
+                if (kind == CallKind::Put) readOnly(name);
+                return makeWorkbook(s_.book);
             case M::Range: {
                 CellRect r = rectOf(arg(args, 0, name));
                 if (args.size() > 1) r = engine::boundingRect(r, rectOf(args[1]));

@@ -178,8 +178,13 @@ std::optional<std::pair<double, double>> markerPoint(pugi::xml_node marker,
     if (col < 0 || col >= kMaxColumns || row < 0 || row >= kMaxRows || colOff < 0 || rowOff < 0 ||
         colOff > 1000000000000LL || rowOff > 1000000000000LL)
         return std::nullopt;
-    return std::pair(sheet.columnLeft(static_cast<int>(col) + 1) + emuToPoints(colOff),
-                     sheet.rowTop(static_cast<int>(row) + 1) + emuToPoints(rowOff));
+    // An offset stays inside its cell: a program that laid the sheet out with wider
+    // columns (its own character width) may write one past this sheet's column edge.
+    const int c = static_cast<int>(col) + 1, r = static_cast<int>(row) + 1;
+    const double left = sheet.columnLeft(c), top = sheet.rowTop(r);
+    return std::pair(
+        left + std::min(emuToPoints(colOff), std::max(0.0, sheet.columnLeft(c + 1) - left)),
+        top + std::min(emuToPoints(rowOff), std::max(0.0, sheet.rowTop(r + 1) - top)));
 }
 
 // Where the anchor puts its shape: between its two cells, from its cell by its size, or at

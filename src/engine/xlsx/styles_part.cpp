@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "core/palette.h"
 #include "engine/number_format.h"
 #include "engine/style.h"
 #include "engine/xlsx/parts.h"
@@ -257,10 +258,19 @@ BorderEdge edgeFrom(std::string_view name) {
     return e;
 }
 
-// A palette colour (1..56) from <color indexed="n">; 0 for any other colour.
+// A palette colour (1..56) from <color indexed="n">, or from an RGB colour that is one of
+// the palette's (as other programs save a palette colour; the first index of a colour the
+// palette holds twice); 0 for any other colour.
 std::int16_t paletteIndex(pugi::xml_node color) {
     const int indexed = color.attribute("indexed").as_int(-1);
-    return indexed >= 8 && indexed <= 63 ? static_cast<std::int16_t>(indexed - 7) : std::int16_t{0};
+    if (indexed >= 8 && indexed <= 63) return static_cast<std::int16_t>(indexed - 7);
+    const std::string_view argb = color.attribute("rgb").value();
+    if (argb.size() != 8 || !(argb.starts_with("FF") || argb.starts_with("ff"))) return 0;
+    const auto rgb =
+        static_cast<std::uint32_t>(std::strtoul(std::string(argb.substr(2)).c_str(), nullptr, 16));
+    for (int i = 1; i <= core::kPaletteSize; ++i)
+        if (core::paletteRgb(i) == rgb) return static_cast<std::int16_t>(i);
+    return 0;
 }
 
 std::vector<pugi::xml_node> childrenOf(pugi::xml_node parent, const char* name) {

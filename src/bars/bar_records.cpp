@@ -1,0 +1,263 @@
+// One <bar> element per bar, its request as the plan's fields (bar_fields.h) in
+// attributes, one <segment> per segment drawn. Colours and alignments are automation's
+// numbers; cells are named by row and column.
+#include "bars/bar_records.h"
+
+#include <cmath>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "bars/bar_fields.h"
+#include "bars/column_steps.h"
+#include "core/palette.h"
+#include "core/xl_constants.h"
+
+namespace bars {
+
+namespace {
+std::string joined(const std::vector<int>& values) {
+    std::string out;
+    for (int v : values) out += (out.empty() ? "" : " ") + std::to_string(v);
+    return out;
+}
+
+std::vector<int> split(const char* text) {
+    std::vector<int> out;
+    std::istringstream in(text);
+    for (int v; in >> v;) out.push_back(v);
+    return out;
+}
+
+std::string number(double v) {
+    std::ostringstream out;
+    out.precision(10);
+    out << v;
+    return out.str();
+}
+
+void writeSegment(pugi::xml_node bar, const SegmentRecord& s) {
+    auto e = bar.append_child("segment");
+    const SegmentCells& c = s.cells;
+    const auto put = [&e](const char* name, int v) { e.append_attribute(name) = v; };
+    put("line-from-row", c.lineFromRow);
+    put("line-from-column", c.lineFromColumn);
+    put("line-to-row", c.lineToRow);
+    put("line-to-column", c.lineToColumn);
+    put("fill-top", c.fill.top);
+    put("fill-left", c.fill.left);
+    put("fill-bottom", c.fill.bottom);
+    put("fill-right", c.fill.right);
+    put("label-row", c.labelRow);
+    put("label-column", c.labelColumn);
+    if (s.line) {
+        const char* names[] = {"x1", "y1", "x2", "y2"};
+        for (std::size_t i = 0; i < 4; ++i)
+            e.append_attribute(names[i]) = number((*s.line)[i]).c_str();
+    }
+    if (!s.fillBefore.empty()) e.append_attribute("fill-before") = joined(s.fillBefore).c_str();
+    e.append_attribute("label-before") = s.labelBefore.c_str();
+    put("horizontal-before", s.horizontalBefore);
+    put("vertical-before", s.verticalBefore);
+}
+
+SegmentRecord readSegment(pugi::xml_node e) {
+    SegmentRecord s;
+    SegmentCells& c = s.cells;
+    const auto get = [&e](const char* name) {
+        const auto a = e.attribute(name);
+        if (!a) throw std::invalid_argument(name);
+        return a.as_int();
+    };
+    c.lineFromRow = get("line-from-row");
+    c.lineFromColumn = get("line-from-column");
+    c.lineToRow = get("line-to-row");
+    c.lineToColumn = get("line-to-column");
+    c.fill = {get("fill-top"), get("fill-left"), get("fill-bottom"), get("fill-right")};
+    c.labelRow = get("label-row");
+    c.labelColumn = get("label-column");
+    if (e.attribute("x1"))
+        s.line =
+            std::array<double, 4>{e.attribute("x1").as_double(), e.attribute("y1").as_double(),
+                                  e.attribute("x2").as_double(), e.attribute("y2").as_double()};
+    s.fillBefore = split(e.attribute("fill-before").value());
+    s.labelBefore = e.attribute("label-before").value();
+    s.horizontalBefore = get("horizontal-before");
+    s.verticalBefore = get("vertical-before");
+    return s;
+}
+
+BarRecord readBar(pugi::xml_node e) {
+    BarRecord r;
+    r.id = e.attribute("id").as_int();
+    r.sheet = e.attribute("sheet").value();
+    r.byColumns = std::string_view(e.attribute("mode").value()) == "columns";
+    PlannedBar planned = defaultPlannedBar();
+    for (auto a : e.attributes())
+        if (isFieldName(a.name()) && *a.value()) setField(planned, a.name(), a.value());
+    if (!missingFields(planned).empty()) throw std::invalid_argument("fields");
+    r.request = planned.request;
+    r.request.divisions = e.attribute("divisions").as_int(1);
+    if (r.byColumns) {
+        const auto first = typedColumn(r.request.startColumnName);
+        const auto last = typedColumn(r.request.endColumnName);
+        if (!first || !last) throw std::invalid_argument("columns");
+        r.request.startColumn = *first;
+        r.request.endColumn = *last;
+    }
+    for (auto s : e.children("segment")) r.segments.push_back(readSegment(s));
+    return r;
+}
+
+// A line's ends as another program saved them: anchored by its own column widths, so
+// within a point of where they were (a day column is wider than ten).
+bool near(double a, double b) { return std::abs(a - b) < 1.0; }
+
+// Fill colours compare as colours: the palette holds some twice, and a program that saves
+// a palette colour as RGB reads back as the first index of it.
+bool sameFill(double colorIndex, int fillIndex) {
+    const int index = static_cast<int>(colorIndex);
+    return index == fillIndex || (core::isPaletteIndex(index) && core::isPaletteIndex(fillIndex) &&
+                                  core::paletteRgb(index) == core::paletteRgb(fillIndex));
+}
+}  // namespace
+
+std::string recordsXml(const std::vector<BarRecord>& records) {
+    pugi::xml_document doc;
+    auto root = doc.append_child("bars");
+    root.append_attribute("xmlns") = kBarRecordsNamespace;
+    for (const BarRecord& r : records) {
+        auto bar = root.append_child("bar");
+        bar.append_attribute("id") = r.id;
+        bar.append_attribute("sheet") = r.sheet.c_str();
+        bar.append_attribute("mode") = r.byColumns ? "columns" : "dates";
+        if (!r.byColumns) bar.append_attribute("divisions") = r.request.divisions;
+        for (const auto& [name, value] : fieldsOf(r.request, r.byColumns))
+            if (!value.empty()) bar.append_attribute(name.c_str()) = value.c_str();
+        for (const SegmentRecord& s : r.segments) writeSegment(bar, s);
+    }
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+    return out.str();
+}
+
+std::vector<BarRecord> parseRecords(const std::string& xml) {
+    pugi::xml_document doc;
+    std::vector<BarRecord> out;
+    if (!doc.load_buffer(xml.data(), xml.size())) return out;
+    for (auto e : doc.document_element().children("bar")) {
+        try {
+            out.push_back(readBar(e));
+        } catch (const std::invalid_argument&) {
+            // A record damaged elsewhere: its bar stays loose shapes and cells.
+        }
+    }
+    return out;
+}
+
+namespace {
+// The records part's place among the workbook's custom XML data; 0 when it has none.
+int recordsPart(const automation::CustomXMLParts& parts) {
+    const int count = static_cast<int>(parts.Count.get());
+    for (int i = 1; i <= count; ++i)
+        if (parts.Item(i).NamespaceURI.get() == kBarRecordsNamespace) return i;
+    return 0;
+}
+}  // namespace
+
+std::vector<BarRecord> readBarRecords(const automation::Workbook& book) {
+    const auto parts = book.CustomXMLParts();
+    const int at = recordsPart(parts);
+    return at ? parseRecords(parts.Item(at).XML.get()) : std::vector<BarRecord>{};
+}
+
+void appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> records) {
+    if (records.empty()) return;
+    const auto parts = book.CustomXMLParts();
+    const int at = recordsPart(parts);
+    std::vector<BarRecord> all =
+        at ? parseRecords(parts.Item(at).XML.get()) : std::vector<BarRecord>{};
+    int next = 1;
+    for (const auto& r : all) next = std::max(next, r.id + 1);
+    for (auto& r : records) {
+        r.id = next++;
+        all.push_back(std::move(r));
+    }
+    // A part's text does not change in place: the new list replaces the old.
+    if (at) parts.Item(at).Delete();
+    parts.Add(recordsXml(all));
+}
+
+bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record) {
+    const auto shapes = sheet.Shapes();
+    const int count = static_cast<int>(shapes.Count.get());
+    for (const SegmentRecord& s : record.segments) {
+        const SegmentCells& c = s.cells;
+        if (s.line) {
+            // Where its cells' corners are now: another program may have saved other
+            // column widths, and the line's anchors with them.
+            const auto from = sheet.Cells(c.lineFromRow, c.lineFromColumn);
+            const auto to = sheet.Cells(c.lineToRow, c.lineToColumn);
+            const double x1 = from.Left.get(), y1 = from.Top.get();
+            const double x2 = to.Left.get(), y2 = to.Top.get();
+            bool found = false;
+            for (int i = 1; i <= count && !found; ++i) {
+                const auto shape = shapes.Item(i);
+                found = near(shape.Left.get(), std::min(x1, x2)) &&
+                        near(shape.Top.get(), std::min(y1, y2)) &&
+                        near(shape.Width.get(), std::abs(x2 - x1)) &&
+                        near(shape.Height.get(), std::abs(y2 - y1)) &&
+                        shape.HorizontalFlip.get() == (x2 < x1) &&
+                        shape.VerticalFlip.get() == (y2 < y1);
+            }
+            if (!found) return false;
+        } else {
+            for (int row = c.fill.top; row <= c.fill.bottom; ++row)
+                for (int col = c.fill.left; col <= c.fill.right; ++col)
+                    if (!sameFill(sheet.Cells(row, col).Interior().ColorIndex.get(),
+                                  record.request.fillIndex))
+                        return false;
+        }
+        if (sheet.Cells(c.labelRow, c.labelColumn).Value.get().toText() != record.request.label)
+            return false;
+    }
+    return !record.segments.empty();
+}
+
+automation::EditRecord drawRecordedBar(const automation::Worksheet& sheet,
+                                       const BarRequest& request, bool byColumns,
+                                       automation::Keep keep, BarRecord& record) {
+    record = BarRecord{};
+    record.sheet = sheet.Name.get();
+    record.request = request;
+    record.byColumns = byColumns;
+    auto edit = drawBar(sheet, request, byColumns, keep, [&](const BarLayout& layout) {
+        for (const SegmentCells& c : layout.segments) {
+            SegmentRecord s;
+            s.cells = c;
+            if (request.style == BarStyle::Fill)
+                for (int row = c.fill.top; row <= c.fill.bottom; ++row)
+                    for (int col = c.fill.left; col <= c.fill.right; ++col)
+                        s.fillBefore.push_back(
+                            static_cast<int>(sheet.Cells(row, col).Interior().ColorIndex.get()));
+            auto label = sheet.Cells(c.labelRow, c.labelColumn);
+            const automation::Variant value = label.Value.get();
+            s.labelBefore = label.Formula.get();
+            // Text (not a formula's result) is put back quoted, so that it stays text.
+            if (value.isText() && !s.labelBefore.empty() && s.labelBefore == value.toText())
+                s.labelBefore = "'" + s.labelBefore;
+            s.horizontalBefore = static_cast<int>(label.HorizontalAlignment.get());
+            s.verticalBefore = static_cast<int>(label.VerticalAlignment.get());
+            record.segments.push_back(std::move(s));
+        }
+    });
+    for (SegmentRecord& s : record.segments)
+        if (request.style == BarStyle::Line) {
+            const auto from = sheet.Cells(s.cells.lineFromRow, s.cells.lineFromColumn);
+            const auto to = sheet.Cells(s.cells.lineToRow, s.cells.lineToColumn);
+            s.line =
+                std::array<double, 4>{from.Left.get(), from.Top.get(), to.Left.get(), to.Top.get()};
+        }
+    return edit;
+}
+
+}  // namespace bars

@@ -1,0 +1,54 @@
+// A bar's record in its workbook: the request it was drawn from and what it drew (its line
+// segments, the fills and label cells it covered with what they held before), kept as
+// custom XML data so that the program knows the bar again after a save, a reopen and a
+// save by another spreadsheet application.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "automation/excel.h"
+#include "bars/bar_writer.h"
+
+namespace bars {
+
+inline constexpr const char* kBarRecordsNamespace = "urn:tarvelo:bars:1";
+
+struct SegmentRecord {
+    SegmentCells cells;
+    std::optional<std::array<double, 4>> line;  // a line's ends in points: x1, y1, x2, y2
+    std::vector<int> fillBefore;                // a fill's cells' colour indices before, row by row
+    std::string labelBefore;                    // the label cell's contents before, as typed
+    int horizontalBefore = 0, verticalBefore = 0;
+};
+
+struct BarRecord {
+    int id = 0;  // numbered in drawing order within the workbook
+    std::string sheet;
+    BarRequest request;
+    bool byColumns = false;
+    std::vector<SegmentRecord> segments;
+};
+
+// The records as custom XML data and back. A record that cannot be read whole is left out.
+std::string recordsXml(const std::vector<BarRecord>& records);
+std::vector<BarRecord> parseRecords(const std::string& xml);
+
+// The workbook's records, in drawing order (none when it has no records part).
+std::vector<BarRecord> readBarRecords(const automation::Workbook& book);
+// Adds `records` after the workbook's own, numbering them on.
+void appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> records);
+
+// Whether the sheet still shows what the record drew: each line where it was, each fill,
+// each label. A bar changed or deleted elsewhere is no longer one.
+bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record);
+
+// Draws the bar as drawBar does and fills `record` with its request and what it drew; the
+// caller stores it (appendBarRecords) once the drawing is kept.
+automation::EditRecord drawRecordedBar(const automation::Worksheet& sheet,
+                                       const BarRequest& request, bool byColumns,
+                                       automation::Keep keep, BarRecord& record);
+
+}  // namespace bars

@@ -1,0 +1,192 @@
+// A bar's record in its workbook: what it holds after a write (the request, the line ends,
+// the fills and label cell as they were), the same after a save and a reopen, read back
+// leniently, and no longer taken for the bar once the sheet shows something else there.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "automation/builtin/builtin_engine.h"
+#include "bars/bar_records.h"
+#include "chart/chart_generator.h"
+#include "core/xl_constants.h"
+
+using bars::BarRecord;
+using bars::BarRequest;
+
+namespace {
+// A seven-block chart from 2021/4/1 (a Thursday) with Sundays coloured: 2021/4/4 is in F.
+chart::ChartRefs makeChart() {
+    chart::ChartInputs in;
+    in.start = in.firstDay = "2021/4/1";
+    in.divisions = "7";
+    chart::ChartRefs refs;
+    chart::generateChart(in, refs, {});
+    return refs;
+}
+
+BarRecord drawn(const automation::Worksheet& ws, const BarRequest& r, bool byColumns = false) {
+    BarRecord record;
+    bars::drawRecordedBar(ws, r, byColumns, automation::Keep::Record, record);
+    return record;
+}
+
+BarRequest request(const char* from, const char* to, int row) {
+    BarRequest r;
+    r.startDate = from;
+    r.endDate = to;
+    r.startRow = r.endRow = row;
+    r.divisions = 7;
+    r.chartDivisions = 7;
+    r.label = "配線工事";
+    return r;
+}
+}  // namespace
+
+class TestBarRecords : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A fill over a Sunday keeps the Sunday's colour as it was; the label cell keeps what
+    // it held; a line keeps its ends; a bar into block 2 has a segment in each block.
+    void whatAWriteRecords() {
+        auto refs = makeChart();
+        auto& ws = refs.WorkSheet;
+        ws.Range("H6").Value = "前の文字";
+        BarRequest fill = request("2021/4/3", "2021/4/6", 6);
+        fill.style = bars::BarStyle::Fill;
+        fill.fillIndex = 6;
+        const int sunday = static_cast<int>(ws.Range("F6").Interior().ColorIndex.get());
+        QVERIFY(sunday > 0);
+        const BarRecord f = drawn(ws, fill);
+        QCOMPARE(f.segments.size(), std::size_t{1});
+        const auto& s = f.segments[0];
+        QCOMPARE(s.cells.fill.left, 5);   // E: 4/3
+        QCOMPARE(s.cells.fill.right, 8);  // H: 4/6
+        QCOMPARE(s.fillBefore, (std::vector<int>{xl::kNone, sunday, xl::kNone, xl::kNone}));
+        QVERIFY(!s.line);
+
+        const BarRecord line = drawn(ws, request("2021/4/5", "2021/6/10", 7));
+        QCOMPARE(line.segments.size(), std::size_t{2});
+        QVERIFY(line.segments[0].line && line.segments[1].line);
+        QCOMPARE((*line.segments[0].line)[0], ws.Range("G8").Left.get());
+        QCOMPARE(line.segments[1].cells.lineFromRow, 15);  // block 2: seven rows down
+        QCOMPARE(line.segments[0].labelBefore, std::string());
+
+        BarRequest over = request("2021/4/8", "2021/4/12", 6);
+        const BarRecord o = drawn(ws, over);
+        QCOMPARE(o.segments[0].cells.labelColumn, 12);  // L6
+        ws.Range("L6").Value = "前の文字";
+        const int centred = static_cast<int>(ws.Range("L6").HorizontalAlignment.get());
+        const BarRecord again = drawn(ws, over);
+        QCOMPARE(again.segments[0].labelBefore, std::string("'前の文字"));
+        QCOMPARE(again.segments[0].horizontalBefore, centred);
+    }
+
+    // Stored in the workbook, the records come back after a save and a reopen as written,
+    // in drawing order, and the sheet still shows each bar.
+    void keptThroughSaveAndReopen() {
+        auto refs = makeChart();
+        auto& ws = refs.WorkSheet;
+        BarRequest fill = request("2021/5/1", "2021/7/20", 8);
+        fill.style = bars::BarStyle::Fill;
+        fill.fillIndex = 35;
+        fill.side = bars::LabelSide::Right;
+        BarRequest columns;
+        columns.startColumnName = "e";
+        columns.endColumnName = "J";
+        columns.startColumn = 5;
+        columns.endColumn = 10;
+        columns.startRow = columns.endRow = 27;
+        columns.label = "列で, \"引用\"";
+        columns.lineRgb = 0x00B050;
+        columns.thickness = 3;
+        bars::appendBarRecords(refs.WorkBook, {drawn(ws, request("2021/4/5", "2021/6/10", 6))});
+        bars::appendBarRecords(refs.WorkBook, {drawn(ws, fill), drawn(ws, columns, true)});
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("bars.xlsx").toStdString();
+        refs.WorkBook.SaveAs(path);
+        auto excel = automation::CreateObject("Excel.Application");
+        const auto book = excel.Workbooks().Open(path);
+        const auto records = bars::readBarRecords(book);
+        QCOMPARE(records.size(), std::size_t{3});
+        QCOMPARE(records[0].id, 1);
+        QCOMPARE(records[2].id, 3);
+        QCOMPARE(records[1].request.style, bars::BarStyle::Fill);
+        QCOMPARE(records[1].request.fillIndex, 35);
+        QCOMPARE(records[1].request.side, bars::LabelSide::Right);
+        QCOMPARE(records[1].segments.size(), std::size_t{2});
+        QVERIFY(records[2].byColumns);
+        QCOMPARE(records[2].request.label, columns.label);
+        QCOMPARE(records[2].request.startColumn, 5);
+        QCOMPARE(records[2].request.lineRgb, 0x00B050u);
+        QCOMPARE(records[2].request.thickness, 3);
+        const auto sheet = book.Worksheets(1);
+        for (const BarRecord& r : records)
+            QVERIFY2(bars::stillDrawn(sheet, r), r.request.label.c_str());
+    }
+
+    // What the sheet no longer shows is no longer the bar: its label typed over, a fill
+    // cell coloured otherwise, another bar's fill over it.
+    void changedElsewhere_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("label typed over") << "label";
+        QTest::newRow("a fill cell coloured otherwise") << "fill";
+        QTest::newRow("another bar's fill over it") << "bar";
+        QTest::newRow("unchanged") << "";
+    }
+    void changedElsewhere() {
+        QFETCH(QString, change);
+        auto refs = makeChart();
+        auto& ws = refs.WorkSheet;
+        BarRequest fill = request("2021/4/5", "2021/4/9", 6);
+        fill.style = bars::BarStyle::Fill;
+        const BarRecord record = drawn(ws, fill);
+        QVERIFY(bars::stillDrawn(ws, record));
+        if (change == "label") ws.Range("H6").Value = "別の文字";
+        if (change == "fill") ws.Range("I6").Interior().ColorIndex = 3;
+        if (change == "bar") {
+            BarRequest other = request("2021/4/6", "2021/4/8", 6);
+            other.style = bars::BarStyle::Fill;
+            other.fillIndex = 3;
+            drawn(ws, other);
+        }
+        QCOMPARE(bars::stillDrawn(ws, record), change.isEmpty());
+    }
+
+    // Records written elsewhere or damaged: each that cannot be read whole is left out,
+    // the others read.
+    void readLeniently() {
+        const std::string ns = bars::kBarRecordsNamespace;
+        const std::string xml =
+            "<bars xmlns=\"" + ns +
+            "\">"
+            "<bar id=\"1\" sheet=\"S\" mode=\"dates\" from=\"2021/4/5\" to=\"2021/4/9\" row=\"6\"/>"
+            "<bar id=\"2\" sheet=\"S\" mode=\"dates\" from=\"2021/4/5\" row=\"x\"/>"
+            "<bar id=\"3\" sheet=\"S\" mode=\"columns\" from-column=\"C\" to-column=\"!\" "
+            "row=\"6\"/>"
+            "<bar id=\"4\" sheet=\"S\" mode=\"dates\" from=\"2021/4/5\" to=\"2021/4/9\" row=\"6\">"
+            "<segment line-from-row=\"7\"/></bar>"
+            "<bar id=\"5\" sheet=\"S\" mode=\"dates\" from=\"2021/4/5\" to=\"2021/4/9\" row=\"7\" "
+            "thickness=\"9\"/></bars>";
+        const auto records = bars::parseRecords(xml);
+        QCOMPARE(records.size(), std::size_t{1});
+        QCOMPARE(records[0].id, 1);
+        QVERIFY(bars::parseRecords("<not xml").empty());
+        // Written and read again, a record is the same.
+        BarRecord r = records[0];
+        bars::SegmentRecord s;
+        s.cells = {7, 7, 7, 12, {6, 7, 6, 11}, 6, 9};
+        s.line = std::array<double, 4>{148.5, 85.5, 250.25, 85.5};
+        s.labelBefore = "'<&\">";
+        s.horizontalBefore = xl::kHAlignLeft;
+        r.segments = {s};
+        const auto back = bars::parseRecords(bars::recordsXml({r}));
+        QCOMPARE(back.size(), std::size_t{1});
+        QCOMPARE(back[0].segments[0].labelBefore, s.labelBefore);
+        QCOMPARE(*back[0].segments[0].line, *s.line);
+        QCOMPARE(back[0].segments[0].cells.fill.right, 11);
+        QCOMPARE(back[0].request.startDate, std::string("2021/4/5"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBarRecords)
+#include "tst_bar_records.moc"

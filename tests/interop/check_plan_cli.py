@@ -1,0 +1,98 @@
+"""Usage: check_plan_cli.py CLI WORKDIR
+
+`tarvelo-cli plan` gives back the plan a chart was drawn from: bars of every style on a
+seven-block chart (lines of each thickness, arrowheads, sides and heights, fills over
+Sundays, bars across blocks, column mode) drawn with `bars`, written out with `plan`, and
+drawn again from that plan on the same empty chart give the same sheet and drawing. The
+bars' records survive a save by LibreOffice: the plan of its copy is the same. A bar
+changed after it was drawn is left out and named.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import zipfile
+
+from readers import XLSX, LibreOffice
+
+PLAN = (
+    "from,to,from-column,to-column,row,end-row,style,colour,fill-index,thickness,"
+    "start-head,end-head,label,side,height\r\n"
+    "2021/4/5,2021/7/20,,,6,6,line,FF0000,20,1,6,6,配線工事,centre,top\r\n"
+    "2021/4/20,2021/5/10,,,7,8,line,0000FF,20,3,2,4,器具取付,left,bottom\r\n"
+    "2021/5/1,2021/5/20,,,8,9,fill,FF0000,6,1,6,6,試験,right,centre\r\n"
+    "2021/6/1,2022/3/31,,,9,9,line,00B050,20,5,3,5,\"幹線, 盤\",centre,top\r\n"
+    "2021/9/1,2021/12/31,,,21,22,fill,FF0000,35,1,6,6,長期,centre,bottom\r\n"
+    ",,E,J,27,27,line,000000,20,2,1,6,列で,left,top\r\n"
+    ",,K,P,43,44,fill,FF0000,44,1,6,6,\"列の \"\"塗り\"\"\",right,bottom\r\n")
+
+
+def run(cli, *args):
+    return subprocess.run([cli, *args], capture_output=True)
+
+
+def parts(path):
+    with zipfile.ZipFile(path) as z:
+        return {n: z.read(n) for n in z.namelist() if not n.startswith("docProps/")}
+
+
+def main():
+    cli, work = sys.argv[1:3]
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    p = lambda name: os.path.join(work, name)
+    failures = []
+
+    def check(ok, what):
+        if not ok:
+            failures.append(what)
+
+    r = run(cli, "chart", "--divisions", "7", "--start", "2021/4/1", "--first-day", "2021/4/1",
+            "--output", p("c.xlsx"))
+    check(r.returncode == 0, "chart: " + r.stderr.decode())
+    with open(p("plan.csv"), "w", encoding="utf-8", newline="") as f:
+        f.write(PLAN)
+    r = run(cli, "bars", p("c.xlsx"), "--plan", p("plan.csv"), "--output", p("b.xlsx"))
+    check(r.returncode == 0, "bars: " + r.stderr.decode())
+
+    r = run(cli, "plan", p("b.xlsx"))
+    check(r.returncode == 0 and not r.stderr, "plan: " + r.stderr.decode())
+    written = r.stdout.decode("utf-8")
+    check(written == PLAN, "the plan written is not the plan drawn:\n" + written)
+    r = run(cli, "plan", p("b.xlsx"), "--cp932", "--output", p("plan-cp932.csv"))
+    check(r.returncode == 0, "plan --cp932: " + r.stderr.decode())
+    with open(p("plan-cp932.csv"), "rb") as f:
+        check(f.read().decode("cp932") == PLAN, "the CP932 plan differs")
+
+    r = run(cli, "bars", p("c.xlsx"), "--plan", p("plan-cp932.csv"), "--output", p("b2.xlsx"))
+    check(r.returncode == 0, "bars of the plan written: " + r.stderr.decode())
+    first, second = parts(p("b.xlsx")), parts(p("b2.xlsx"))
+    check(first.keys() == second.keys(), "other parts")
+    for name in first:
+        check(first[name] == second.get(name), f"{name} differs when drawn from the plan written")
+
+    with LibreOffice(work) as office:
+        office.convert(p("b.xlsx"), [(p("lo/b.xlsx"), XLSX)])
+    r = run(cli, "plan", p("lo/b.xlsx"))
+    check(r.returncode == 0 and r.stdout.decode("utf-8") == PLAN,
+          "after LibreOffice's save: " + r.stdout.decode("utf-8") + r.stderr.decode())
+
+    # A bar drawn over another's fill: the first is no longer whole, and is named.
+    with open(p("over.csv"), "w", encoding="utf-8", newline="") as f:
+        f.write("from,to,row,style,fill-index,label\r\n2021/5/5,2021/5/8,8,fill,3,上書き\r\n")
+    r = run(cli, "bars", p("b.xlsx"), "--plan", p("over.csv"), "--output", p("b3.xlsx"))
+    check(r.returncode == 0, "bars over: " + r.stderr.decode())
+    r = run(cli, "plan", p("b3.xlsx"))
+    lines = r.stdout.decode("utf-8").splitlines()
+    check(r.returncode == 0 and len(lines) == 8 and "試験" not in r.stdout.decode("utf-8")
+          and "上書き" in lines[-1], "plan after a bar over another:\n" + r.stdout.decode("utf-8"))
+    check("試験" in r.stderr.decode("utf-8"), "the changed bar is not named: " + r.stderr.decode())
+
+    for f in failures:
+        print("FAIL", f)
+    print(f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
