@@ -216,11 +216,11 @@ void Tkoutei::writeBar(bool byColumns) {
         bars::BarRequest request = Panel15->barRequest();
         request.divisions = bn;
         if (const auto layout = targetChart()) request.chartDivisions = layout->divisions;
+        // Recorded in the workbook, to be known again after a save and a reopen; undoing
+        // the bar takes its record back too (bar_records.h).
         bars::BarRecord record;
-        drawn =
-            bars::drawRecordedBar(WorkSheet, request, byColumns, automation::Keep::Record, record);
-        // The workbook knows the bar again after a save and a reopen (bar_records.h).
-        bars::appendBarRecords(WorkSheet.Parent(), {std::move(record)});
+        drawn = bars::drawRecordedBar(WorkSheet, request, byColumns, automation::Keep::Record,
+                                      record, true);
     } catch (const bars::StartNotOnChart& e) {
         showError(QString::fromUtf8(e.what()));
         return;

@@ -225,12 +225,12 @@ bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record) {
 
 automation::EditRecord drawRecordedBar(const automation::Worksheet& sheet,
                                        const BarRequest& request, bool byColumns,
-                                       automation::Keep keep, BarRecord& record) {
+                                       automation::Keep keep, BarRecord& record, bool store) {
     record = BarRecord{};
     record.sheet = sheet.Name.get();
     record.request = request;
     record.byColumns = byColumns;
-    auto edit = drawBar(sheet, request, byColumns, keep, [&](const BarLayout& layout) {
+    const auto before = [&](const BarLayout& layout) {
         for (const SegmentCells& c : layout.segments) {
             SegmentRecord s;
             s.cells = c;
@@ -249,15 +249,21 @@ automation::EditRecord drawRecordedBar(const automation::Worksheet& sheet,
             s.verticalBefore = static_cast<int>(label.VerticalAlignment.get());
             record.segments.push_back(std::move(s));
         }
-    });
-    for (SegmentRecord& s : record.segments)
-        if (request.style == BarStyle::Line) {
-            const auto from = sheet.Cells(s.cells.lineFromRow, s.cells.lineFromColumn);
-            const auto to = sheet.Cells(s.cells.lineToRow, s.cells.lineToColumn);
-            s.line =
-                std::array<double, 4>{from.Left.get(), from.Top.get(), to.Left.get(), to.Top.get()};
+    };
+    const auto after = [&] {
+        for (SegmentRecord& s : record.segments)
+            if (request.style == BarStyle::Line) {
+                const auto from = sheet.Cells(s.cells.lineFromRow, s.cells.lineFromColumn);
+                const auto to = sheet.Cells(s.cells.lineToRow, s.cells.lineToColumn);
+                s.line = std::array<double, 4>{from.Left.get(), from.Top.get(), to.Left.get(),
+                                               to.Top.get()};
+            }
+        if (store) {
+            appendBarRecords(sheet.Parent(), {record});
+            record.id = readBarRecords(sheet.Parent()).back().id;
         }
-    return edit;
+    };
+    return drawBar(sheet, request, byColumns, keep, before, after);
 }
 
 }  // namespace bars

@@ -45,10 +45,12 @@ void appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> r
 // each label. A bar changed or deleted elsewhere is no longer one.
 bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record);
 
-// Draws the bar as drawBar does and fills `record` with its request and what it drew; the
-// caller stores it (appendBarRecords) once the drawing is kept.
+// Draws the bar as drawBar does and fills `record` with its request and what it drew. With
+// `store`, the record joins the workbook's records within the same edit, so that one undo
+// step takes both back; without, the caller stores it (appendBarRecords), as a plan of many
+// bars does once at its end.
 automation::EditRecord drawRecordedBar(const automation::Worksheet& sheet,
                                        const BarRequest& request, bool byColumns,
-                                       automation::Keep keep, BarRecord& record);
+                                       automation::Keep keep, BarRecord& record, bool store);
 
 }  // namespace bars

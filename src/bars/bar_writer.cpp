@@ -304,7 +304,8 @@ BarLayout layOutBar(const automation::Worksheet& sheet, const BarRequest& reques
 
 automation::EditRecord drawBar(const automation::Worksheet& sheet, const BarRequest& request,
                                bool byColumns, automation::Keep keep,
-                               const std::function<void(const BarLayout&)>& beforeDrawing) {
+                               const std::function<void(const BarLayout&)>& beforeDrawing,
+                               const std::function<void()>& afterDrawing) {
     return automation::editSheet(
         sheet, barArea(request, byColumns),
         [&] {
@@ -316,6 +317,7 @@ automation::EditRecord drawBar(const automation::Worksheet& sheet, const BarRequ
                     beforeDrawing(layout);
                 }
                 writeBarByColumns(sheet, request);
+                if (afterDrawing) afterDrawing();
                 return;
             }
             DateLayout layout = layOutByDates(sheet, request);
@@ -329,6 +331,7 @@ automation::EditRecord drawBar(const automation::Worksheet& sheet, const BarRequ
                 beforeDrawing(cells);
             }
             drawByDates(sheet, request, layout);
+            if (afterDrawing) afterDrawing();
         },
         keep);
 }

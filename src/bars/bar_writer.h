@@ -102,11 +102,13 @@ BarLayout layOutBar(const automation::Worksheet& sheet, const BarRequest& reques
 // One bar, as 書込 and tarvelo-cli draw it: by dates or by columns, within barArea, taken
 // back whole when it fails (with Keep::Record). A start date on no day row throws
 // StartNotOnChart; the other failures throw as the writers do. `beforeDrawing` sees where
-// the bar goes while the sheet is still as it was (a bar's record reads what it covers).
-// Returns the edit's record (for the workbook window's undo step).
+// the bar goes while the sheet is still as it was (a bar's record reads what it covers);
+// `afterDrawing` runs within the same edit once it is drawn. Returns the edit's record
+// (for the workbook window's undo step).
 automation::EditRecord drawBar(const automation::Worksheet& sheet, const BarRequest& request,
                                bool byColumns, automation::Keep keep = automation::Keep::Record,
-                               const std::function<void(const BarLayout&)>& beforeDrawing = {});
+                               const std::function<void(const BarLayout&)>& beforeDrawing = {},
+                               const std::function<void()>& afterDrawing = {});
 
 // The row a bar continues on in the next block, for a chart of `divisions` blocks after
 // block `block` (1-based); `lastOffset` is the offset used before in this write (the

@@ -35,4 +35,10 @@ void restoreState(Worksheet& sheet, const SheetState& state) {
     }
 }
 
+void restoreEdit(const SheetEdit& edit, bool redo) {
+    restoreState(*edit.sheet, redo ? edit.after : edit.before);
+    if (edit.book && edit.customBefore != edit.customAfter)
+        edit.book->restoreCustomXml(redo ? edit.customAfter : edit.customBefore);
+}
+
 }  // namespace engine

@@ -93,6 +93,13 @@ void Workbook::loadCustomXml(std::string xml, std::string partName) {
     customXml_.push_back({std::move(xml), std::move(partName), nextCustomXml_++});
 }
 
+void Workbook::restoreCustomXml(std::vector<CustomXml> parts) {
+    if (parts == customXml_) return;
+    customXml_ = std::move(parts);
+    for (const auto& c : customXml_) nextCustomXml_ = std::max(nextCustomXml_, c.id + 1);
+    notify(nullptr, ChangeKind::CustomXml, {});
+}
+
 const CustomXml* Workbook::findCustomXml(int id) const {
     for (const auto& c : customXml_)
         if (c.id == id) return &c;

@@ -32,6 +32,7 @@ struct CustomXml {
     std::string xml;
     std::string partName;  // as read ("customXml/item1.xml"); "" for one added here
     int id = 0;            // the workbook's number for it, never reused
+    friend bool operator==(const CustomXml&, const CustomXml&) = default;
 };
 
 class Workbook : public ChangeSink {
@@ -81,6 +82,8 @@ public:
     const CustomXml* findCustomXml(int id) const;
     void removeCustomXml(int id);  // throws Error when there is none
     void loadCustomXml(std::string xml, std::string partName);
+    // All of it as an edit's undo found it before (ids and all).
+    void restoreCustomXml(std::vector<CustomXml> parts);
 
     // Writes the .xlsx package atomically and takes the file's name; throws Error.
     void saveAs(const std::string& path);

@@ -72,12 +72,12 @@ void RecordedEditCommand::redo() {
         done_ = false;
         return;
     }
-    engine::restoreState(*edit_->sheet, edit_->after);
+    engine::restoreEdit(*edit_, true);
     if (followUp_) followUp_(true);
 }
 
 void RecordedEditCommand::undo() {
-    engine::restoreState(*edit_->sheet, edit_->before);
+    engine::restoreEdit(*edit_, false);
     if (followUp_) followUp_(false);
 }
 

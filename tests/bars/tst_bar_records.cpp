@@ -5,9 +5,11 @@
 #include <QtTest>
 
 #include "automation/builtin/builtin_engine.h"
+#include "automation/builtin/builtin_object.h"
 #include "bars/bar_records.h"
 #include "chart/chart_generator.h"
 #include "core/xl_constants.h"
+#include "engine/sheet_state.h"
 
 using bars::BarRecord;
 using bars::BarRequest;
@@ -25,7 +27,7 @@ chart::ChartRefs makeChart() {
 
 BarRecord drawn(const automation::Worksheet& ws, const BarRequest& r, bool byColumns = false) {
     BarRecord record;
-    bars::drawRecordedBar(ws, r, byColumns, automation::Keep::Record, record);
+    bars::drawRecordedBar(ws, r, byColumns, automation::Keep::Record, record, false);
     return record;
 }
 
@@ -122,6 +124,30 @@ private slots:
         const auto sheet = book.Worksheets(1);
         for (const BarRecord& r : records)
             QVERIFY2(bars::stillDrawn(sheet, r), r.request.label.c_str());
+    }
+
+    // Stored with the bar, the record is part of the bar's edit: undoing the bar takes the
+    // record back, redoing brings it again; a bar that fails leaves no record.
+    void undoTakesTheRecordBack() {
+        auto refs = makeChart();
+        auto& ws = refs.WorkSheet;
+        BarRecord record;
+        const auto edit = bars::drawRecordedBar(ws, request("2021/4/5", "2021/4/9", 6), false,
+                                                automation::Keep::Record, record, true);
+        QCOMPARE(record.id, 1);
+        QCOMPARE(bars::readBarRecords(refs.WorkBook).size(), std::size_t{1});
+        const engine::SheetEdit* model = automation::builtin::editOf(edit.trace().get());
+        QVERIFY(model);
+        engine::restoreEdit(*model, false);
+        QVERIFY(bars::readBarRecords(refs.WorkBook).empty());
+        engine::restoreEdit(*model, true);
+        QCOMPARE(bars::readBarRecords(refs.WorkBook).size(), std::size_t{1});
+        QVERIFY(bars::stillDrawn(ws, bars::readBarRecords(refs.WorkBook)[0]));
+
+        QVERIFY_THROWS_EXCEPTION(
+            bars::BarError, bars::drawRecordedBar(ws, request("2020/1/5", "2020/1/9", 7), false,
+                                                  automation::Keep::Record, record, true));
+        QCOMPARE(bars::readBarRecords(refs.WorkBook).size(), std::size_t{1});
     }
 
     // What the sheet no longer shows is no longer the bar: its label typed over, a fill

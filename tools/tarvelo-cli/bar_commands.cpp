@@ -88,7 +88,7 @@ bars::BarRecord draw(const Canvas& c, BarSpec spec) {
         r.divisions = *c.divisions;
     }
     bars::BarRecord record;
-    bars::drawRecordedBar(c.sheet, r, spec.columns, automation::Keep::Nothing, record);
+    bars::drawRecordedBar(c.sheet, r, spec.columns, automation::Keep::Nothing, record, false);
     return record;
 }
 

@@ -118,12 +118,20 @@ private:
 // An edit of a sheet watched as the state of its area before and after.
 class SheetEditTrace final : public EditTrace {
 public:
-    SheetEditTrace(std::shared_ptr<engine::Worksheet> sheet, const engine::CellRect& area) {
-        edit.before = engine::captureState(*sheet, area);
-        edit.sheet = std::move(sheet);
+    SheetEditTrace(const SheetRef& s, const engine::CellRect& area) {
+        edit.before = engine::captureState(*s.sheet, area);
+        edit.sheet = s.sheet;
+        edit.book = s.book;
+        edit.customBefore = s.book->customXml();
     }
-    void takeBack() override { engine::restoreState(*edit.sheet, edit.before); }
-    void finish() override { edit.after = engine::captureState(*edit.sheet, edit.before.area); }
+    void takeBack() override {
+        engine::restoreState(*edit.sheet, edit.before);
+        edit.book->restoreCustomXml(edit.customBefore);
+    }
+    void finish() override {
+        edit.after = engine::captureState(*edit.sheet, edit.before.area);
+        edit.customAfter = edit.book->customXml();
+    }
 
     engine::SheetEdit edit;
 };
@@ -134,7 +142,7 @@ public:
     std::string_view typeName() const override { return "Worksheet"; }
     const SheetRef& sheet() const { return s_; }
     std::shared_ptr<EditTrace> traceEdit(const CellArea& a) const override {
-        return std::make_shared<SheetEditTrace>(s_.sheet,
+        return std::make_shared<SheetEditTrace>(s_,
                                                 engine::CellRect{a.top, a.left, a.bottom, a.right});
     }
 
