@@ -13,6 +13,26 @@
 namespace {
 constexpr int kRow = 2, kCol = 5, kLast = 9;       // the text in E2; columns A..I laid out
 const char* const kLong = "幹線工事の配線と器具";  // about two and a half columns
+
+// Row 1 of columns A..E as printed, or as the window shows it (without the grid's light
+// lines and the focus frame); a null image when the window did not show.
+QImage rowOne(const std::shared_ptr<engine::Worksheet>& s, bool window) {
+    const sheetprint::SheetGeometry g(*s, 2, 6);
+    QImage image(g.x(6), g.y(2), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (!window) {
+        QPainter p(&image);
+        sheetprint::paintArea(p, *s, {1, 1, 1, 5});
+        return image;
+    }
+    QUndoStack undo;
+    sheetview::SheetView view(s, &undo);
+    view.resize(800, 200);
+    view.show();
+    view.setCurrentIndex({});
+    if (!QTest::qWaitForWindowExposed(&view)) return {};
+    return view.viewport()->grab(QRect(view.sheetOrigin().toPoint(), image.size())).toImage();
+}
 }  // namespace
 
 class TestTextLayout : public QObject {
@@ -184,22 +204,8 @@ private slots:
         s->applyStyle(engine::cellRect(1, 3),
                       [](engine::CellStyle& st) { st.horizontal = engine::HAlign::Center; });
         const sheetprint::SheetGeometry g(*s, 2, 6);
-        QImage image(g.x(6), g.y(2), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QUndoStack undo;
-        sheetview::SheetView view(s, &undo);
-        if (window) {
-            view.resize(600, 200);
-            view.show();
-            view.setCurrentIndex({});  // no focus frame among the ink
-            QVERIFY(QTest::qWaitForWindowExposed(&view));
-            const QPoint origin = view.sheetOrigin().toPoint();
-            // Row 1 of columns A..E, without the grid's light lines.
-            image = view.viewport()->grab(QRect(origin, image.size())).toImage();
-        } else {
-            QPainter p(&image);
-            sheetprint::paintArea(p, *s, {1, 1, 1, 5});
-        }
+        const QImage image = rowOne(s, window);
+        QVERIFY(!image.isNull());
         // Ink on both sides of C, and left and right of it about evenly.
         int left = image.width(), right = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -238,21 +244,8 @@ private slots:
                         std::make_shared<const engine::RichText>(engine::RichText{
                             engine::TextRun{"黒黒黒", {}, {}, {}, {}, {}, {}, {}}, red}));
         const sheetprint::SheetGeometry g(*s, 2, 6);
-        QImage image(g.x(6), g.y(2), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QUndoStack undo;
-        sheetview::SheetView view(s, &undo);
-        if (window) {
-            view.resize(800, 200);
-            view.show();
-            view.setCurrentIndex({});
-            QVERIFY(QTest::qWaitForWindowExposed(&view));
-            image =
-                view.viewport()->grab(QRect(view.sheetOrigin().toPoint(), image.size())).toImage();
-        } else {
-            QPainter p(&image);
-            sheetprint::paintArea(p, *s, {1, 1, 1, 5});
-        }
+        const QImage image = rowOne(s, window);
+        QVERIFY(!image.isNull());
         QRect dark, redInk;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
