@@ -15,6 +15,9 @@
 namespace bars {
 
 namespace {
+// The most cells one fill can colour (the engine refuses larger ranges in one operation).
+constexpr long long kMostCellsOfABar = 1'000'000;
+
 std::string joined(const std::vector<int>& values) {
     std::string out;
     for (int v : values) out += (out.empty() ? "" : " ") + std::to_string(v);
@@ -79,7 +82,22 @@ SegmentRecord readSegment(pugi::xml_node e) {
         s.line =
             std::array<double, 4>{e.attribute("x1").as_double(), e.attribute("y1").as_double(),
                                   e.attribute("x2").as_double(), e.attribute("y2").as_double()};
+    // Cells on the sheet, and a fill no larger than a bar can draw: a record damaged or
+    // made to hurt is not followed over the whole grid.
+    const auto onSheet = [](int row, int col) {
+        return row >= 1 && row <= xl::kSheetRows && col >= 1 && col <= xl::kSheetColumns;
+    };
+    if (!onSheet(c.lineFromRow, c.lineFromColumn) || !onSheet(c.lineToRow, c.lineToColumn) ||
+        !onSheet(c.fill.top, c.fill.left) || !onSheet(c.fill.bottom, c.fill.right) ||
+        !onSheet(c.labelRow, c.labelColumn) || c.fill.bottom < c.fill.top ||
+        c.fill.right < c.fill.left)
+        throw std::invalid_argument("cells");
+    const long long cells =
+        static_cast<long long>(c.fill.bottom - c.fill.top + 1) * (c.fill.right - c.fill.left + 1);
+    if (cells > kMostCellsOfABar) throw std::invalid_argument("fill");
     s.fillBefore = split(e.attribute("fill-before").value());
+    if (!s.fillBefore.empty() && static_cast<long long>(s.fillBefore.size()) != cells)
+        throw std::invalid_argument("fill-before");
     s.labelBefore = e.attribute("label-before").value();
     s.horizontalBefore = get("horizontal-before");
     s.verticalBefore = get("vertical-before");

@@ -182,6 +182,15 @@ private slots:
     // the others read.
     void readLeniently() {
         const std::string ns = bars::kBarRecordsNamespace;
+        const auto segmented = [](int id, const std::string& fill) {
+            return "<bar id=\"" + std::to_string(id) +
+                   "\" sheet=\"S\" mode=\"dates\" from=\"2021/4/5\" to=\"2021/4/9\" row=\"6\" "
+                   "style=\"fill\"><segment line-from-row=\"7\" line-from-column=\"3\" "
+                   "line-to-row=\"7\" line-to-column=\"6\" " +
+                   fill +
+                   " label-row=\"6\" label-column=\"4\" horizontal-before=\"1\" "
+                   "vertical-before=\"1\"/></bar>";
+        };
         const std::string xml =
             "<bars xmlns=\"" + ns +
             "\">"
@@ -192,10 +201,23 @@ private slots:
             "<bar id=\"4\" sheet=\"S\" mode=\"dates\" from=\"2021/4/5\" to=\"2021/4/9\" row=\"6\">"
             "<segment line-from-row=\"7\"/></bar>"
             "<bar id=\"5\" sheet=\"S\" mode=\"dates\" from=\"2021/4/5\" to=\"2021/4/9\" row=\"7\" "
-            "thickness=\"9\"/></bars>";
+            "thickness=\"9\"/>" +
+            // A fill over the whole grid, and one whose colours before do not fit its cells.
+            segmented(6,
+                      "fill-top=\"1\" fill-left=\"1\" fill-bottom=\"1048576\" "
+                      "fill-right=\"16384\"") +
+            segmented(7,
+                      "fill-top=\"6\" fill-left=\"3\" fill-bottom=\"6\" fill-right=\"5\" "
+                      "fill-before=\"1 2\"") +
+            segmented(8,
+                      "fill-top=\"6\" fill-left=\"3\" fill-bottom=\"6\" fill-right=\"5\" "
+                      "fill-before=\"1 2 3\"") +
+            "</bars>";
         const auto records = bars::parseRecords(xml);
-        QCOMPARE(records.size(), std::size_t{1});
+        QCOMPARE(records.size(), std::size_t{2});
         QCOMPARE(records[0].id, 1);
+        QCOMPARE(records[1].id, 8);
+        QCOMPARE(records[1].segments.at(0).fillBefore, (std::vector<int>{1, 2, 3}));
         QVERIFY(bars::parseRecords("<not xml").empty());
         // Written and read again, a record is the same.
         BarRecord r = records[0];
