@@ -7,6 +7,7 @@ namespace automation {
 
 ColorFormat LineFormat::ForeColor() const { return ColorFormat(getObject("ForeColor")); }
 LineFormat Shape::Line() const { return LineFormat(getObject("Line")); }
+void Shape::Delete() const { call("Delete"); }
 
 Shape Shapes::AddLine(double x1, double y1, double x2, double y2) const {
     const std::array<Variant, 4> args{x1, y1, x2, y2};

@@ -54,6 +54,7 @@ public:
     Property<double> Height{this, "Height"};
     Property<bool> HorizontalFlip{this, "HorizontalFlip"};
     Property<bool> VerticalFlip{this, "VerticalFlip"};
+    void Delete() const;
     automation::LineFormat Line() const;
 };
 

@@ -3,6 +3,7 @@
 // numbers; cells are named by row and column.
 #include "bars/bar_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <pugixml.hpp>
 #include <sstream>
@@ -205,29 +206,40 @@ void appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> r
     parts.Add(recordsXml(all));
 }
 
-bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record) {
+namespace {
+// The shape (1-based) that is the segment's line where its cells' corners are now, or 0.
+// Another program may have saved other column widths, and the line's anchors with them.
+int lineOf(const automation::Worksheet& sheet, const SegmentCells& c) {
+    const auto from = sheet.Cells(c.lineFromRow, c.lineFromColumn);
+    const auto to = sheet.Cells(c.lineToRow, c.lineToColumn);
+    const double x1 = from.Left.get(), y1 = from.Top.get();
+    const double x2 = to.Left.get(), y2 = to.Top.get();
     const auto shapes = sheet.Shapes();
     const int count = static_cast<int>(shapes.Count.get());
+    for (int i = 1; i <= count; ++i) {
+        const auto shape = shapes.Item(i);
+        if (near(shape.Left.get(), std::min(x1, x2)) && near(shape.Top.get(), std::min(y1, y2)) &&
+            near(shape.Width.get(), std::abs(x2 - x1)) &&
+            near(shape.Height.get(), std::abs(y2 - y1)) &&
+            shape.HorizontalFlip.get() == (x2 < x1) && shape.VerticalFlip.get() == (y2 < y1))
+            return i;
+    }
+    return 0;
+}
+
+// The workbook's records replaced by `records` (none: the part taken out).
+void storeRecords(const automation::Workbook& book, const std::vector<BarRecord>& records) {
+    const auto parts = book.CustomXMLParts();
+    if (const int at = recordsPart(parts)) parts.Item(at).Delete();
+    if (!records.empty()) parts.Add(recordsXml(records));
+}
+}  // namespace
+
+bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record) {
     for (const SegmentRecord& s : record.segments) {
         const SegmentCells& c = s.cells;
         if (s.line) {
-            // Where its cells' corners are now: another program may have saved other
-            // column widths, and the line's anchors with them.
-            const auto from = sheet.Cells(c.lineFromRow, c.lineFromColumn);
-            const auto to = sheet.Cells(c.lineToRow, c.lineToColumn);
-            const double x1 = from.Left.get(), y1 = from.Top.get();
-            const double x2 = to.Left.get(), y2 = to.Top.get();
-            bool found = false;
-            for (int i = 1; i <= count && !found; ++i) {
-                const auto shape = shapes.Item(i);
-                found = near(shape.Left.get(), std::min(x1, x2)) &&
-                        near(shape.Top.get(), std::min(y1, y2)) &&
-                        near(shape.Width.get(), std::abs(x2 - x1)) &&
-                        near(shape.Height.get(), std::abs(y2 - y1)) &&
-                        shape.HorizontalFlip.get() == (x2 < x1) &&
-                        shape.VerticalFlip.get() == (y2 < y1);
-            }
-            if (!found) return false;
+            if (!lineOf(sheet, c)) return false;
         } else {
             for (int row = c.fill.top; row <= c.fill.bottom; ++row)
                 for (int col = c.fill.left; col <= c.fill.right; ++col)
@@ -239,6 +251,45 @@ bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record) {
             return false;
     }
     return !record.segments.empty();
+}
+
+automation::EditRecord deleteBar(const automation::Worksheet& sheet, int id,
+                                 automation::Keep keep) {
+    const automation::Workbook book = sheet.Parent();
+    std::vector<BarRecord> records = readBarRecords(book);
+    const auto it = std::find_if(records.begin(), records.end(),
+                                 [id](const BarRecord& r) { return r.id == id; });
+    if (it == records.end())
+        throw BarError("バー " + std::to_string(id) + " の記録がありません (no such bar)");
+    const BarRecord bar = *it;
+    if (bar.sheet != sheet.Name.get() || !stillDrawn(sheet, bar))
+        throw BarError("バー「" + bar.request.label +
+                       "」は描いた後に変えられているため、まとめて消せません。線やセルを一つずつ"
+                       "直してください (the bar was changed after it was drawn)");
+    records.erase(it);
+    return automation::editSheet(
+        sheet, barArea(bar.request, bar.byColumns),
+        [&] {
+            // Last segment first: where segments share a cell, the first one's "before" is
+            // what the cell held before the bar.
+            for (auto s = bar.segments.rbegin(); s != bar.segments.rend(); ++s) {
+                const SegmentCells& c = s->cells;
+                if (s->line) {
+                    sheet.Shapes().Item(lineOf(sheet, c)).Delete();
+                } else {
+                    std::size_t k = 0;
+                    for (int row = c.fill.top; row <= c.fill.bottom; ++row)
+                        for (int col = c.fill.left; col <= c.fill.right; ++col)
+                            sheet.Cells(row, col).Interior().ColorIndex = s->fillBefore.at(k++);
+                }
+                auto label = sheet.Cells(c.labelRow, c.labelColumn);
+                label.Formula = s->labelBefore;
+                label.HorizontalAlignment = s->horizontalBefore;
+                label.VerticalAlignment = s->verticalBefore;
+            }
+            storeRecords(book, records);
+        },
+        keep);
 }
 
 automation::EditRecord drawRecordedBar(const automation::Worksheet& sheet,

@@ -45,6 +45,13 @@ void appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> r
 // each label. A bar changed or deleted elsewhere is no longer one.
 bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record);
 
+// Takes a recorded bar off its sheet in one edit (one undo step): its lines, each filled
+// cell's colour and each label cell's contents and alignment as they were before the bar
+// (a Sunday's colour comes back), and its record. Throws BarError, changing nothing, when
+// there is no such record or the sheet no longer shows the bar as recorded.
+automation::EditRecord deleteBar(const automation::Worksheet& sheet, int id,
+                                 automation::Keep keep = automation::Keep::Record);
+
 // Draws the bar as drawBar does and fills `record` with its request and what it drew. With
 // `store`, the record joins the workbook's records within the same edit, so that one undo
 // step takes both back; without, the caller stores it (appendBarRecords), as a plan of many

@@ -150,6 +150,52 @@ private slots:
         QCOMPARE(bars::readBarRecords(refs.WorkBook).size(), std::size_t{1});
     }
 
+    // Deleting a bar puts the sheet back as it was before the bar, cell for cell (a
+    // Sunday's colour under a fill, a label cell's text and alignment), takes its lines and
+    // its record away, and is one undo step; a bar changed since is refused untouched.
+    void deleteBarPutsTheSheetBack_data() {
+        QTest::addColumn<bool>("fill");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("a fill over a Sunday and a label") << true << "2021/4/9";
+        QTest::newRow("a line into block 2") << false << "2021/6/10";
+        QTest::newRow("a fill across three blocks") << true << "2021/8/20";
+    }
+    void deleteBarPutsTheSheetBack() {
+        QFETCH(bool, fill);
+        QFETCH(QString, to);
+        auto refs = makeChart();
+        auto& ws = refs.WorkSheet;
+        ws.Range("H6").Value = "前の文字";
+        ws.Range("H6").HorizontalAlignment = xl::kHAlignRight;
+        const auto sheet = automation::builtinModel(ws);
+        const engine::CellRect all{1, 1, 60, 70};
+        const engine::SheetState before = engine::captureState(*sheet, all);
+        BarRequest r = request("2021/4/3", to.toUtf8().constData(), 6);
+        if (fill) r.style = bars::BarStyle::Fill;
+        BarRecord record;
+        bars::drawRecordedBar(ws, r, false, automation::Keep::Record, record, true);
+        const engine::SheetState drawn = engine::captureState(*sheet, all);
+
+        const auto edit = bars::deleteBar(ws, record.id);
+        const engine::SheetState after = engine::captureState(*sheet, all);
+        QVERIFY2(after.cells == before.cells, "cells as before the bar");
+        QCOMPARE(after.shapes.size(), before.shapes.size());
+        QVERIFY(bars::readBarRecords(refs.WorkBook).empty());
+
+        const engine::SheetEdit* model = automation::builtin::editOf(edit.trace().get());
+        QVERIFY(model);
+        engine::restoreEdit(*model, false);  // undone: the bar and its record are back
+        QVERIFY(engine::captureState(*sheet, all).cells == drawn.cells);
+        QCOMPARE(bars::readBarRecords(refs.WorkBook).size(), std::size_t{1});
+
+        const bars::SegmentCells& first = record.segments.at(0).cells;
+        ws.Cells(first.labelRow, first.labelColumn).Value = "別の文字";  // changed elsewhere
+        const engine::SheetState changed = engine::captureState(*sheet, all);
+        QVERIFY_THROWS_EXCEPTION(bars::BarError, bars::deleteBar(ws, record.id));
+        QVERIFY(engine::captureState(*sheet, all).cells == changed.cells);
+        QVERIFY_THROWS_EXCEPTION(bars::BarError, bars::deleteBar(ws, 99));
+    }
+
     // What the sheet no longer shows is no longer the bar: its label typed over, a fill
     // cell coloured otherwise, another bar's fill over it.
     void changedElsewhere_data() {

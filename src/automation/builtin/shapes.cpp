@@ -99,6 +99,10 @@ protected:
                      const Variant& value) override {
         const engine::LineShape& line = shape();
         if (m == M::Line) return ObjectPtr(std::make_shared<LineFormatObject>(s_, id_));
+        if (m == M::Delete) {
+            s_.sheet->removeShape(id_);
+            return {};
+        }
         if (m == M::Left || m == M::Top || m == M::Width || m == M::Height ||
             m == M::HorizontalFlip || m == M::VerticalFlip) {
             if (kind == CallKind::Put) readOnly(name);
