@@ -12,6 +12,7 @@
 #include "bars/bar_writer.h"
 #include "chart/chart_generator.h"
 #include "engine/workbook.h"
+#include "painting_main.h"
 #include "seven_block_chart.h"
 #include "sheetprint/print_pdf.h"
 #include "sheetprint/sheet_painter.h"
@@ -85,13 +86,4 @@ BENCHMARK(BM_PrintTenThousandCellsWithPictures)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    sheetprint::installFontSubstitutes();
-    automation::registerBuiltinEngine();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::paintingMain<QGuiApplication>(argc, argv); }

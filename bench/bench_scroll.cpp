@@ -10,6 +10,7 @@
 #include "automation/builtin/builtin_engine.h"
 #include "automation/registry.h"
 #include "bars/bar_writer.h"
+#include "painting_main.h"
 #include "seven_block_chart.h"
 #include "sheetprint/sheet_painter.h"
 #include "sheetview/sheet_view.h"
@@ -57,13 +58,4 @@ BENCHMARK(BM_ScrollAndRepaint)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    sheetprint::installFontSubstitutes();
-    automation::registerBuiltinEngine();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::paintingMain<QApplication>(argc, argv); }

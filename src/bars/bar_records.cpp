@@ -181,6 +181,14 @@ int recordsPart(const automation::CustomXMLParts& parts) {
         if (parts.Item(i).NamespaceURI.get() == kBarRecordsNamespace) return i;
     return 0;
 }
+
+// The workbook's records replaced by `records` (none: the part taken out). A part's text
+// does not change in place: the new list replaces the old.
+void storeRecords(const automation::Workbook& book, const std::vector<BarRecord>& records) {
+    const auto parts = book.CustomXMLParts();
+    if (const int at = recordsPart(parts)) parts.Item(at).Delete();
+    if (!records.empty()) parts.Add(recordsXml(records));
+}
 }  // namespace
 
 std::vector<BarRecord> readBarRecords(const automation::Workbook& book) {
@@ -189,21 +197,18 @@ std::vector<BarRecord> readBarRecords(const automation::Workbook& book) {
     return at ? parseRecords(parts.Item(at).XML.get()) : std::vector<BarRecord>{};
 }
 
-void appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> records) {
-    if (records.empty()) return;
-    const auto parts = book.CustomXMLParts();
-    const int at = recordsPart(parts);
-    std::vector<BarRecord> all =
-        at ? parseRecords(parts.Item(at).XML.get()) : std::vector<BarRecord>{};
+int appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> records) {
+    if (records.empty()) return 0;
+    std::vector<BarRecord> all = readBarRecords(book);
     int next = 1;
     for (const auto& r : all) next = std::max(next, r.id + 1);
+    const int first = next;
     for (auto& r : records) {
         r.id = next++;
         all.push_back(std::move(r));
     }
-    // A part's text does not change in place: the new list replaces the old.
-    if (at) parts.Item(at).Delete();
-    parts.Add(recordsXml(all));
+    storeRecords(book, all);
+    return first;
 }
 
 namespace {
@@ -225,13 +230,6 @@ int lineOf(const automation::Worksheet& sheet, const SegmentCells& c) {
             return i;
     }
     return 0;
-}
-
-// The workbook's records replaced by `records` (none: the part taken out).
-void storeRecords(const automation::Workbook& book, const std::vector<BarRecord>& records) {
-    const auto parts = book.CustomXMLParts();
-    if (const int at = recordsPart(parts)) parts.Item(at).Delete();
-    if (!records.empty()) parts.Add(recordsXml(records));
 }
 }  // namespace
 
@@ -328,8 +326,7 @@ automation::EditRecord drawRecordedBar(const automation::Worksheet& sheet,
                                                to.Top.get()};
             }
         if (store) {
-            appendBarRecords(sheet.Parent(), {record});
-            record.id = readBarRecords(sheet.Parent()).back().id;
+            record.id = appendBarRecords(sheet.Parent(), {record});
         }
     };
     return drawBar(sheet, request, byColumns, keep, before, after);

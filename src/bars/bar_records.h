@@ -38,8 +38,9 @@ std::vector<BarRecord> parseRecords(const std::string& xml);
 
 // The workbook's records, in drawing order (none when it has no records part).
 std::vector<BarRecord> readBarRecords(const automation::Workbook& book);
-// Adds `records` after the workbook's own, numbering them on.
-void appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> records);
+// Adds `records` after the workbook's own, numbering them on; returns the first one's id
+// (0 when there are none).
+int appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> records);
 
 // Whether the sheet still shows what the record drew: each line where it was, each fill,
 // each label. A bar changed or deleted elsewhere is no longer one.

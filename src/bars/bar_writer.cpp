@@ -289,17 +289,24 @@ automation::CellArea barArea(const BarRequest& r, bool byColumns) {
             std::min(right, xl::kSheetColumns)};
 }
 
-BarLayout layOutBar(const automation::Worksheet& sheet, const BarRequest& request, bool byColumns) {
+namespace {
+// The cells of a layout, as the writers draw them.
+BarLayout cellsOf(const DateLayout& dates) {
     BarLayout out;
-    if (byColumns) {
-        out.result.startFound = true;
-        out.segments.push_back(cellsByColumns(request));
-        return out;
-    }
-    const DateLayout dates = layOutByDates(sheet, request);
     out.result = dates.result;
     for (const Segment& g : dates.segments) out.segments.push_back(cellsOf(g));
     return out;
+}
+BarLayout columnLayout(const BarRequest& request) {
+    BarLayout out;
+    out.result.startFound = true;
+    out.segments.push_back(cellsByColumns(request));
+    return out;
+}
+}  // namespace
+
+BarLayout layOutBar(const automation::Worksheet& sheet, const BarRequest& request, bool byColumns) {
+    return byColumns ? columnLayout(request) : cellsOf(layOutByDates(sheet, request));
 }
 
 automation::EditRecord drawBar(const automation::Worksheet& sheet, const BarRequest& request,
@@ -310,27 +317,16 @@ automation::EditRecord drawBar(const automation::Worksheet& sheet, const BarRequ
         sheet, barArea(request, byColumns),
         [&] {
             if (byColumns) {
-                if (beforeDrawing) {
-                    BarLayout layout;
-                    layout.result.startFound = true;
-                    layout.segments.push_back(cellsByColumns(request));
-                    beforeDrawing(layout);
-                }
+                if (beforeDrawing) beforeDrawing(columnLayout(request));
                 writeBarByColumns(sheet, request);
-                if (afterDrawing) afterDrawing();
-                return;
+            } else {
+                DateLayout layout = layOutByDates(sheet, request);
+                if (!layout.result.startFound)
+                    throw StartNotOnChart(request.startDate, layout.result.firstDay,
+                                          layout.result.lastDay);
+                if (beforeDrawing) beforeDrawing(cellsOf(layout));
+                drawByDates(sheet, request, layout);
             }
-            DateLayout layout = layOutByDates(sheet, request);
-            if (!layout.result.startFound)
-                throw StartNotOnChart(request.startDate, layout.result.firstDay,
-                                      layout.result.lastDay);
-            if (beforeDrawing) {
-                BarLayout cells;
-                cells.result = layout.result;
-                for (const Segment& g : layout.segments) cells.segments.push_back(cellsOf(g));
-                beforeDrawing(cells);
-            }
-            drawByDates(sheet, request, layout);
             if (afterDrawing) afterDrawing();
         },
         keep);

@@ -31,13 +31,9 @@ std::string guidOf(const std::string& xml, int number) {
                   static_cast<unsigned long long>(h & 0xFFFFFFFFFFFFULL));
     return text;
 }
-}  // namespace
 
-bool isCustomXmlItem(const std::string& partName) {
-    return std::regex_match(core::asciiLowered(partName), itemName());
-}
-
-std::string customXmlPropertiesPart(const std::string& xml, int number) {
+// The data's properties part: its GUID and no schema.
+std::string propertiesPart(const std::string& xml, int number) {
     auto doc = newDocument();
     auto item = doc.append_child("ds:datastoreItem");
     item.append_attribute("ds:itemID") = guidOf(xml, number).c_str();
@@ -45,11 +41,16 @@ std::string customXmlPropertiesPart(const std::string& xml, int number) {
     item.append_child("ds:schemaRefs");
     return serialize(doc);
 }
+}  // namespace
+
+bool isCustomXmlItem(const std::string& partName) {
+    return std::regex_match(core::asciiLowered(partName), itemName());
+}
 
 std::vector<Part> newCustomXmlParts(const std::string& xml, int number) {
     const std::string n = std::to_string(number);
     return {{"customXml/item" + n + ".xml", xml},
-            {"customXml/itemProps" + n + ".xml", customXmlPropertiesPart(xml, number)},
+            {"customXml/itemProps" + n + ".xml", propertiesPart(xml, number)},
             {"customXml/_rels/item" + n + ".xml.rels",
              relationshipsPart({{"rId1", "customXmlProps", "itemProps" + n + ".xml"}})}};
 }

@@ -153,7 +153,6 @@ inline constexpr const char* kCustomXmlDataProps =
 // number `number` brings (the data, its properties, their relationship); the workbook
 // part's relationship to it is the caller's.
 bool isCustomXmlItem(const std::string& partName);
-std::string customXmlPropertiesPart(const std::string& xml, int number);
 std::vector<Part> newCustomXmlParts(const std::string& xml, int number);
 
 class SharedStrings {

@@ -157,14 +157,18 @@ private:
             }
     }
 
-    std::string unusedName(const std::string& stem) const {
+    // The first number n for which no part is named stem + n + ".xml".
+    int unusedNumber(const std::string& stem) const {
         for (int n = 1;; ++n) {
-            std::string name = stem + std::to_string(n) + ".xml";
+            const std::string name = stem + std::to_string(n) + ".xml";
             if (std::none_of(parts_.begin(), parts_.end(), [&](const Part& p) {
                     return core::equalsIgnoringAsciiCase(p.name, name);
                 }))
-                return name;
+                return n;
         }
+    }
+    std::string unusedName(const std::string& stem) const {
+        return stem + std::to_string(unusedNumber(stem)) + ".xml";
     }
 
     void addOverride(const std::string& name, const char* type) {
@@ -240,12 +244,7 @@ private:
             if (isCustomXmlItem(part.name) && !kept.count(part.name)) removeCustomXml(part.name);
         for (const CustomXml& c : wb_.customXml()) {
             if (!c.partName.empty()) continue;
-            int number = 1;
-            while (std::any_of(parts_.begin(), parts_.end(), [&](const Part& p) {
-                return core::equalsIgnoringAsciiCase(
-                    p.name, "customXml/item" + std::to_string(number) + ".xml");
-            }))
-                ++number;
+            const int number = unusedNumber("customXml/item");
             for (auto& p : newCustomXmlParts(c.xml, number)) put(p.name, std::move(p.content));
             addOverride("customXml/itemProps" + std::to_string(number) + ".xml",
                         kCustomXmlPropertiesType);
