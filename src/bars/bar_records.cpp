@@ -182,14 +182,14 @@ int recordsPart(const automation::CustomXMLParts& parts) {
     return 0;
 }
 
-// The workbook's records replaced by `records` (none: the part taken out). A part's text
-// does not change in place: the new list replaces the old.
+}  // namespace
+
 void storeRecords(const automation::Workbook& book, const std::vector<BarRecord>& records) {
+    // A part's text does not change in place: the new list replaces the old.
     const auto parts = book.CustomXMLParts();
     if (const int at = recordsPart(parts)) parts.Item(at).Delete();
     if (!records.empty()) parts.Add(recordsXml(records));
 }
-}  // namespace
 
 std::vector<BarRecord> readBarRecords(const automation::Workbook& book) {
     const auto parts = book.CustomXMLParts();
@@ -211,33 +211,45 @@ int appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> re
     return first;
 }
 
-namespace {
-// The shape (1-based) that is the segment's line where its cells' corners are now, or 0.
-// Another program may have saved other column widths, and the line's anchors with them.
-int lineOf(const automation::Worksheet& sheet, const SegmentCells& c) {
+std::vector<SheetLine> sheetLines(const automation::Worksheet& sheet) {
+    const auto shapes = sheet.Shapes();
+    const int count = static_cast<int>(shapes.Count.get());
+    std::vector<SheetLine> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+        const auto shape = shapes.Item(i);
+        out.push_back({shape.Left.get(), shape.Top.get(), shape.Width.get(), shape.Height.get(),
+                       shape.HorizontalFlip.get(), shape.VerticalFlip.get()});
+    }
+    return out;
+}
+
+int recordedLine(const automation::Worksheet& sheet, const std::vector<SheetLine>& lines,
+                 const SegmentCells& c) {
     const auto from = sheet.Cells(c.lineFromRow, c.lineFromColumn);
     const auto to = sheet.Cells(c.lineToRow, c.lineToColumn);
     const double x1 = from.Left.get(), y1 = from.Top.get();
     const double x2 = to.Left.get(), y2 = to.Top.get();
-    const auto shapes = sheet.Shapes();
-    const int count = static_cast<int>(shapes.Count.get());
-    for (int i = 1; i <= count; ++i) {
-        const auto shape = shapes.Item(i);
-        if (near(shape.Left.get(), std::min(x1, x2)) && near(shape.Top.get(), std::min(y1, y2)) &&
-            near(shape.Width.get(), std::abs(x2 - x1)) &&
-            near(shape.Height.get(), std::abs(y2 - y1)) &&
-            shape.HorizontalFlip.get() == (x2 < x1) && shape.VerticalFlip.get() == (y2 < y1))
-            return i;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const SheetLine& l = lines[i];
+        if (near(l.left, std::min(x1, x2)) && near(l.top, std::min(y1, y2)) &&
+            near(l.width, std::abs(x2 - x1)) && near(l.height, std::abs(y2 - y1)) &&
+            l.horizontalFlip == (x2 < x1) && l.verticalFlip == (y2 < y1))
+            return static_cast<int>(i) + 1;
     }
     return 0;
 }
-}  // namespace
 
 bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record) {
+    return stillDrawn(sheet, record, sheetLines(sheet));
+}
+
+bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record,
+                const std::vector<SheetLine>& lines) {
     for (const SegmentRecord& s : record.segments) {
         const SegmentCells& c = s.cells;
         if (s.line) {
-            if (!lineOf(sheet, c)) return false;
+            if (!recordedLine(sheet, lines, c)) return false;
         } else {
             for (int row = c.fill.top; row <= c.fill.bottom; ++row)
                 for (int col = c.fill.left; col <= c.fill.right; ++col)
@@ -251,40 +263,57 @@ bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record) {
     return !record.segments.empty();
 }
 
-automation::EditRecord deleteBar(const automation::Worksheet& sheet, int id,
-                                 automation::Keep keep) {
-    const automation::Workbook book = sheet.Parent();
-    std::vector<BarRecord> records = readBarRecords(book);
+BarRecord shownBar(const automation::Worksheet& sheet, int id) {
+    const std::vector<BarRecord> records = readBarRecords(sheet.Parent());
     const auto it = std::find_if(records.begin(), records.end(),
                                  [id](const BarRecord& r) { return r.id == id; });
     if (it == records.end())
         throw BarError("バー " + std::to_string(id) + " の記録がありません (no such bar)");
-    const BarRecord bar = *it;
-    if (bar.sheet != sheet.Name.get() || !stillDrawn(sheet, bar))
-        throw BarError("バー「" + bar.request.label +
-                       "」は描いた後に変えられているため、まとめて消せません。線やセルを一つずつ"
+    if (it->sheet != sheet.Name.get() || !stillDrawn(sheet, *it))
+        throw BarError("バー「" + it->request.label +
+                       "」は描いた後に変えられているため、まとめて扱えません。線やセルを一つずつ"
                        "直してください (the bar was changed after it was drawn)");
-    records.erase(it);
+    return *it;
+}
+
+void takeOffBar(const automation::Worksheet& sheet, const BarRecord& bar) {
+    // Lines first, the last place first, so that the places found stay right.
+    const std::vector<SheetLine> lines = sheetLines(sheet);
+    std::vector<int> places;
+    for (const SegmentRecord& s : bar.segments)
+        if (s.line)
+            if (const int at = recordedLine(sheet, lines, s.cells)) places.push_back(at);
+    std::sort(places.rbegin(), places.rend());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    const auto shapes = sheet.Shapes();
+    for (int at : places) shapes.Item(at).Delete();
+    // Last segment first: where segments share a cell, the first one's "before" is what
+    // the cell held before the bar.
+    for (auto s = bar.segments.rbegin(); s != bar.segments.rend(); ++s) {
+        const SegmentCells& c = s->cells;
+        if (!s->line) {
+            std::size_t k = 0;
+            for (int row = c.fill.top; row <= c.fill.bottom; ++row)
+                for (int col = c.fill.left; col <= c.fill.right; ++col)
+                    sheet.Cells(row, col).Interior().ColorIndex = s->fillBefore.at(k++);
+        }
+        auto label = sheet.Cells(c.labelRow, c.labelColumn);
+        label.Formula = s->labelBefore;
+        label.HorizontalAlignment = s->horizontalBefore;
+        label.VerticalAlignment = s->verticalBefore;
+    }
+}
+
+automation::EditRecord deleteBar(const automation::Worksheet& sheet, int id,
+                                 automation::Keep keep) {
+    const BarRecord bar = shownBar(sheet, id);
+    const automation::Workbook book = sheet.Parent();
+    std::vector<BarRecord> records = readBarRecords(book);
+    std::erase_if(records, [id](const BarRecord& r) { return r.id == id; });
     return automation::editSheet(
         sheet, barArea(bar.request, bar.byColumns),
         [&] {
-            // Last segment first: where segments share a cell, the first one's "before" is
-            // what the cell held before the bar.
-            for (auto s = bar.segments.rbegin(); s != bar.segments.rend(); ++s) {
-                const SegmentCells& c = s->cells;
-                if (s->line) {
-                    sheet.Shapes().Item(lineOf(sheet, c)).Delete();
-                } else {
-                    std::size_t k = 0;
-                    for (int row = c.fill.top; row <= c.fill.bottom; ++row)
-                        for (int col = c.fill.left; col <= c.fill.right; ++col)
-                            sheet.Cells(row, col).Interior().ColorIndex = s->fillBefore.at(k++);
-                }
-                auto label = sheet.Cells(c.labelRow, c.labelColumn);
-                label.Formula = s->labelBefore;
-                label.HorizontalAlignment = s->horizontalBefore;
-                label.VerticalAlignment = s->verticalBefore;
-            }
+            takeOffBar(sheet, bar);
             storeRecords(book, records);
         },
         keep);

@@ -42,9 +42,32 @@ std::vector<BarRecord> readBarRecords(const automation::Workbook& book);
 // (0 when there are none).
 int appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> records);
 
+// The sheet's line shapes as their boxes, read once to check many records against.
+struct SheetLine {
+    double left, top, width, height;
+    bool horizontalFlip, verticalFlip;
+};
+std::vector<SheetLine> sheetLines(const automation::Worksheet& sheet);
+
+// The place (1-based) among `lines` of the segment's line where its cells' corners are now,
+// or 0. Another program may have saved other column widths, and the line's anchors with them.
+int recordedLine(const automation::Worksheet& sheet, const std::vector<SheetLine>& lines,
+                 const SegmentCells& cells);
+
 // Whether the sheet still shows what the record drew: each line where it was, each fill,
 // each label. A bar changed or deleted elsewhere is no longer one.
 bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record);
+bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record,
+                const std::vector<SheetLine>& lines);
+
+// The record `id` of the sheet's workbook, which the sheet still shows as recorded; throws
+// BarError saying why not (no such record, or the bar changed since it was drawn).
+BarRecord shownBar(const automation::Worksheet& sheet, int id);
+// The whole list of the workbook's records replaced by `records` (none: the part taken out).
+void storeRecords(const automation::Workbook& book, const std::vector<BarRecord>& records);
+// Puts back what the bar covered, within the caller's edit: its lines taken off, each filled
+// cell's colour and each label cell's contents and alignment as before the bar.
+void takeOffBar(const automation::Worksheet& sheet, const BarRecord& bar);
 
 // Takes a recorded bar off its sheet in one edit (one undo step): its lines, each filled
 // cell's colour and each label cell's contents and alignment as they were before the bar
