@@ -154,8 +154,11 @@ public:
     void chooseFillColour();        // "線色" in the fill style: the colour picker
     void openColumnPicker();        // Edit5, Edit6: the column picker at the enlarged size
     void writeBar(bool byColumns);  // "書込" in either mode: a bar on the target sheet
-    void pickWorkItem(int list);    // "呼出": the editor in select mode on `list`
-    void Button24Click();           // "作業項目の編集": the editor in edit mode
+    // A recorded bar of a window's sheet (from 1) into the bar panel, its window the target:
+    // 書込 reads "変更" and rewrites that bar.
+    void openRecordedBar(sheetview::WorkbookWindow* window, int sheet, int id);
+    void pickWorkItem(int list);  // "呼出": the editor in select mode on `list`
+    void Button24Click();         // "作業項目の編集": the editor in edit mode
     // The editor's "閉じる" (or a pick): str.ssi saved, the editor closed and the window
     // back to its normal size; when str.ssi cannot be saved, the failure is shown and the
     // editor stays open.

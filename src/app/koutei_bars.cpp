@@ -9,6 +9,7 @@
 
 #include "automation/registry.h"
 #include "bars/arrowhead_pictures.h"
+#include "bars/bar_edits.h"
 #include "bars/bar_records.h"
 #include "calculator/dentakukun.h"
 #include "chart/block_layout.h"
@@ -72,7 +73,8 @@ void Tkoutei::targetWindowClosed(const sheetview::WorkbookWindow* closing) {
     // The bars follow the workbook window in front, or go nowhere (the write says why).
     WorkSheet.clear();
     WorkBook.clear();
-    youto = 1;  // the chart made in this run, if it was the target, is gone with it
+    youto = 1;                // the chart made in this run, if it was the target, is gone with it
+    Panel15->setChanging(0);  // a bar loaded from that window is gone with it
     auto* front = sheetview::frontWindow(closing);
     if (front) WorkBook = front->handle();
     listSheets();
@@ -216,6 +218,13 @@ void Tkoutei::writeBar(bool byColumns) {
         bars::BarRequest request = Panel15->barRequest();
         request.divisions = bn;
         if (const auto layout = targetChart()) request.chartDivisions = layout->divisions;
+        if (const int id = Panel15->changing()) {
+            // The bar loaded from the window is drawn again from the panel, in its place.
+            sheetview::addUndoStep(bars::changeBar(WorkSheet, id, request),
+                                   QStringLiteral("工程バーの変更"));
+            Panel15->setChanging(0);
+            return;
+        }
         // Recorded in the workbook, to be known again after a save and a reopen; undoing
         // the bar takes its record back too (bar_records.h).
         bars::BarRecord record;
@@ -240,6 +249,34 @@ void Tkoutei::writeBar(bool byColumns) {
             if (!panel) return;
             if (panel->steps() == (redone ? from : to)) panel->showSteps(redone ? to : from);
         });
+}
+
+void Tkoutei::openRecordedBar(sheetview::WorkbookWindow* window, int sheet, int id) {
+    try {
+        WorkBook = window->handle();
+        WorkSheet = WorkBook.Worksheets(sheet);
+        const bars::BarRecord bar = bars::shownBar(WorkSheet, id);
+        listSheets();
+        Panel15->ListBox1->setCurrentRow(sheet - 1);
+        followTargetWindow();
+        followChartLayout();
+        if (!bar.byColumns) {
+            bn = bar.request.divisions;
+            ComboBox96->setCurrentText(QString::number(bn));
+        }
+        // The settings panel holds the mode and the style; the bar panel follows them.
+        ui::check(bar.byColumns ? Panel16->RadioButton2 : Panel16->RadioButton1);
+        ui::check(bar.request.style == bars::BarStyle::Fill ? Panel16->RadioButton16
+                                                            : Panel16->RadioButton15);
+        Panel15->showRequest(bar.request);
+        Panel15->setChanging(id);
+        Panel3->hide();
+        Panel15->showSheetList(true);
+        Panel15->show();
+        Panel15->raise();
+    } catch (const std::exception& e) {
+        showError(QStringLiteral("工程バーを開けませんでした。\n") + QString::fromUtf8(e.what()));
+    }
 }
 
 }  // namespace app

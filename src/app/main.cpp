@@ -15,6 +15,10 @@ int main(int argc, char* argv[]) {
     // Files opened from a workbook window, and those named on the command line (a file
     // manager's "open with"), open as the main window's "エクセルファイルを開く" opens them.
     sheetview::setFileOpener([&koutei](const QString& path) { koutei.openWorkbook(path); });
+    // A bar double-clicked in a workbook window comes into the bar panel to be changed.
+    sheetview::setBarOpener([&koutei](sheetview::WorkbookWindow* window, int sheet, int id) {
+        koutei.openRecordedBar(window, sheet, id);
+    });
     const QStringList files = application.arguments().mid(1);
     for (const QString& file : files) koutei.openWorkbookShowingErrors(file);
     return application.exec();

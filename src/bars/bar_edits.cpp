@@ -43,14 +43,16 @@ std::vector<BarFootprint> barFootprints(const automation::Worksheet& sheet) {
     const std::string name = sheet.Name.get();
     std::vector<BarFootprint> out;
     for (const BarRecord& bar : readBarRecords(sheet.Parent())) {
-        if (bar.sheet != name || !stillDrawn(sheet, bar, lines)) continue;
+        if (bar.sheet != name || bar.segments.empty()) continue;
         BarFootprint f;
         f.id = bar.id;
+        f.shown = stillDrawn(sheet, bar, lines);
+        f.label = bar.request.label;
         for (const SegmentRecord& s : bar.segments) {
             const SegmentCells& c = s.cells;
-            if (s.line)
-                f.lines.push_back(recordedLine(sheet, lines, c));
-            else
+            if (s.line) {
+                if (const int at = recordedLine(sheet, lines, c)) f.lines.push_back(at);
+            } else
                 f.cells.push_back(c.fill);
             f.cells.push_back({c.labelRow, c.labelColumn, c.labelRow, c.labelColumn});
         }
@@ -67,15 +69,19 @@ std::vector<BarFootprint> barFootprints(const automation::Worksheet& sheet) {
     return out;
 }
 
-std::optional<BarFootprint> barAt(const std::vector<BarFootprint>& bars, SheetCell cell,
-                                  int line) {
+std::optional<BarFootprint> barAt(const std::vector<BarFootprint>& bars, SheetCell cell, int line) {
     // Lines lie over the cells: a line picked wins over a fill under it.
-    if (line)
+    for (const bool shown : {true, false}) {
+        if (line)
+            for (auto b = bars.rbegin(); b != bars.rend(); ++b)
+                if (b->shown == shown &&
+                    std::find(b->lines.begin(), b->lines.end(), line) != b->lines.end())
+                    return *b;
         for (auto b = bars.rbegin(); b != bars.rend(); ++b)
-            if (std::find(b->lines.begin(), b->lines.end(), line) != b->lines.end()) return *b;
-    for (auto b = bars.rbegin(); b != bars.rend(); ++b)
-        for (const auto& area : b->cells)
-            if (contains(area, cell)) return *b;
+            if (b->shown == shown)
+                for (const auto& area : b->cells)
+                    if (contains(area, cell)) return *b;
+    }
     return std::nullopt;
 }
 

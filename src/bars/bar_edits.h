@@ -16,21 +16,24 @@ struct SheetCell {
     friend bool operator==(const SheetCell&, const SheetCell&) = default;
 };
 
-// What a recorded bar covers on its sheet now: its lines (1-based places among the sheet's
+// What a recorded bar covers on its sheet: its lines (1-based places among the sheet's
 // shapes), its fills and label cells, and the cells of its first and last day (or column).
+// A bar changed elsewhere since it was drawn is not `shown`: its lines and cells are loose
+// again, and only its label names it.
 struct BarFootprint {
     int id = 0;
+    bool shown = true;
+    std::string label;
     std::vector<int> lines;
     std::vector<automation::CellArea> cells;
     SheetCell first, last;
 };
 
-// The footprints of the sheet's recorded bars that it still shows as recorded, in drawing
-// order. A bar changed elsewhere has none: it stays loose shapes and cells.
+// The footprints of the sheet's recorded bars, in drawing order.
 std::vector<BarFootprint> barFootprints(const automation::Worksheet& sheet);
 
 // The bar drawn last whose line is shape `line` (1-based, 0 for none) or that covers the
-// cell; nullopt when none does.
+// cell, a bar the sheet shows before one changed since; nullopt when none does.
 std::optional<BarFootprint> barAt(const std::vector<BarFootprint>& bars, SheetCell cell,
                                   int line = 0);
 

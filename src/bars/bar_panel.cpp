@@ -414,6 +414,34 @@ BarRequest BarPanel::barRequest() const {
     return r;
 }
 
+void BarPanel::showRequest(const BarRequest& r) {
+    Edit2->setText(QString::fromStdString(r.startDate));
+    Edit3->setText(QString::fromStdString(r.endDate));
+    showColumnState({r.startColumn, r.endColumn});
+    showRows({r.startRow, r.endRow});
+    if (r.style == BarStyle::Fill)
+        co = r.fillIndex;
+    else
+        showLineColour(QColor(static_cast<int>(r.lineRgb & 0xFF),
+                              static_cast<int>(r.lineRgb >> 8 & 0xFF),
+                              static_cast<int>(r.lineRgb >> 16 & 0xFF)));
+    while (Button12->text().toInt() != r.thickness && r.thickness >= 1 && r.thickness <= 5)
+        Button12Click();
+    sy1 = r.startHead;
+    sy2 = r.endHead;
+    if (r.style == BarStyle::Line) showArrowheads();
+    Edit4->setText(QString::fromStdString(r.label));
+    labelSide(r.side == LabelSide::Left ? 0 : r.side == LabelSide::Right ? 2 : 1);
+    showLabelHeight(static_cast<int>(r.height));
+}
+
+void BarPanel::setChanging(int id) {
+    changing_ = id;
+    const QString caption = id ? QStringLiteral("変更") : QStringLiteral("書込");
+    Button2->setText(caption);
+    Button23->setText(caption);
+}
+
 // --- the drawing mode and the style ------------------------------------------------------
 
 void BarPanel::showBarMode(bool byColumns) {
@@ -431,12 +459,14 @@ void BarPanel::showBarMode(bool byColumns) {
 }
 
 void BarPanel::switchToDateMode() {
+    setChanging(0);  // a bar loaded to be changed keeps its own mode
     showBarMode(false);
     emit drawingModeChosen(false);
     ui::check(RadioButton3);
 }
 
 void BarPanel::switchToColumnMode() {
+    setChanging(0);
     showBarMode(true);
     // The names and the numbers the write uses start over together at C.
     showColumnState({chart::kFirstDayColumn, chart::kFirstDayColumn});

@@ -113,7 +113,15 @@ public:
     Steps steps() const;
     void showSteps(const Steps& s);
     void showLineColour(const QColor& c);  // the preview, swatch and arrowheads in `c`
-    void showSheetList(bool shown);        // the sheet list with 更新 and its mark
+    // A bar drawn before, in the controls: its dates or columns, rows, colour, thickness,
+    // arrowheads, label and its place (the mode and the style are the settings panel's,
+    // which the caller sets first).
+    void showRequest(const BarRequest& r);
+    // The recorded bar `id` is being changed: 書込 reads "変更" and rewrites it; 0 goes
+    // back to drawing new bars.
+    void setChanging(int id);
+    int changing() const { return changing_; }
+    void showSheetList(bool shown);  // the sheet list with 更新 and its mark
     // The calculator's result as the start row (the end row follows) or the end row; rows
     // before `firstRow` become `firstRow`.
     void startRowFromCalculator(const QString& result, int firstRow);
@@ -174,6 +182,7 @@ private:
     void stepRows(BarRows (*step)(BarRows));
     BarStyle style_ = BarStyle::Line;  // as the settings panel chose
     bool pickingStart_ = true;         // which end the column picker was opened for
+    int changing_ = 0;                 // the recorded bar 書込 rewrites, 0 for a new one
 };
 
 // The preview line Panel6 for thicknesses 1..5: its top and height in pixels.

@@ -61,6 +61,22 @@ void DeleteShapeCommand::undo() {
     for (const auto& [at, cell] : labels_) sheet_->restoreCell(at.row, at.col, cell);
 }
 
+MoveShapeCommand::MoveShapeCommand(std::shared_ptr<engine::Worksheet> sheet, int shapeId, double dx,
+                                   double dy)
+    : sheet_(std::move(sheet)), id_(shapeId), dx_(dx), dy_(dy) {
+    if (const engine::LineShape* s = sheet_->findShape(shapeId)) before_ = *s;
+    setText(QStringLiteral("線の移動"));
+}
+
+void MoveShapeCommand::redo() {
+    sheet_->updateShape(
+        id_, [this](engine::LineShape& s) { s.x1 += dx_, s.x2 += dx_, s.y1 += dy_, s.y2 += dy_; });
+}
+
+void MoveShapeCommand::undo() {
+    sheet_->updateShape(id_, [this](engine::LineShape& s) { s = before_; });
+}
+
 RecordedEditCommand::RecordedEditCommand(std::shared_ptr<const engine::SheetEdit> edit,
                                          const QString& text, std::function<void(bool)> followUp)
     : edit_(std::move(edit)), followUp_(std::move(followUp)) {

@@ -1,5 +1,5 @@
-// Undoable edits made in the workbook window: a cell's text, clearing cells, deleting a
-// line shape; and an edit made elsewhere (a bar written through automation), recorded as
+// Undoable edits made in the workbook window: a cell's text, clearing cells, deleting or
+// moving a line shape; and an edit made elsewhere (a bar written through automation), recorded as
 // the state of its area before and after. Each keeps what it replaced and puts it back.
 #pragma once
 
@@ -52,6 +52,20 @@ private:
     engine::LineShape shape_;
     std::size_t index_ = 0;
     std::vector<std::pair<engine::CellAddress, engine::Cell>> labels_;  // as they were
+};
+
+// A line shape moved by `dx`, `dy` points, both ends alike (a loose line dragged by cells).
+class MoveShapeCommand : public QUndoCommand {
+public:
+    MoveShapeCommand(std::shared_ptr<engine::Worksheet> sheet, int shapeId, double dx, double dy);
+    void redo() override;
+    void undo() override;
+
+private:
+    std::shared_ptr<engine::Worksheet> sheet_;
+    int id_;
+    double dx_, dy_;
+    engine::LineShape before_;  // put back exactly, not moved back
 };
 
 // An edit already made, from `before` to `after`: undo restores `before`, redo `after`.

@@ -59,6 +59,7 @@ void SheetView::paintEvent(QPaintEvent* e) {
     const auto place = [this](QPointF at) { return toViewport(at); };
     sheetprint::paintDrawnObjects(p, *model_->sheet(), place);
     sheetprint::paintShapes(p, *model_->sheet(), place, zoom_ / 100.0, selectedShape_);
+    paintSelection(p);
 }
 
 QPointF SheetView::toViewport(QPointF at) const {
@@ -141,6 +142,7 @@ engine::CellRect SheetView::visibleCells() const {
 
 void SheetView::sheetChanged(engine::ChangeKind kind) {
     model_->refresh();
+    bars_.reset();  // read again when next asked: a bar may be drawn, moved or changed
     if (kind == engine::ChangeKind::Layout) applyLayout();
     if (kind == engine::ChangeKind::Shapes) {
         if (selectedShape_ && !model_->sheet()->findShape(selectedShape_)) selectedShape_ = 0;
@@ -167,20 +169,6 @@ int SheetView::shapeAt(QPoint pos) const {
     return best;
 }
 
-void SheetView::mousePressEvent(QMouseEvent* e) {
-    const int hit = e->button() == Qt::LeftButton ? shapeAt(e->position().toPoint()) : 0;
-    if (hit != selectedShape_) {
-        selectedShape_ = hit;
-        viewport()->update();
-    }
-    if (hit) {
-        setFocus();
-        e->accept();
-        return;
-    }
-    QTableView::mousePressEvent(e);
-}
-
 void SheetView::keyPressEvent(QKeyEvent* e) {
     if ((e->modifiers() & Qt::ControlModifier) &&
         (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal || e->key() == Qt::Key_Minus)) {
@@ -189,11 +177,8 @@ void SheetView::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && state() != EditingState) {
-        if (selectedShape_) {
-            undo_->push(
-                new DeleteShapeCommand(model_->sheet(), selectedShape_, labelsOf(selectedShape_)));
-            selectedShape_ = 0;
-            viewport()->update();
+        if (selectedShape_ || selectedBar_) {
+            deleteSelected();
             return;
         }
         if (e->key() == Qt::Key_Delete) {

@@ -1,6 +1,7 @@
 // One worksheet in the workbook window: a QTableView over the sheet's model with the
 // sheet's column widths, row heights and merges, a cell painter, and the line shapes over
-// the cells. Cells are typed into, cleared with Delete, lines picked and deleted.
+// the cells. Cells are typed into and cleared; a recorded bar is picked whole and moved,
+// stretched or deleted, a loose line one by one (sheet_view_objects.cpp).
 #pragma once
 
 #include <QTableView>
@@ -9,10 +10,15 @@
 #include <optional>
 #include <vector>
 
+#include "bars/bar_edits.h"
 #include "engine/formula.h"
 #include "engine/worksheet.h"
 #include "sheetprint/sheet_painter.h"
 #include "sheetview/sheet_model.h"
+
+namespace engine {
+class Workbook;
+}
 
 namespace sheetview {
 
@@ -28,6 +34,13 @@ public:
     SheetModel* sheetModel() const { return model_; }
     const sheetprint::SheetGeometry& geometryCache() const { return *geometry_; }
     int selectedShape() const { return selectedShape_; }
+    // The recorded bars of `book` (the sheet's workbook) become objects: picked whole by any
+    // of their lines, fills or labels. Without it, lines are picked one by one.
+    void showBarsOf(std::shared_ptr<engine::Workbook> book);
+    // The bar picked (its record's id), 0 for none.
+    int selectedBar() const { return pickedBar() ? selectedBar_ : 0; }
+    // The sheet through the automation interface; empty before showBarsOf.
+    automation::Worksheet handle() const;
 
     // The sheet changed: relayout for widths, heights and merges; repaint for the rest.
     void sheetChanged(engine::ChangeKind kind);
@@ -48,11 +61,18 @@ signals:
     // Ctrl+wheel, Ctrl++ or Ctrl+-: the zoom the user asks for (the window applies it to
     // all its sheets).
     void zoomAsked(int percent);
+    // A bar double-clicked: the bar panel takes its request (and changes it on 変更).
+    void barOpened(int id);
+    // A short note for the window's status bar (a bar changed elsewhere is picked in parts).
+    void statusMessage(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
@@ -60,6 +80,35 @@ private:
     // The label cells a bar written in this window wrote along the line `shapeId`, when the
     // undo history still holds that write; deleting the line clears them too.
     std::vector<engine::CellAddress> labelsOf(int shapeId) const;
+
+    // Objects (sheet_view_objects.cpp): what a press picks, a drag, the highlight.
+    struct Drag {
+        bars::BarDrag how = bars::BarDrag::Move;
+        bars::SheetCell grab, drop;
+        QPoint pressed;
+        bool started = false;  // moved past the drag distance
+    };
+    const std::vector<bars::BarFootprint>& recordedBars() const;
+    // The picked bar as the sheet shows it now; nullptr when it no longer does.
+    const bars::BarFootprint* pickedBar() const;
+    bars::SheetCell cellAt(QPoint viewportPos) const;
+    // The viewport rectangle of an area's cells.
+    QRect areaRect(const automation::CellArea& area) const;
+    // Where the picked bar's two ends show (a line's at its row's bottom edge).
+    std::pair<QPointF, QPointF> barEnds(const bars::BarFootprint& bar) const;
+    // Picks what lies under a press (a bar, else a loose line); true when something was.
+    bool pickObject(QPoint pos);
+    void finishDrag();
+    void deleteSelected();
+    // An edit made through automation, as one step of this view's undo history.
+    void pushEdit(const automation::EditRecord& record, const QString& text);
+    void paintSelection(QPainter& p) const;
+    void showFailure(const QString& what, const std::exception& e);
+
+    std::shared_ptr<engine::Workbook> book_;
+    mutable std::optional<std::vector<bars::BarFootprint>> bars_;  // until the sheet changes
+    int selectedBar_ = 0;
+    std::optional<Drag> drag_;
 
     SheetModel* model_;
     QUndoStack* undo_;

@@ -124,7 +124,12 @@ void WorkbookWindow::syncSheets() {
         if (!view || view->sheet() != sheet) {
             view = new SheetView(sheet, &undo_, tabs_);
             view->setZoom(zoom_->value());
+            view->showBarsOf(book_);
             connect(view, &SheetView::zoomAsked, zoom_, &QSpinBox::setValue);
+            connect(view, &SheetView::statusMessage, this,
+                    [this](const QString& text) { statusBar()->showMessage(text, 8000); });
+            connect(view, &SheetView::barOpened, this,
+                    [this, view](int id) { openBar(this, tabs_->indexOf(view) + 1, id); });
             tabs_->insertTab(i - 1, view, name);
         }
         tabs_->setTabText(i - 1, name);

@@ -132,4 +132,19 @@ void openFile(const QString& path) {
         openInNewWindow(path);
 }
 
+namespace {
+std::function<void(WorkbookWindow*, int, int)>& barOpener() {
+    static std::function<void(WorkbookWindow*, int, int)> open;
+    return open;
+}
+}  // namespace
+
+void setBarOpener(std::function<void(WorkbookWindow* window, int sheet, int id)> open) {
+    barOpener() = std::move(open);
+}
+
+void openBar(WorkbookWindow* window, int sheet, int id) {
+    if (barOpener()) barOpener()(window, sheet, id);
+}
+
 }  // namespace sheetview

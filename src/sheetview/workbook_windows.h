@@ -45,4 +45,9 @@ WorkbookWindow* openInNewWindow(const QString& path);
 void setFileOpener(std::function<void(const QString& path)> open);
 void openFile(const QString& path);
 
+// What a double-click on a recorded bar does (sheet from 1, the bar's record id): the
+// program loads the bar into its bar panel. Without one, nothing.
+void setBarOpener(std::function<void(WorkbookWindow* window, int sheet, int id)> open);
+void openBar(WorkbookWindow* window, int sheet, int id);
+
 }  // namespace sheetview

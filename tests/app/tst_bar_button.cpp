@@ -7,6 +7,7 @@
 
 #include "app/koutei.h"
 #include "automation/builtin/builtin_engine.h"
+#include "bars/bar_records.h"
 #include "core/clock.h"
 #include "engine/workbook.h"
 #include "sheetprint/sheet_painter.h"
@@ -73,6 +74,43 @@ private slots:
         w->undoStack()->redo();
         QCOMPARE(sheet()->shapes().size(), std::size_t(2));
         QCOMPARE(QString::fromStdString(sheet()->displayText(32, 5)), QString("配線工事"));
+    }
+
+    // A bar opened from its window (a double-click) comes into the panel with 書込 reading
+    // 変更; 変更 draws it again from the panel in its place, one undo step, and the panel
+    // draws new bars again after it.
+    void changeABarFromTheWindow() {
+        Tkoutei& k = chartMade();
+        k.Panel15->Edit2->setText("2021/4/5");
+        k.Panel15->Edit3->setText("2021/4/9");
+        k.Panel15->Edit4->setText("配線工事");
+        k.Panel15->Button12Click();  // thickness 2
+        QTest::mouseClick(k.Panel15->Button2, Qt::LeftButton);
+        k.Panel15->Edit2->clear();
+        k.Panel15->Edit4->clear();
+        const auto drawn = bars::readBarRecords(k.WorkBook);
+        QCOMPARE(drawn.size(), std::size_t(1));
+
+        k.openRecordedBar(window(), 1, drawn[0].id);
+        QCOMPARE(k.Panel15->Button2->text(), QString("変更"));
+        QCOMPARE(k.Panel15->Edit2->text(), QString("2021/4/5"));
+        QCOMPARE(k.Panel15->Edit4->text(), QString("配線工事"));
+        QCOMPARE(k.Panel15->Button12->text(), QString("2"));
+        k.Panel15->Edit3->setText("2021/4/12");
+        const int steps = window()->undoStack()->count();
+        ModalDriver driver;
+        QTest::mouseClick(k.Panel15->Button2, Qt::LeftButton);
+        QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
+        const auto changed = bars::readBarRecords(k.WorkBook);
+        QCOMPARE(changed.size(), std::size_t(1));
+        QCOMPARE(changed[0].id, drawn[0].id);
+        QCOMPARE(changed[0].request.endDate, std::string("2021/4/12"));
+        QCOMPARE(changed[0].request.thickness, 2);
+        QCOMPARE(sheet()->shapes().size(), std::size_t(1));
+        QCOMPARE(k.Panel15->Button2->text(), QString("書込"));
+        QCOMPARE(window()->undoStack()->count(), steps + 1);
+        window()->undoStack()->undo();
+        QCOMPARE(bars::readBarRecords(k.WorkBook).at(0).request.endDate, std::string("2021/4/9"));
     }
 
     // On an opened chart: the division count comes from the sheet, date mode draws on the
@@ -186,7 +224,8 @@ private slots:
     }
 
     // Deleting a bar's line in the workbook window clears the label that bar wrote along
-    // it (not another bar's, not a label edited since); undo brings both back.
+    // it (not another bar's, not a label edited since); undo brings both back. A bar as
+    // recorded is picked and deleted whole; one whose label was edited, line by line.
     void deletingALineClearsItsLabel() {
         Tkoutei& k = chartMade();
         ModalDriver driver;
@@ -207,24 +246,25 @@ private slots:
         window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         SheetView* v = window()->sheetView(0);
-        const auto removeLine = [&](std::size_t index) {
+        const auto removeLine = [&](std::size_t index, bool whole) {
             const engine::LineShape line = sheet()->shapes().at(index);
             const QPointF mid = (sheetprint::shapePoint(line.x1, line.y1) +
                                  sheetprint::shapePoint(line.x2, line.y2)) /
                                 2;
             QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
                               (mid + v->sheetOrigin()).toPoint());
-            QCOMPARE(v->selectedShape(), line.id);
+            QCOMPARE(v->selectedShape(), whole ? 0 : line.id);
+            QCOMPARE(v->selectedBar() != 0, whole);
             QTest::keyClick(v, Qt::Key_Delete);
         };
-        removeLine(0);
+        removeLine(0, true);
         QCOMPARE(sheet()->shapes().size(), std::size_t(2));
         QCOMPARE(QString::fromStdString(sheet()->displayText(7, 9)), QString());
         QCOMPARE(QString::fromStdString(sheet()->displayText(9, 9)), QString("分電盤"));
         window()->undoStack()->undo();
         QCOMPARE(sheet()->shapes().size(), std::size_t(3));
         QCOMPARE(QString::fromStdString(sheet()->displayText(7, 9)), QString("幹線"));
-        removeLine(2);  // the bar whose label was edited: the label stays
+        removeLine(2, false);  // the bar whose label was edited: the label stays
         QCOMPARE(QString::fromStdString(sheet()->displayText(11, 9)), QString("照明器具"));
     }
 

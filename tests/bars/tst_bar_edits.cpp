@@ -99,38 +99,64 @@ private slots:
         QTest::addColumn<QString>("newTo");
         QTest::addColumn<int>("newRow");
         const auto move = BarDrag::Move;
-        QTest::newRow("a line three days on") << false << false << "2021/4/5" << "2021/4/9" << 7
-                                             << move << "G7" << "J7" << "2021/4/8" << "2021/4/12"
-                                             << 7;
-        QTest::newRow("a fill over a Sunday a row down")
-            << false << true << "2021/4/3" << "2021/4/9" << 7 << move << "G7" << "G8"
-            << "2021/4/3" << "2021/4/9" << 8;
-        QTest::newRow("a line across three blocks")
-            << false << false << "2021/4/5" << "2021/4/9" << 7 << move << "G7" << "G21"
-            << "2021/8/15" << "2021/8/19" << 21;
-        QTest::newRow("a fill across three blocks")
-            << false << true << "2021/4/5" << "2021/4/9" << 6 << move << "H6" << "H20"
-            << "2021/8/15" << "2021/8/19" << 20;
-        QTest::newRow("a two-block line grabbed in block 2")
-            << false << false << "2021/5/30" << "2021/6/10" << 7 << move << "E14" << "H14"
-            << "2021/6/2" << "2021/6/13" << 7;
-        QTest::newRow("a bar back into block 1")
-            << false << false << "2021/6/8" << "2021/6/10" << 14 << move << "E14" << "BN7"
-            << "2021/6/3" << "2021/6/5" << 7;
+        QTest::newRow("a line three days on") << false << false << "2021/4/5"
+                                              << "2021/4/9" << 7 << move << "G7"
+                                              << "J7"
+                                              << "2021/4/8"
+                                              << "2021/4/12" << 7;
+        QTest::newRow("a fill over a Sunday a row down") << false << true << "2021/4/3"
+                                                         << "2021/4/9" << 7 << move << "G7"
+                                                         << "G8"
+                                                         << "2021/4/3"
+                                                         << "2021/4/9" << 8;
+        QTest::newRow("a line across three blocks") << false << false << "2021/4/5"
+                                                    << "2021/4/9" << 7 << move << "G7"
+                                                    << "G21"
+                                                    << "2021/8/15"
+                                                    << "2021/8/19" << 21;
+        QTest::newRow("a fill across three blocks") << false << true << "2021/4/5"
+                                                    << "2021/4/9" << 6 << move << "H6"
+                                                    << "H20"
+                                                    << "2021/8/15"
+                                                    << "2021/8/19" << 20;
+        QTest::newRow("a two-block line grabbed in block 2") << false << false << "2021/5/30"
+                                                             << "2021/6/10" << 7 << move << "E14"
+                                                             << "H14"
+                                                             << "2021/6/2"
+                                                             << "2021/6/13" << 7;
+        QTest::newRow("a bar back into block 1") << false << false << "2021/6/8"
+                                                 << "2021/6/10" << 14 << move << "E14"
+                                                 << "BN7"
+                                                 << "2021/6/3"
+                                                 << "2021/6/5" << 7;
         QTest::newRow("the end stretched into block 2")
-            << false << true << "2021/4/5" << "2021/4/9" << 7 << BarDrag::StretchEnd << "K7"
-            << "K14" << "2021/4/5" << "2021/6/14" << 7;
+            << false << true << "2021/4/5"
+            << "2021/4/9" << 7 << BarDrag::StretchEnd << "K7"
+            << "K14"
+            << "2021/4/5"
+            << "2021/6/14" << 7;
         QTest::newRow("the start stretched back")
-            << false << false << "2021/4/5" << "2021/4/9" << 7 << BarDrag::StretchStart << "G7"
-            << "D7" << "2021/4/2" << "2021/4/9" << 7;
+            << false << false << "2021/4/5"
+            << "2021/4/9" << 7 << BarDrag::StretchStart << "G7"
+            << "D7"
+            << "2021/4/2"
+            << "2021/4/9" << 7;
         QTest::newRow("the start stretched into block 2")
-            << false << false << "2021/5/30" << "2021/6/10" << 8 << BarDrag::StretchStart << "BJ8"
-            << "E15" << "2021/6/8" << "2021/6/10" << 15;
-        QTest::newRow("columns moved") << true << false << "5" << "10" << 27 << move << "F27"
-                                       << "H28" << "7" << "12" << 28;
-        QTest::newRow("columns of a fill stretched")
-            << true << true << "5" << "10" << 27 << BarDrag::StretchEnd << "J27" << "M27" << "5"
-            << "13" << 27;
+            << false << false << "2021/5/30"
+            << "2021/6/10" << 8 << BarDrag::StretchStart << "BJ8"
+            << "E15"
+            << "2021/6/8"
+            << "2021/6/10" << 15;
+        QTest::newRow("columns moved") << true << false << "5"
+                                       << "10" << 27 << move << "F27"
+                                       << "H28"
+                                       << "7"
+                                       << "12" << 28;
+        QTest::newRow("columns of a fill stretched") << true << true << "5"
+                                                     << "10" << 27 << BarDrag::StretchEnd << "J27"
+                                                     << "M27"
+                                                     << "5"
+                                                     << "13" << 27;
     }
     void dragEqualsABarDrawnThere() {
         QFETCH(bool, columns);
@@ -192,14 +218,24 @@ private slots:
         QTest::addColumn<QString>("drop");
         QTest::addColumn<QString>("reason");
         const int move = static_cast<int>(BarDrag::Move);
-        QTest::newRow("the start past the end")
-            << static_cast<int>(BarDrag::StretchStart) << "G7" << "M7" << "より後";
-        QTest::newRow("the end before the start")
-            << static_cast<int>(BarDrag::StretchEnd) << "K7" << "E7" << "より後";
-        QTest::newRow("onto the item names") << move << "G7" << "B7" << "日付の列ではありません";
-        QTest::newRow("off the chart's first day") << move << "K7" << "C7" << "工程表にありません";
-        QTest::newRow("onto a weekday row") << move << "G7" << "G5" << "曜日の行";
-        QTest::newRow("below the chart") << move << "G7" << "G60" << "日付の列ではありません";
+        QTest::newRow("the start past the end") << static_cast<int>(BarDrag::StretchStart) << "G7"
+                                                << "M7"
+                                                << "より後";
+        QTest::newRow("the end before the start") << static_cast<int>(BarDrag::StretchEnd) << "K7"
+                                                  << "E7"
+                                                  << "より後";
+        QTest::newRow("onto the item names") << move << "G7"
+                                             << "B7"
+                                             << "日付の列ではありません";
+        QTest::newRow("off the chart's first day") << move << "K7"
+                                                   << "C7"
+                                                   << "工程表にありません";
+        QTest::newRow("onto a weekday row") << move << "G7"
+                                            << "G5"
+                                            << "曜日の行";
+        QTest::newRow("below the chart") << move << "G7"
+                                         << "G60"
+                                         << "日付の列ではありません";
     }
     void refusedDrags() {
         QFETCH(int, how);
@@ -233,10 +269,10 @@ private slots:
         const int line = record(ws, byDates("2021/5/30", "2021/8/20", 8, false), false);
         auto found = bars::barFootprints(ws);
         QCOMPARE(found.size(), std::size_t{2});
-        QCOMPARE(found[1].lines.size(), std::size_t{3});  // one a block
-        QCOMPARE(found[1].first, (SheetCell{8, 62}));       // 5/30 in BJ
-        QCOMPARE(found[1].last, (SheetCell{22, 12}));       // 8/20 in L of block 3
-        QCOMPARE(bars::barAt(found, at("I6"))->id, fill);   // a filled day
+        QCOMPARE(found[1].lines.size(), std::size_t{3});   // one a block
+        QCOMPARE(found[1].first, (SheetCell{8, 62}));      // 5/30 in BJ
+        QCOMPARE(found[1].last, (SheetCell{22, 12}));      // 8/20 in L of block 3
+        QCOMPARE(bars::barAt(found, at("I6"))->id, fill);  // a filled day
         QCOMPARE(bars::barAt(found, {1, 1}, found[1].lines[2])->id, line);
         QCOMPARE(bars::barAt(found, at("AI15"))->id, line);  // block 2's label
         QVERIFY(!bars::barAt(found, at("L6")));
@@ -244,11 +280,12 @@ private slots:
 
         ws.Range("AI15").Value = "別の文字";
         found = bars::barFootprints(ws);
-        QCOMPARE(found.size(), std::size_t{1});
-        QVERIFY(!bars::barAt(found, at("AI15")));
+        QVERIFY(found[0].shown);
+        QVERIFY(!found[1].shown);  // known by its label, to say why it moves no longer
+        QCOMPARE(bars::barAt(found, at("AI15"))->label, std::string("配線工事"));
+        QVERIFY(!bars::barAt(found, at("AI15"))->shown);
         QVERIFY_THROWS_EXCEPTION(
-            bars::BarError,
-            bars::changeBar(ws, line, byDates("2021/5/30", "2021/6/3", 8, false)));
+            bars::BarError, bars::changeBar(ws, line, byDates("2021/5/30", "2021/6/3", 8, false)));
     }
 };
 

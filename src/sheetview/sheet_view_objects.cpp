@@ -1,0 +1,274 @@
+// The sheet's objects in the window: a recorded bar picked whole by any of its lines, fills
+// or labels, dragged along the days and rows or by either end, deleted, opened in the bar
+// panel; a loose line picked, dragged by whole cells and deleted one by one.
+#include <QApplication>
+#include <QLineF>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "automation/builtin/builtin_engine.h"
+#include "engine/workbook.h"
+#include "sheetprint/sheet_painter.h"
+#include "sheetview/edit_commands.h"
+#include "sheetview/sheet_view.h"
+#include "ui/dialogs.h"
+
+namespace sheetview {
+
+namespace {
+constexpr int kEndGrip = 6;  // pixels around a picked bar's end that stretch it
+const QColor kPicked(0, 120, 215);
+}  // namespace
+
+void SheetView::pushEdit(const automation::EditRecord& record, const QString& text) {
+    if (const auto edit = automation::builtinEdit(record))
+        undo_->push(new RecordedEditCommand(edit, text));
+}
+
+void SheetView::showBarsOf(std::shared_ptr<engine::Workbook> book) {
+    book_ = std::move(book);
+    bars_.reset();
+}
+
+automation::Worksheet SheetView::handle() const {
+    if (!book_) return {};
+    return automation::builtinWorkbook(book_).Worksheets(model_->sheet()->name());
+}
+
+const std::vector<bars::BarFootprint>& SheetView::recordedBars() const {
+    if (!bars_) {
+        bars_.emplace();
+        // Without custom XML data the workbook holds no bar records: nothing to read.
+        if (book_ && !book_->customXml().empty()) *bars_ = bars::barFootprints(handle());
+    }
+    return *bars_;
+}
+
+const bars::BarFootprint* SheetView::pickedBar() const {
+    if (!selectedBar_) return nullptr;
+    for (const auto& bar : recordedBars())
+        if (bar.id == selectedBar_ && bar.shown) return &bar;
+    return nullptr;
+}
+
+bars::SheetCell SheetView::cellAt(QPoint pos) const {
+    const int row = rowAt(pos.y()), col = columnAt(pos.x());
+    if (row < 0 || col < 0) return {};
+    return {row + 1, col + 1};
+}
+
+QRect SheetView::areaRect(const automation::CellArea& a) const {
+    return visualRect(model_->index(a.top - 1, a.left - 1))
+        .united(visualRect(model_->index(a.bottom - 1, a.right - 1)));
+}
+
+std::pair<QPointF, QPointF> SheetView::barEnds(const bars::BarFootprint& bar) const {
+    const QRect first =
+        areaRect({bar.first.row, bar.first.column, bar.first.row, bar.first.column});
+    const QRect last = areaRect({bar.last.row, bar.last.column, bar.last.row, bar.last.column});
+    // A line runs along its row's bottom edge; a fill through the middle of its cells.
+    const bool line = !bar.lines.empty();
+    return {QPointF(first.left(), line ? first.bottom() + 1 : first.center().y()),
+            QPointF(last.right() + 1, line ? last.bottom() + 1 : last.center().y())};
+}
+
+bool SheetView::pickObject(QPoint pos) {
+    const int line = shapeAt(pos);
+    int place = 0;  // the line's place among the sheet's shapes, as the records count them
+    const auto& shapes = model_->sheet()->shapes();
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (shapes[i].id == line) place = static_cast<int>(i) + 1;
+    const bars::SheetCell cell = cellAt(pos);
+    // The picked bar's ends stretch it.
+    if (const auto* bar = pickedBar()) {
+        const auto [start, end] = barEnds(*bar);
+        const auto near = [pos](QPointF at) { return QLineF(at, pos).length() <= kEndGrip; };
+        if (near(start) || near(end)) {
+            const bool atStart = near(start) && !near(end);
+            drag_ = Drag{atStart ? bars::BarDrag::StretchStart : bars::BarDrag::StretchEnd,
+                         atStart ? bar->first : bar->last, cell, pos};
+            return true;
+        }
+    }
+    const auto bar = bars::barAt(recordedBars(), cell, place);
+    if (bar && bar->shown) {
+        selectedBar_ = bar->id;
+        selectedShape_ = 0;
+        drag_ = Drag{bars::BarDrag::Move, cell, cell, pos};
+        viewport()->update();
+        return true;
+    }
+    if (bar)
+        emit statusMessage(QStringLiteral("工程バー「%1」は描いた後に変えられているため、"
+                                          "線やセルを一つずつ扱います")
+                               .arg(QString::fromStdString(bar->label)));
+    selectedBar_ = 0;
+    selectedShape_ = line;
+    viewport()->update();
+    if (!line) return false;
+    drag_ = Drag{bars::BarDrag::Move, cell, cell, pos};
+    return true;
+}
+
+void SheetView::mousePressEvent(QMouseEvent* e) {
+    drag_.reset();
+    if (e->button() == Qt::LeftButton && pickObject(e->position().toPoint())) {
+        setFocus();
+        e->accept();
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void SheetView::mouseMoveEvent(QMouseEvent* e) {
+    if (!drag_ || !(e->buttons() & Qt::LeftButton)) {
+        QTableView::mouseMoveEvent(e);
+        return;
+    }
+    const QPoint pos = e->position().toPoint();
+    if ((pos - drag_->pressed).manhattanLength() >= QApplication::startDragDistance())
+        drag_->started = true;
+    // Snapped to the cell under the pointer: a day column on a chart.
+    if (const bars::SheetCell cell = cellAt(pos); drag_->started && cell.row > 0) {
+        if (!(cell == drag_->drop)) viewport()->update();
+        drag_->drop = cell;
+    }
+    e->accept();
+}
+
+void SheetView::mouseReleaseEvent(QMouseEvent* e) {
+    if (!drag_) {
+        QTableView::mouseReleaseEvent(e);
+        return;
+    }
+    finishDrag();
+    e->accept();
+}
+
+void SheetView::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        const auto bar =
+            bars::barAt(recordedBars(), cellAt(e->position().toPoint()),
+                        0);  // a line's double-click comes after its press picked the bar
+        const int id = pickedBar() ? selectedBar_ : (bar && bar->shown ? bar->id : 0);
+        if (id) {
+            drag_.reset();
+            emit barOpened(id);
+            e->accept();
+            return;
+        }
+    }
+    QTableView::mouseDoubleClickEvent(e);
+}
+
+void SheetView::finishDrag() {
+    const Drag d = *drag_;
+    drag_.reset();
+    viewport()->update();
+    if (!d.started || d.drop == d.grab || d.drop.row < 1) return;
+    if (selectedShape_ && !selectedBar_) {
+        // A loose line moves by whole cells: its ends stay where they were in their cells.
+        const engine::Worksheet& s = *model_->sheet();
+        undo_->push(new MoveShapeCommand(model_->sheet(), selectedShape_,
+                                         s.columnLeft(d.drop.column) - s.columnLeft(d.grab.column),
+                                         s.rowTop(d.drop.row) - s.rowTop(d.grab.row)));
+        return;
+    }
+    const auto* bar = pickedBar();
+    if (!bar) return;
+    try {
+        const automation::Worksheet sheet = handle();
+        const bars::BarRecord record = bars::shownBar(sheet, bar->id);
+        const bars::BarRequest moved = bars::draggedRequest(sheet, record, d.how, d.grab, d.drop);
+        pushEdit(bars::changeBar(sheet, record.id, moved), d.how == bars::BarDrag::Move
+                                                               ? QStringLiteral("工程バーの移動")
+                                                               : QStringLiteral("工程バーの伸縮"));
+    } catch (const std::exception& e) {
+        // Nothing was changed: changeBar puts the sheet back when the writer refuses.
+        showFailure(QStringLiteral("工程バーを動かせませんでした。"), e);
+    }
+}
+
+void SheetView::deleteSelected() {
+    if (selectedBar_) {
+        const int id = selectedBar_;
+        selectedBar_ = 0;
+        try {
+            pushEdit(bars::deleteBar(handle(), id), QStringLiteral("工程バーの削除"));
+        } catch (const std::exception& e) {
+            showFailure(QStringLiteral("工程バーを消せませんでした。"), e);
+        }
+    } else if (selectedShape_) {
+        undo_->push(
+            new DeleteShapeCommand(model_->sheet(), selectedShape_, labelsOf(selectedShape_)));
+        selectedShape_ = 0;
+    }
+    viewport()->update();
+}
+
+void SheetView::showFailure(const QString& what, const std::exception& e) {
+    ui::showError(this, what + QStringLiteral("\n") + QString::fromUtf8(e.what()));
+}
+
+void SheetView::paintSelection(QPainter& p) const {
+    const bars::BarFootprint* bar = pickedBar();
+    const bool dragging = drag_ && drag_->started && !(drag_->drop == drag_->grab);
+    // Where the grabbed cell is dropped, in pixels: the picture of a move follows it.
+    QPoint offset;
+    if (dragging) {
+        const auto cell = [this](bars::SheetCell c) {
+            return areaRect({c.row, c.column, c.row, c.column}).topLeft();
+        };
+        offset = cell(drag_->drop) - cell(drag_->grab);
+    }
+    const auto& shapes = model_->sheet()->shapes();
+    const auto lineOf = [&](const engine::LineShape& s, QPoint by) {
+        return QLineF(toViewport(sheetprint::shapePoint(s.x1, s.y1)) + by,
+                      toViewport(sheetprint::shapePoint(s.x2, s.y2)) + by);
+    };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (bar) {
+        QColor glow = kPicked;
+        glow.setAlpha(90);
+        p.setPen(QPen(glow, 5, Qt::SolidLine, Qt::RoundCap));
+        for (int place : bar->lines)
+            if (place >= 1 && place <= static_cast<int>(shapes.size()))
+                p.drawLine(lineOf(shapes[static_cast<std::size_t>(place - 1)], {}));
+        p.setPen(QPen(kPicked, 2));
+        p.setBrush(Qt::NoBrush);
+        for (const auto& area : bar->cells) p.drawRect(areaRect(area).adjusted(1, 1, -1, -1));
+        p.setBrush(Qt::white);
+        p.setPen(QPen(kPicked, 1));
+        const auto [start, end] = barEnds(*bar);
+        for (QPointF at : {start, end}) p.drawRect(QRectF(at - QPointF(3, 3), QSizeF(6, 6)));
+        if (dragging) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(kPicked, 2, Qt::DashLine));
+            if (drag_->how == bars::BarDrag::Move) {
+                for (int place : bar->lines)
+                    if (place >= 1 && place <= static_cast<int>(shapes.size()))
+                        p.drawLine(lineOf(shapes[static_cast<std::size_t>(place - 1)], offset));
+                for (const auto& area : bar->cells)
+                    p.drawRect(areaRect(area).translated(offset).adjusted(1, 1, -1, -1));
+            } else {
+                // The new end: the edge of the day it is dropped on.
+                const QRect day = areaRect(
+                    {drag_->drop.row, drag_->drop.column, drag_->drop.row, drag_->drop.column});
+                const int x =
+                    drag_->how == bars::BarDrag::StretchStart ? day.left() : day.right() + 1;
+                p.drawLine(x, day.top(), x, day.bottom() + 1);
+            }
+        }
+    } else if (selectedShape_ && dragging) {
+        if (const engine::LineShape* s = model_->sheet()->findShape(selectedShape_)) {
+            p.setPen(QPen(kPicked, 2, Qt::DashLine));
+            p.drawLine(lineOf(*s, offset));
+        }
+    }
+    p.restore();
+}
+
+}  // namespace sheetview
