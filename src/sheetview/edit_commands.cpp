@@ -37,6 +37,43 @@ void ClearCellsCommand::undo() {
         for (int c = area_.left; c <= area_.right; ++c) sheet_->restoreCell(r, c, before_[i++]);
 }
 
+SetCellsCommand::SetCellsCommand(std::shared_ptr<engine::Worksheet> sheet, int top, int left,
+                                 std::vector<std::vector<QString>> texts, const QString& name)
+    : sheet_(std::move(sheet)), texts_(std::move(texts)) {
+    std::size_t width = 1;
+    for (const auto& row : texts_) width = std::max(width, row.size());
+    // What reaches past the sheet's last row or column is left out.
+    const int rows = std::min(static_cast<int>(std::max<std::size_t>(texts_.size(), 1)),
+                              engine::kMaxRows - top + 1);
+    const int columns = std::min(static_cast<int>(width), engine::kMaxColumns - left + 1);
+    area_ = {top, left, top + rows - 1, left + columns - 1};
+    for (int r = area_.top; r <= area_.bottom; ++r)
+        for (int c = area_.left; c <= area_.right; ++c) before_.push_back(sheet_->cellAt(r, c));
+    setText(name + QStringLiteral(" ") + QString::fromStdString(engine::rectName(area_)));
+}
+
+void SetCellsCommand::redo() {
+    const std::vector<QString> none;
+    for (int r = area_.top; r <= area_.bottom; ++r) {
+        const auto k = static_cast<std::size_t>(r - area_.top);
+        const auto& row = k < texts_.size() ? texts_[k] : none;
+        for (int c = area_.left; c <= area_.right; ++c) {
+            const auto i = static_cast<std::size_t>(c - area_.left);
+            const QString text = i < row.size() ? row[i] : QString();
+            if (text.isEmpty())
+                sheet_->clearContents(engine::cellRect(r, c));
+            else
+                sheet_->setText(engine::cellRect(r, c), text.toStdString());
+        }
+    }
+}
+
+void SetCellsCommand::undo() {
+    std::size_t i = 0;
+    for (int r = area_.top; r <= area_.bottom; ++r)
+        for (int c = area_.left; c <= area_.right; ++c) sheet_->restoreCell(r, c, before_[i++]);
+}
+
 DeleteShapeCommand::DeleteShapeCommand(std::shared_ptr<engine::Worksheet> sheet, int shapeId,
                                        const std::vector<engine::CellAddress>& labels)
     : sheet_(std::move(sheet)) {

@@ -39,6 +39,23 @@ private:
     std::vector<engine::Cell> before_;
 };
 
+// Texts put into the cells from `top`, `left` on, as typed (a paste): an empty text clears
+// its cell; what the area held comes back on undo.
+class SetCellsCommand : public QUndoCommand {
+public:
+    SetCellsCommand(std::shared_ptr<engine::Worksheet> sheet, int top, int left,
+                    std::vector<std::vector<QString>> texts, const QString& name);
+    void redo() override;
+    void undo() override;
+    const engine::CellRect& area() const { return area_; }
+
+private:
+    std::shared_ptr<engine::Worksheet> sheet_;
+    engine::CellRect area_;
+    std::vector<std::vector<QString>> texts_;
+    std::vector<engine::Cell> before_;
+};
+
 // A line shape deleted, and with it the label cells given (a bar's labels along it).
 class DeleteShapeCommand : public QUndoCommand {
 public:

@@ -182,19 +182,51 @@ void SheetView::keyPressEvent(QKeyEvent* e) {
             return;
         }
         if (e->key() == Qt::Key_Delete) {
-            const QModelIndexList cells = selectionModel()->selectedIndexes();
-            if (cells.isEmpty()) return;
-            int top = cells[0].row(), bottom = top, left = cells[0].column(), right = left;
-            for (const auto& i : cells) {
-                top = std::min(top, i.row()), bottom = std::max(bottom, i.row());
-                left = std::min(left, i.column()), right = std::max(right, i.column());
-            }
-            undo_->push(
-                new ClearCellsCommand(model_->sheet(), {top + 1, left + 1, bottom + 1, right + 1}));
+            if (const auto area = selectedArea())
+                undo_->push(new ClearCellsCommand(model_->sheet(), *area));
+            return;
+        }
+    }
+    if (state() != EditingState) {
+        if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut)) {
+            copyCells(e->matches(QKeySequence::Cut));
+            return;
+        }
+        if (e->matches(QKeySequence::Paste)) {
+            pasteCells();
+            return;
+        }
+        // Enter moves down (Shift+Enter up), as in a spreadsheet.
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            const QModelIndex at = currentIndex();
+            const int row = at.row() + ((e->modifiers() & Qt::ShiftModifier) ? -1 : 1);
+            if (at.isValid() && row >= 0 && row < model_->rowCount())
+                setCurrentIndex(model_->index(row, at.column()));
             return;
         }
     }
     QTableView::keyPressEvent(e);
+}
+
+void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    // An edit ended with Enter goes on in the cell below.
+    if (hint == QAbstractItemDelegate::SubmitModelCache) {
+        const QModelIndex at = currentIndex();
+        if (at.isValid() && at.row() + 1 < model_->rowCount())
+            setCurrentIndex(model_->index(at.row() + 1, at.column()));
+    }
+}
+
+std::optional<engine::CellRect> SheetView::selectedArea() const {
+    const QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty()) return std::nullopt;
+    int top = cells[0].row(), bottom = top, left = cells[0].column(), right = left;
+    for (const auto& i : cells) {
+        top = std::min(top, i.row()), bottom = std::max(bottom, i.row());
+        left = std::min(left, i.column()), right = std::max(right, i.column());
+    }
+    return engine::CellRect{top + 1, left + 1, bottom + 1, right + 1};
 }
 
 std::vector<engine::CellAddress> SheetView::labelsOf(int shapeId) const {

@@ -1,7 +1,7 @@
 // One worksheet in the workbook window: a QTableView over the sheet's model with the
 // sheet's column widths, row heights and merges, a cell painter, and the line shapes over
-// the cells. Cells are typed into and cleared; a recorded bar is picked whole and moved,
-// stretched or deleted, a loose line one by one (sheet_view_objects.cpp).
+// the cells. Cells are typed into, cleared, copied and pasted; a recorded bar is picked whole and
+// moved, stretched or deleted, a loose line one by one (sheet_view_objects.cpp).
 #pragma once
 
 #include <QTableView>
@@ -74,9 +74,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void applyLayout();
+    // The selected cells (their bounding range, from 1); nullopt when none is.
+    std::optional<engine::CellRect> selectedArea() const;
+    // The clipboard (sheet_view_clipboard.cpp): the selected cells copied as text and HTML;
+    // cut also clears them (one undo step); a paste from the current cell on (one step).
+    void copyCells(bool cut);
+    void pasteCells();
     // The label cells a bar written in this window wrote along the line `shapeId`, when the
     // undo history still holds that write; deleting the line clears them too.
     std::vector<engine::CellAddress> labelsOf(int shapeId) const;

@@ -14,6 +14,7 @@
 #include "sheetview/sheet_view.h"
 #include "sheetview/workbook_window.h"
 #include "sheetview/workbook_windows.h"
+#include "support/screenshots.h"
 #include "ui/dialogs.h"
 
 using namespace sheetview;
@@ -121,6 +122,7 @@ private slots:
         SheetView* v = s.view;
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell(v, "E15").center());
         QCOMPARE(v->selectedBar(), s.line);
+        shot(*s.window, "bar-picked");
         const QRect end = cell(v, "G15");
         drag(v, QPoint(end.right() + 1, end.bottom() + 1), cell(v, "J15").center());
         QCOMPARE(recordOf(s, s.line).request.startDate, std::string("2021/5/30"));

@@ -1,0 +1,120 @@
+// Quoting follows what spreadsheet applications write and read: a field in double quotes
+// may hold tabs, line ends and doubled quotes; the last line end is no row of its own.
+#include "sheetview/cell_clipboard.h"
+
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace sheetview {
+
+namespace {
+QString quoted(const QString& text) {
+    if (!text.contains('\t') && !text.contains('\n') && !text.contains('\r') &&
+        !text.startsWith('"'))
+        return text;
+    QString out = text;
+    out.replace('"', QStringLiteral("\"\""));
+    return '"' + out + '"';
+}
+}  // namespace
+
+QString tsvOf(const CellGrid& cells) {
+    QString out;
+    for (const auto& row : cells) {
+        for (std::size_t c = 0; c < row.size(); ++c) out += (c ? "\t" : "") + quoted(row[c]);
+        out += '\n';
+    }
+    return out;
+}
+
+CellGrid parseTsv(const QString& text) {
+    CellGrid rows(1);
+    QString field;
+    bool inQuotes = false, quotedField = false;
+    const auto endField = [&] {
+        rows.back().push_back(field);
+        field.clear();
+        quotedField = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (inQuotes) {
+            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (ch == '"') {
+                inQuotes = false;
+            } else {
+                field += ch;
+            }
+        } else if (ch == '"' && field.isEmpty() && !quotedField) {
+            inQuotes = quotedField = true;
+        } else if (ch == '\t') {
+            endField();
+        } else if (ch == '\n' || ch == '\r') {
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            endField();
+            rows.emplace_back();
+        } else {
+            field += ch;
+        }
+    }
+    if (!field.isEmpty() || quotedField || !rows.back().empty()) endField();
+    if (rows.back().empty()) rows.pop_back();
+    return rows;
+}
+
+QString htmlOf(const CellGrid& cells) {
+    QString out = QStringLiteral("<html><body><table>");
+    for (const auto& row : cells) {
+        out += QStringLiteral("<tr>");
+        for (const auto& cell : row)
+            out += QStringLiteral("<td>") + cell.toHtmlEscaped().replace('\n', "<br>") +
+                   QStringLiteral("</td>");
+        out += QStringLiteral("</tr>");
+    }
+    return out + QStringLiteral("</table></body></html>");
+}
+
+CellGrid parseHtmlTable(const QString& html) {
+    QTextDocument doc;
+    doc.setHtml(html);
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        const auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table) continue;
+        CellGrid out(static_cast<std::size_t>(table->rows()));
+        for (int r = 0; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                QTextCursor cursor = cell.firstCursorPosition();
+                cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                // A merged cell is read once, at its top-left; the rest stay empty.
+                const bool own = cell.row() == r && cell.column() == c;
+                out[static_cast<std::size_t>(r)].push_back(
+                    own ? cursor.selectedText()
+                              .replace(QChar::ParagraphSeparator, '\n')
+                              .replace(QChar::LineSeparator, '\n')
+                        : QString());
+            }
+        return out;
+    }
+    return {};
+}
+
+QMimeData* mimeOf(const CellGrid& cells) {
+    auto* data = new QMimeData;
+    data->setText(tsvOf(cells));
+    data->setHtml(htmlOf(cells));
+    return data;
+}
+
+CellGrid gridOf(const QMimeData& data) {
+    if (data.hasText() && !data.text().isEmpty()) return parseTsv(data.text());
+    if (data.hasHtml()) return parseHtmlTable(data.html());
+    return {};
+}
+
+}  // namespace sheetview

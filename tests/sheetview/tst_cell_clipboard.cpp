@@ -1,0 +1,136 @@
+// The sheet as an editor: ranges to and from the clipboard as tab-separated text (quoted as
+// spreadsheet applications quote) and as an HTML table; in the window, copy, cut and paste
+// each one undo step, Enter moving down, F2 editing in place.
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QtTest>
+
+#include "automation/builtin/builtin_engine.h"
+#include "engine/cell_ref.h"
+#include "engine/workbook.h"
+#include "sheetview/cell_clipboard.h"
+#include "sheetview/sheet_view.h"
+#include "sheetview/workbook_window.h"
+#include "sheetview/workbook_windows.h"
+#include "ui/dialogs.h"
+
+using namespace sheetview;
+
+Q_DECLARE_METATYPE(sheetview::CellGrid)
+
+class TestCellClipboard : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<engine::Workbook> book = std::make_shared<engine::Workbook>("Book1", 1);
+
+private slots:
+    void initTestCase() {
+        installWorkbookWindows();
+        ui::setUserSetting("workbookWindow/geometry", QVariant());
+    }
+
+    // Text as other applications put it on the clipboard, and what it gives; each grid
+    // written back as text reads as itself.
+    void tabSeparatedText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<CellGrid>("cells");
+        QTest::newRow("a range with a line end after it")
+            << "配線\t12\n照明\t3.5\n"
+            << CellGrid{{"配線", "12"}, {"照明", "3.5"}};
+        QTest::newRow("CRLF, empty cells kept") << "a\t\tc\r\n\tb\t\r\n"
+                                                << CellGrid{{"a", "", "c"}, {"", "b", ""}};
+        QTest::newRow("quoted tab, line end and quote")
+            << "\"x\ty\"\t\"two\nlines\"\t\"say \"\"hi\"\"\"\n"
+            << CellGrid{{"x\ty", "two\nlines", "say \"hi\""}};
+        QTest::newRow("one cell without a line end") << "幹線" << CellGrid{{"幹線"}};
+        QTest::newRow("a quote inside a field stays") << "5\"\tA\n" << CellGrid{{"5\"", "A"}};
+    }
+    void tabSeparatedText() {
+        QFETCH(QString, text);
+        QFETCH(CellGrid, cells);
+        QCOMPARE(parseTsv(text), cells);
+        QCOMPARE(parseTsv(tsvOf(cells)), cells);
+    }
+
+    // An HTML table (what a browser or a word processor gives) reads cell by cell; ours
+    // reads back as written.
+    void htmlTable() {
+        const QString html = QStringLiteral(
+            "<html><body><p>前置き</p><table><tr><td>幹線</td><td><b>12</b></td></tr>"
+            "<tr><td>a &amp; b</td><td></td></tr></table></body></html>");
+        QCOMPARE(parseHtmlTable(html), (CellGrid{{"幹線", "12"}, {"a & b", ""}}));
+        const CellGrid cells{{"<x>", "1\n2"}, {"", "末"}};
+        QCOMPARE(parseHtmlTable(htmlOf(cells)), cells);
+        QVERIFY(parseHtmlTable("<p>no table</p>").empty());
+        QMimeData only;
+        only.setHtml(htmlOf(cells));
+        QCOMPARE(gridOf(only), cells);
+    }
+
+    // In the window: Ctrl+C puts the range as shown in both forms, Ctrl+V of text from
+    // another application enters its values as typed (numbers as numbers), Ctrl+X clears
+    // what it copied; each one undo step. Enter moves down, F2 edits the cell in place.
+    void inTheWindow() {
+        auto sheet = book->sheet(1);
+        sheet->setText(engine::parseRangeRef("B2"), "幹線");
+        sheet->setText(engine::parseRangeRef("C2"), "12");
+        sheet->setText(engine::parseRangeRef("B3"), "照明");
+        WorkbookWindow w(book, nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        SheetView* v = w.sheetView(0);
+        v->setFocus();
+        const auto select = [v](int top, int left, int bottom, int right) {
+            v->setCurrentIndex(v->model()->index(top - 1, left - 1));
+            v->selectionModel()->select(QItemSelection(v->model()->index(top - 1, left - 1),
+                                                       v->model()->index(bottom - 1, right - 1)),
+                                        QItemSelectionModel::ClearAndSelect);
+        };
+        select(2, 2, 3, 3);
+        QTest::keySequence(v, QKeySequence::Copy);
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        QCOMPARE(copied->text(), QString("幹線\t12\n照明\t\n"));
+        QCOMPARE(parseHtmlTable(copied->html()), (CellGrid{{"幹線", "12"}, {"照明", ""}}));
+
+        QApplication::clipboard()->setText(QStringLiteral("基礎\t7\r\n\"二\n行\"\t2021/4/5\r\n"));
+        select(10, 4, 10, 4);
+        const int steps = w.undoStack()->count();
+        QTest::keySequence(v, QKeySequence::Paste);
+        QCOMPARE(w.undoStack()->count(), steps + 1);
+        QCOMPARE(sheet->value(10, 4).text, std::string("基礎"));
+        QCOMPARE(sheet->value(10, 5).kind, engine::ValueKind::Number);
+        QCOMPARE(sheet->value(10, 5).number, 7.0);
+        QCOMPARE(sheet->value(11, 4).text, std::string("二\n行"));
+        QVERIFY(sheet->value(11, 5).isDate);
+        w.undoStack()->undo();
+        QCOMPARE(sheet->value(10, 4).kind, engine::ValueKind::Empty);
+        QCOMPARE(sheet->value(11, 5).kind, engine::ValueKind::Empty);
+
+        select(2, 2, 2, 3);
+        QTest::keySequence(v, QKeySequence::Cut);
+        QCOMPARE(QApplication::clipboard()->text(), QString("幹線\t12\n"));
+        QCOMPARE(sheet->value(2, 2).kind, engine::ValueKind::Empty);
+        w.undoStack()->undo();
+        QCOMPARE(sheet->value(2, 2).text, std::string("幹線"));
+
+        select(2, 2, 2, 2);
+        QTest::keyClick(v, Qt::Key_Return);
+        QCOMPARE(v->currentIndex().row(), 2);  // B3
+        QTest::keyClick(v, Qt::Key_F2);
+        auto* editor = v->findChild<QLineEdit*>();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->text(), QString("照明"));  // in place: the cell's text kept
+        editor->end(false);
+        editor->insert(QStringLiteral("器具"));  // (QTest types ASCII only)
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(sheet->value(3, 2).text, std::string("照明器具"));
+        QCOMPARE(v->currentIndex().row(), 3);  // the edit ended with Enter goes on below
+    }
+};
+
+QTEST_MAIN(TestCellClipboard)
+#include "tst_cell_clipboard.moc"
