@@ -4,8 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "automation/builtin/builtin_engine.h"
+#include "bars/bar_edits.h"
 #include "bars/bar_writer.h"
 #include "chart/chart_generator.h"
+#include "core/date_text.h"
+#include "core/day_serial.h"
+#include "engine/sheet_state.h"
 #include "engine/workbook.h"
 #include "engine/xlsx/writer.h"
 #include "seven_block_chart.h"
@@ -63,6 +67,41 @@ BENCHMARK(BM_ManyBarsSaved)
     ->Range(1 << 8, 1 << 14)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+// A bar dragged from block 1 into block 4 on a chart of 100 recorded bars: the whole undo
+// step the workbook window makes (the bar's record checked, the new request, the bar taken
+// off and drawn again with its record). The edit is undone between runs.
+void BM_MoveBarAcrossBlocks(benchmark::State& state) {
+    chart::ChartRefs refs = bench::sevenBlockChart();
+    const auto& ws = refs.WorkSheet;
+    std::vector<bars::BarRecord> drawn;
+    const auto first = core::toDaySerial(core::parseDateText("2021/4/1"));
+    for (int n = 0; n < 100; ++n) {
+        const int block = n / 16, row = n / 4 % 4, slot = n % 4;  // four bars a row
+        bars::BarRequest r;
+        r.divisions = r.chartDivisions = 7;
+        const auto start = first + block * 66 + slot * 15 + 1;
+        r.startDate = core::formatDateShort(core::fromDaySerial(start));
+        r.endDate = core::formatDateShort(core::fromDaySerial(start + 8));
+        r.startRow = r.endRow = 6 + block * 7 + row;
+        r.label = "工事" + std::to_string(n);
+        bars::drawRecordedBar(ws, r, false, automation::Keep::Nothing, drawn.emplace_back(), false);
+    }
+    bars::appendBarRecords(refs.WorkBook, std::move(drawn));
+    for (auto _ : state) {
+        const bars::BarRecord bar = bars::shownBar(ws, 2);  // 4/17-4/25 on row 6
+        const bars::BarRequest moved =
+            bars::draggedRequest(ws, bar, bars::BarDrag::Move, {6, 20}, {27, 20});  // block 4
+        const auto edit = bars::changeBar(ws, bar.id, moved);
+        state.PauseTiming();
+        engine::restoreEdit(*automation::builtinEdit(edit), false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MoveBarAcrossBlocks)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -6,12 +6,13 @@
 
 #include "bar_commands.h"
 #include "chart_command.h"
+#include "rechart_command.h"
 #include "workbook_commands.h"
 
 namespace cli {
 
 namespace {
-const std::array<Command, 7> kCommands{{
+const std::array<Command, 8> kCommands{{
     {"chart", chartCommand,
      R"(  tarvelo-cli chart --output FILE.xlsx [options]
 )",
@@ -85,11 +86,23 @@ main window's input fields would hold them.
         Writes the bars drawn on the sheet as a plan for bars, in drawing order (standard
         output and UTF-8 by default); bars changed since are left out and named on standard error.
 )"},
+    {"rechart", [](const std::vector<std::string>& a, const char*) { return rechartCommand(a); },
+     R"(  tarvelo-cli rechart FILE.xlsx --output OUT.xlsx [--first-day DATE] [--divisions N]
+      [--holidays] [--no-sunday] [--shift DAYS [--rows 7,9-12]] [--strict] [--sheet NAME]
+)",
+     R"(rechart 工程表を新しい開始日 (と縦割数) で作り直します。工事名・会社名・工期、列 B の項目、
+        描いたバーをそのまま移し、バーはその日付に描き直します (--shift で日数ずらす。--rows で
+        開始行を選ぶ)。新しい表に収まらないバーは標準エラーに出します (--strict なら保存しません)。
+        Makes the chart again from a new first day (and division count) with its names,
+        dates, the items of column B and every bar drawn again at its dates (--shift moves
+        the bars, --rows only those starting on the rows given); what does not fit is listed
+        on standard error (--strict: then nothing is written).
+)"},
 }};
 
 const char* const kFooter =
     R"(終了コード / exit status: 0 保存した / saved; 1 作成に失敗 (理由を標準エラーへ) / the chart
-failed (reason on standard error); 2 使い方の誤り / usage error. info, pdf, resave, bar, bars, plan: 1 はブックを読めない、書けない、
+failed (reason on standard error); 2 使い方の誤り / usage error. info, pdf, resave, bar, bars, plan, rechart: 1 はブックを読めない、書けない、
 またはバーを描けない (理由を標準エラーへ) / 1 the workbook could not be read or written or a bar
 not drawn (reason on standard error). 失敗したときは既存の
 ファイルを一切変更しません / a failed run changes no existing file.

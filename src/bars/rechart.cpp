@@ -1,0 +1,117 @@
+// The bars are drawn from their records' requests, as `bars --plan` would draw them: a bar
+// changed since it was drawn is loose shapes and cells, and is listed instead.
+#include "bars/rechart.h"
+
+#include "bars/bar_edits.h"
+#include "bars/bar_records.h"
+#include "chart/block_layout.h"
+#include "chart/chart_layout.h"
+#include "core/date_text.h"
+#include "core/day_serial.h"
+
+namespace bars {
+
+namespace {
+// The text between `before` and `after` when `text` is made of them, else the whole text.
+std::string between(const std::string& text, const std::string& before, const std::string& after,
+                    std::string* rest = nullptr) {
+    const auto from = text.find(before);
+    if (from == std::string::npos) return text;
+    const auto start = from + before.size();
+    const auto end = text.find(after, start);
+    if (end == std::string::npos) return text;
+    if (rest) *rest = text.substr(end + after.size());
+    return text.substr(start, end - start);
+}
+
+std::string dateText(double serial) {
+    return core::formatDateShort(core::fromDaySerial(static_cast<core::DaySerial>(serial)));
+}
+
+double serialOf(const std::string& text) {
+    const auto d = core::tryParseDateText(text);
+    if (!d) throw BarError(core::notADate("開始日", text));
+    return static_cast<double>(core::toDaySerial(*d));
+}
+
+std::string named(const BarRecord& r) {
+    return "バー " + std::to_string(r.id) + "「" + r.request.label + "」";
+}
+}  // namespace
+
+RechartResult rechart(const automation::Worksheet& old, const RechartOptions& options) {
+    const auto layout = chart::detectChartLayout(old);
+    if (!layout)
+        throw BarError("シート「" + old.Name.get() +
+                       "」は工程表ではありません (the sheet holds no chart)");
+    // The title row as the generator writes it; a title edited by hand is taken whole.
+    chart::ChartInputs in;
+    in.workName = between(old.Range("C2").Value.get().toText(), "現場名 【 ", " 】 作業所");
+    std::string rest;
+    const std::string period = old.Range("AB2").Value.get().toText();
+    in.start = between(period, "着工【 ", " 】", &rest);
+    in.completion = between(rest, "完成【 ", " 】");
+    in.company = old.Range("BE2").Value.get().toText();
+    in.firstDay = options.firstDay.empty() ? dateText(layout->firstDay) : options.firstDay;
+    const int divisions = options.divisions ? options.divisions : layout->divisions;
+    in.divisions = std::to_string(divisions);
+    in.sundayColouring = options.sundayColouring;
+    in.holidayColouring = options.holidayColouring;
+    chart::checkDivisionCount(in.divisions);
+    chart::checkChartDays(in);
+
+    RechartResult out;
+    chart::generateChart(in, out.chart, {});
+    const automation::Worksheet& sheet = out.chart.WorkSheet;
+
+    // Item texts stay in their rows where both charts have an item row there.
+    for (int row = chart::kChartTopRow; row <= chart::kChartBottomRow; ++row) {
+        if (!chartRowFault(layout->divisions, row).empty()) continue;
+        const std::string item = old.Cells(row, 2).Formula.get();
+        if (item.empty()) continue;
+        if (const std::string fault = chartRowFault(divisions, row); !fault.empty())
+            out.left.push_back("項目「" + old.Cells(row, 2).Value.get().toText() + "」: " + fault);
+        else
+            sheet.Cells(row, 2).Formula = item;
+    }
+
+    const ChartDays before(old, layout->divisions);
+    const ChartDays after(sheet, divisions);
+    std::vector<BarRecord> drawn;
+    const std::string name = old.Name.get();
+    for (const BarRecord& bar : readBarRecords(old.Parent())) {
+        if (bar.sheet != name) continue;
+        if (!stillDrawn(old, bar)) {
+            out.left.push_back(
+                named(bar) + ": 描いた後に変えられているため描き直しません (changed since drawn)");
+            continue;
+        }
+        try {
+            BarRequest request = bar.request;
+            if (!bar.byColumns) {
+                const bool shifted = !options.shiftsRow || options.shiftsRow(bar.request.startRow);
+                const int days = shifted ? options.shiftDays : 0;
+                const double end = serialOf(bar.request.endDate) + days;
+                request = redatedRequest(bar.request, before, after,
+                                         serialOf(bar.request.startDate) + days, end);
+                request.divisions = divisions;
+                if (after.lastDay() != 0 && end > after.lastDay())
+                    out.left.push_back(named(bar) + ": 終わりの " + dateText(end) +
+                                       " が表の外です。表の最後の日まで描きました (cut at the "
+                                       "chart's last day)");
+            }
+            request.chartDivisions = divisions;
+            BarRecord record;
+            drawRecordedBar(sheet, request, bar.byColumns, automation::Keep::Record, record, false);
+            drawn.push_back(std::move(record));
+        } catch (const std::exception& e) {
+            // This bar is left off the new chart, with why; the others are drawn.
+            out.left.push_back(named(bar) + ": " + e.what());
+        }
+    }
+    out.drawn = static_cast<int>(drawn.size());
+    appendBarRecords(out.chart.WorkBook, std::move(drawn));
+    return out;
+}
+
+}  // namespace bars

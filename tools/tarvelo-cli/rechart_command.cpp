@@ -1,0 +1,109 @@
+// tarvelo-cli rechart: the options, the rows --rows names, and the new chart saved.
+#include "rechart_command.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+#include "automation/automation.h"
+#include "bars/rechart.h"
+#include "cli_common.h"
+#include "core/atomic_file.h"
+#include "core/excerpt.h"
+#include "core/whole_number.h"
+
+namespace cli {
+
+namespace {
+// "7,9-12" as the rows it names; nullopt for anything else.
+std::optional<std::set<int>> rowList(const std::string& text) {
+    std::set<int> rows;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, comma - at);
+        const std::size_t dash = part.find('-');
+        const std::string a = part.substr(0, dash);
+        const std::string b = dash == std::string::npos ? a : part.substr(dash + 1);
+        const auto first = core::parseWholeNumber(a), last = core::parseWholeNumber(b);
+        if (!core::isWholeNumberText(a) || !core::isWholeNumberText(b) || !first || !last ||
+            *first < 1 || *last < *first || *last - *first > 1'048'576)
+            return std::nullopt;
+        for (int r = *first; r <= *last; ++r) rows.insert(r);
+        at = comma + 1;
+    }
+    return rows;
+}
+}  // namespace
+
+int rechartCommand(const std::vector<std::string>& args) {
+    std::string input, sheetName, output, divisions, shift, rows;
+    bars::RechartOptions options;
+    bool strict = false;
+    const std::map<std::string, std::string*> texts{
+        {"--sheet", &sheetName},     {"--output", &output}, {"--first-day", &options.firstDay},
+        {"--divisions", &divisions}, {"--shift", &shift},   {"--rows", &rows}};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        auto [name, value, inlineValue] = splitArgument(args[i]);
+        if (isHelp(name) && !inlineValue) return help();
+        if (!inlineValue && (name == "--strict" || name == "--holidays" || name == "--no-sunday")) {
+            if (name == "--strict") strict = true;
+            if (name == "--holidays") options.holidayColouring = true;
+            if (name == "--no-sunday") options.sundayColouring = false;
+            continue;
+        }
+        if (name.rfind("--", 0) != 0) {
+            if (!input.empty())
+                return usage("不明な引数 (unknown argument): " + core::excerpt(args[i]));
+            input = args[i];
+            continue;
+        }
+        const auto it = texts.find(name);
+        if (it == texts.end())
+            return usage("不明なオプション (unknown option): " + core::excerpt(name));
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return usage(name + " に値がありません (missing value)");
+            value = args[++i];
+        }
+        *it->second = value;
+    }
+    if (input.empty()) return usage("ブックのファイル名がありません (no workbook given)");
+    if (output.empty()) return usage("--output が必要です (--output is required)");
+    if (!divisions.empty()) {
+        const auto n = core::parseWholeNumber(divisions);
+        if (!core::isWholeNumberText(divisions) || !n || *n < 1 || *n > 7)
+            return usage("--divisions は 1 から 7 までです (--divisions is 1..7)");
+        options.divisions = *n;
+    }
+    if (!shift.empty()) {
+        const std::string digits = shift[0] == '-' || shift[0] == '+' ? shift.substr(1) : shift;
+        const auto n = core::parseWholeNumber(digits);
+        if (!core::isWholeNumberText(digits) || !n || *n > 100'000)
+            return usage("--shift は日数 (整数) です (--shift takes a whole number of days)");
+        options.shiftDays = shift[0] == '-' ? -*n : *n;
+    }
+    if (!rows.empty()) {
+        const auto list = rowList(rows);
+        if (!list)
+            return usage("--rows は 7,9-12 のような行の並びです (--rows takes rows like 7,9-12)");
+        options.shiftsRow = [list = *list](int row) { return list.count(row) != 0; };
+    }
+    try {
+        core::checkReplaceable(output);
+        auto excel = automation::CreateObject("Excel.Application");
+        const auto book = excel.Workbooks().Open(input);
+        const auto old = sheetName.empty() ? book.Worksheets(1) : book.Worksheets(sheetName);
+        const bars::RechartResult result = bars::rechart(old, options);
+        for (const std::string& left : result.left) printLine(stderr, left);
+        if (strict && !result.left.empty())
+            return failed(
+                "新しい工程表に収まらないものがあるため保存しませんでした (--strict: "
+                "something did not fit; nothing written)");
+        result.chart.WorkBook.SaveAs(output);
+    } catch (const std::exception& e) {
+        return failed(e.what());
+    }
+    return 0;
+}
+
+}  // namespace cli
