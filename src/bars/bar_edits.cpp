@@ -20,22 +20,8 @@ std::string dateText(double serial) {
     return core::formatDateShort(core::fromDaySerial(static_cast<core::DaySerial>(serial)));
 }
 
-double serialOf(const std::string& text, const char* field) {
-    const auto d = core::tryParseDateText(text);
-    if (!d) throw BarError(core::notADate(field, text));
-    return static_cast<double>(core::toDaySerial(*d));
-}
-
 std::string cellText(SheetCell c) { return core::columnName(c.column) + std::to_string(c.row); }
 
-// A day cell as a date: a date value, or text that reads as one (as the writer reads it).
-std::optional<double> dayOf(const automation::Variant& v) {
-    if (v.isDate()) return v.toNumber();
-    if (v.isText())
-        if (const auto d = core::tryParseDateText(v.toText()))
-            return static_cast<double>(core::toDaySerial(*d));
-    return std::nullopt;
-}
 }  // namespace
 
 std::vector<BarFootprint> barFootprints(const automation::Worksheet& sheet) {
@@ -92,7 +78,7 @@ ChartDays::ChartDays(const automation::Worksheet& sheet, int divisions) {
         auto& days = days_.emplace_back();
         for (int i = 0; i < chart::kDaysPerBlock; ++i)
             days.push_back(
-                dayOf(sheet.Cells(blocks[k].monthRow + 1, chart::kFirstDayColumn + i).Value));
+                dayOfCell(sheet.Cells(blocks[k].monthRow + 1, chart::kFirstDayColumn + i).Value));
     }
     if (!days_.empty()) {
         first_ = days_.front().front().value_or(0);
@@ -150,8 +136,8 @@ BarRequest draggedByDates(const automation::Worksheet& sheet, const BarRecord& b
         return *day;
     };
     const double moved = dayOfCell(to) - dayOfCell(from);
-    double start = serialOf(bar.request.startDate, "開始日");
-    double end = serialOf(bar.request.endDate, "終了日");
+    double start = dateSerial(bar.request.startDate, "開始日");
+    double end = dateSerial(bar.request.endDate, "終了日");
     int rows = 0;
     if (how == BarDrag::Move) {
         start += moved, end += moved;

@@ -20,21 +20,6 @@ namespace {
 constexpr int kLastRow = 1048576;
 constexpr int kLastColumn = 16384;
 
-double serialOf(const std::string& text, const char* field) {
-    const auto d = core::tryParseDateText(text);
-    if (!d) throw BarError(core::notADate(field, text));
-    return static_cast<double>(core::toDaySerial(*d));
-}
-
-// A day cell as a date: a date value, or text that reads as one; nullopt otherwise.
-std::optional<double> dayOf(const automation::Variant& v) {
-    if (v.isDate()) return v.toNumber();
-    if (v.isText())
-        if (const auto d = core::tryParseDateText(v.toText()))
-            return static_cast<double>(core::toDaySerial(*d));
-    return std::nullopt;
-}
-
 void checkRows(const BarRequest& r) {
     for (int row : {r.startRow, r.endRow})
         if (row < 1 || row >= kLastRow)
@@ -80,6 +65,20 @@ int labelIndex(int first, int last) {
     return std::max(m, first);
 }
 }  // namespace
+
+std::optional<double> dayOfCell(const automation::Variant& v) {
+    if (v.isDate()) return v.toNumber();
+    if (v.isText())
+        if (const auto d = core::tryParseDateText(v.toText()))
+            return static_cast<double>(core::toDaySerial(*d));
+    return std::nullopt;
+}
+
+double dateSerial(const std::string& text, const char* field) {
+    const auto d = core::tryParseDateText(text);
+    if (!d) throw BarError(core::notADate(field, text));
+    return static_cast<double>(core::toDaySerial(*d));
+}
 
 double lineWeight(int thickness) { return thickness == 1 ? 1.6 : thickness; }
 
@@ -141,8 +140,8 @@ DateLayout layOutByDates(const automation::Worksheet& ws, const BarRequest& r) {
         throw BarError("縦割数「" + std::to_string(r.divisions) +
                        "」は 1 から 7 までです (division count 1..7)");
     checkRows(r);
-    const double start = serialOf(r.startDate, "開始日");
-    const double end = serialOf(r.endDate, "終了日");
+    const double start = dateSerial(r.startDate, "開始日");
+    const double end = dateSerial(r.endDate, "終了日");
 
     DateLayout out;
     BarResult& result = out.result;
@@ -153,7 +152,7 @@ DateLayout layOutByDates(const automation::Worksheet& ws, const BarRequest& r) {
         int p1 = 1, p2 = chart::kDaysPerBlock;
         const int dayRow = blocks[static_cast<std::size_t>(j - 1)].monthRow + 1;
         for (int i = 1; i <= chart::kDaysPerBlock; ++i) {
-            const auto day = dayOf(ws.Cells(dayRow, i + 2).Value);
+            const auto day = dayOfCell(ws.Cells(dayRow, i + 2).Value);
             if (j == 1 && i == 1 && day) result.firstDay = *day;
             if (j == static_cast<int>(blocks.size()) && i == chart::kDaysPerBlock && day)
                 result.lastDay = *day;

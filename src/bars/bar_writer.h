@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +60,12 @@ class StartNotOnChart : public BarError {
 public:
     StartNotOnChart(const std::string& startDate, double firstDay, double lastDay);
 };
+
+// A day cell as the writers read it: a date value, or text that reads as one; nullopt
+// for anything else.
+std::optional<double> dayOfCell(const automation::Variant& value);
+// A request's date text as a day serial; throws BarError naming the field (開始日, 終了日).
+double dateSerial(const std::string& text, const char* field);
 
 // The line weight for a thickness: 1 draws 1.6 points, the others their own number.
 double lineWeight(int thickness);

@@ -28,12 +28,6 @@ std::string dateText(double serial) {
     return core::formatDateShort(core::fromDaySerial(static_cast<core::DaySerial>(serial)));
 }
 
-double serialOf(const std::string& text) {
-    const auto d = core::tryParseDateText(text);
-    if (!d) throw BarError(core::notADate("開始日", text));
-    return static_cast<double>(core::toDaySerial(*d));
-}
-
 std::string named(const BarRecord& r) {
     return "バー " + std::to_string(r.id) + "「" + r.request.label + "」";
 }
@@ -91,9 +85,9 @@ RechartResult rechart(const automation::Worksheet& old, const RechartOptions& op
             if (!bar.byColumns) {
                 const bool shifted = !options.shiftsRow || options.shiftsRow(bar.request.startRow);
                 const int days = shifted ? options.shiftDays : 0;
-                const double end = serialOf(bar.request.endDate) + days;
+                const double end = dateSerial(bar.request.endDate, "終了日") + days;
                 request = redatedRequest(bar.request, before, after,
-                                         serialOf(bar.request.startDate) + days, end);
+                                         dateSerial(bar.request.startDate, "開始日") + days, end);
                 request.divisions = divisions;
                 if (after.lastDay() != 0 && end > after.lastDay())
                     out.left.push_back(named(bar) + ": 終わりの " + dateText(end) +
