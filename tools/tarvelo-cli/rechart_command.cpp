@@ -11,6 +11,7 @@
 #include "core/atomic_file.h"
 #include "core/excerpt.h"
 #include "core/whole_number.h"
+#include "core/xl_constants.h"
 
 namespace cli {
 
@@ -27,7 +28,7 @@ std::optional<std::set<int>> rowList(const std::string& text) {
         const std::string b = dash == std::string::npos ? a : part.substr(dash + 1);
         const auto first = core::parseWholeNumber(a), last = core::parseWholeNumber(b);
         if (!core::isWholeNumberText(a) || !core::isWholeNumberText(b) || !first || !last ||
-            *first < 1 || *last < *first || *last - *first > 1'048'576)
+            *first < 1 || *last < *first || *last > xl::kSheetRows)
             return std::nullopt;
         for (int r = *first; r <= *last; ++r) rows.insert(r);
         at = comma + 1;
