@@ -21,34 +21,42 @@ void SetCellTextCommand::redo() {
 }
 void SetCellTextCommand::undo() { sheet_->restoreCell(row_, col_, before_); }
 
-ClearCellsCommand::ClearCellsCommand(std::shared_ptr<engine::Worksheet> sheet,
-                                     const engine::CellRect& area)
+CellAreaCommand::CellAreaCommand(std::shared_ptr<engine::Worksheet> sheet,
+                                 const engine::CellRect& area)
     : sheet_(std::move(sheet)), area_(area) {
-    setText(QStringLiteral("削除 %1").arg(QString::fromStdString(engine::rectName(area))));
     for (int r = area.top; r <= area.bottom; ++r)
         for (int c = area.left; c <= area.right; ++c) before_.push_back(sheet_->cellAt(r, c));
 }
 
-void ClearCellsCommand::redo() { sheet_->clearContents(area_); }
-
-void ClearCellsCommand::undo() {
+void CellAreaCommand::undo() {
     std::size_t i = 0;
     for (int r = area_.top; r <= area_.bottom; ++r)
         for (int c = area_.left; c <= area_.right; ++c) sheet_->restoreCell(r, c, before_[i++]);
 }
 
-SetCellsCommand::SetCellsCommand(std::shared_ptr<engine::Worksheet> sheet, int top, int left,
-                                 std::vector<std::vector<QString>> texts, const QString& name)
-    : sheet_(std::move(sheet)), texts_(std::move(texts)) {
+ClearCellsCommand::ClearCellsCommand(std::shared_ptr<engine::Worksheet> sheet,
+                                     const engine::CellRect& area)
+    : CellAreaCommand(std::move(sheet), area) {
+    setText(QStringLiteral("削除 %1").arg(QString::fromStdString(engine::rectName(area))));
+}
+
+void ClearCellsCommand::redo() { sheet_->clearContents(area_); }
+
+namespace {
+// The cells `texts` cover from `top`, `left` on, within the sheet.
+engine::CellRect pastedArea(int top, int left, const std::vector<std::vector<QString>>& texts) {
     std::size_t width = 1;
-    for (const auto& row : texts_) width = std::max(width, row.size());
-    // What reaches past the sheet's last row or column is left out.
-    const int rows = std::min(static_cast<int>(std::max<std::size_t>(texts_.size(), 1)),
+    for (const auto& row : texts) width = std::max(width, row.size());
+    const int rows = std::min(static_cast<int>(std::max<std::size_t>(texts.size(), 1)),
                               engine::kMaxRows - top + 1);
     const int columns = std::min(static_cast<int>(width), engine::kMaxColumns - left + 1);
-    area_ = {top, left, top + rows - 1, left + columns - 1};
-    for (int r = area_.top; r <= area_.bottom; ++r)
-        for (int c = area_.left; c <= area_.right; ++c) before_.push_back(sheet_->cellAt(r, c));
+    return {top, left, top + rows - 1, left + columns - 1};
+}
+}  // namespace
+
+SetCellsCommand::SetCellsCommand(std::shared_ptr<engine::Worksheet> sheet, int top, int left,
+                                 std::vector<std::vector<QString>> texts, const QString& name)
+    : CellAreaCommand(std::move(sheet), pastedArea(top, left, texts)), texts_(std::move(texts)) {
     setText(name + QStringLiteral(" ") + QString::fromStdString(engine::rectName(area_)));
 }
 
@@ -66,12 +74,6 @@ void SetCellsCommand::redo() {
                 sheet_->setText(engine::cellRect(r, c), text.toStdString());
         }
     }
-}
-
-void SetCellsCommand::undo() {
-    std::size_t i = 0;
-    for (int r = area_.top; r <= area_.bottom; ++r)
-        for (int c = area_.left; c <= area_.right; ++c) sheet_->restoreCell(r, c, before_[i++]);
 }
 
 DeleteShapeCommand::DeleteShapeCommand(std::shared_ptr<engine::Worksheet> sheet, int shapeId,

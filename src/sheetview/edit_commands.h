@@ -27,33 +27,38 @@ private:
     engine::Cell before_;
 };
 
-class ClearCellsCommand : public QUndoCommand {
+// An edit of an area's cells: what the area held is kept when the command is made and put
+// back on undo.
+class CellAreaCommand : public QUndoCommand {
 public:
-    ClearCellsCommand(std::shared_ptr<engine::Worksheet> sheet, const engine::CellRect& area);
-    void redo() override;
     void undo() override;
+    const engine::CellRect& area() const { return area_; }
 
-private:
+protected:
+    CellAreaCommand(std::shared_ptr<engine::Worksheet> sheet, const engine::CellRect& area);
     std::shared_ptr<engine::Worksheet> sheet_;
     engine::CellRect area_;
+
+private:
     std::vector<engine::Cell> before_;
 };
 
+class ClearCellsCommand : public CellAreaCommand {
+public:
+    ClearCellsCommand(std::shared_ptr<engine::Worksheet> sheet, const engine::CellRect& area);
+    void redo() override;
+};
+
 // Texts put into the cells from `top`, `left` on, as typed (a paste): an empty text clears
-// its cell; what the area held comes back on undo.
-class SetCellsCommand : public QUndoCommand {
+// its cell; what reaches past the sheet's last row or column is left out.
+class SetCellsCommand : public CellAreaCommand {
 public:
     SetCellsCommand(std::shared_ptr<engine::Worksheet> sheet, int top, int left,
                     std::vector<std::vector<QString>> texts, const QString& name);
     void redo() override;
-    void undo() override;
-    const engine::CellRect& area() const { return area_; }
 
 private:
-    std::shared_ptr<engine::Worksheet> sheet_;
-    engine::CellRect area_;
     std::vector<std::vector<QString>> texts_;
-    std::vector<engine::Cell> before_;
 };
 
 // A line shape deleted, and with it the label cells given (a bar's labels along it).

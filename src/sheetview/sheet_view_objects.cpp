@@ -148,17 +148,12 @@ void SheetView::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void SheetView::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) {
-        const auto bar =
-            bars::barAt(recordedBars(), cellAt(e->position().toPoint()),
-                        0);  // a line's double-click comes after its press picked the bar
-        const int id = pickedBar() ? selectedBar_ : (bar && bar->shown ? bar->id : 0);
-        if (id) {
-            drag_.reset();
-            emit barOpened(id);
-            e->accept();
-            return;
-        }
+    // The press before it picked what lies under the pointer: a bar opens in the bar panel.
+    if (e->button() == Qt::LeftButton && selectedBar()) {
+        drag_.reset();
+        emit barOpened(selectedBar_);
+        e->accept();
+        return;
     }
     QTableView::mouseDoubleClickEvent(e);
 }

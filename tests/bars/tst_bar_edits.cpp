@@ -10,6 +10,7 @@
 #include "core/column_name.h"
 #include "engine/cell_ref.h"
 #include "engine/sheet_state.h"
+#include "support/charts.h"
 
 using bars::BarDrag;
 using bars::BarRecord;
@@ -19,14 +20,7 @@ using bars::SheetCell;
 namespace {
 // A seven-block chart from 2021/4/1: block 1 shows 4/1 (C) to 6/5, block 2 from 6/6, block 3
 // from 8/11; item rows 6..9, 13..16, 20..23, 27..30.
-chart::ChartRefs makeChart() {
-    chart::ChartInputs in;
-    in.start = in.firstDay = "2021/4/1";
-    in.divisions = "7";
-    chart::ChartRefs refs;
-    chart::generateChart(in, refs, {});
-    return refs;
-}
+chart::ChartRefs makeChart() { return chartFrom2021April(7); }
 
 BarRequest byDates(const QString& from, const QString& to, int row, bool fill) {
     BarRequest r;

@@ -10,20 +10,14 @@
 #include "chart/chart_generator.h"
 #include "core/xl_constants.h"
 #include "engine/sheet_state.h"
+#include "support/charts.h"
 
 using bars::BarRecord;
 using bars::BarRequest;
 
 namespace {
 // A seven-block chart from 2021/4/1 (a Thursday) with Sundays coloured: 2021/4/4 is in F.
-chart::ChartRefs makeChart() {
-    chart::ChartInputs in;
-    in.start = in.firstDay = "2021/4/1";
-    in.divisions = "7";
-    chart::ChartRefs refs;
-    chart::generateChart(in, refs, {});
-    return refs;
-}
+chart::ChartRefs makeChart() { return chartFrom2021April(7); }
 
 BarRecord drawn(const automation::Worksheet& ws, const BarRequest& r, bool byColumns = false) {
     BarRecord record;

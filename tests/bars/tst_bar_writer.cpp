@@ -9,6 +9,7 @@
 #include "chart/chart_generator.h"
 #include "core/column_name.h"
 #include "engine/workbook.h"
+#include "support/charts.h"
 #include "support/proxy_engine.h"
 
 using bars::BarRequest;
@@ -17,14 +18,7 @@ using bars::BarStyle;
 namespace {
 // A chart of `divisions` blocks from 2021/4/1 (a Thursday): block j shows days
 // 66(j-1)+1 .. 66j, so 2021/4/1 is C of block 1 and 2021/6/6 is C of block 2.
-chart::ChartRefs makeChart(int divisions) {
-    chart::ChartInputs in;
-    in.start = in.firstDay = "2021/4/1";
-    in.divisions = std::to_string(divisions);
-    chart::ChartRefs refs;
-    chart::generateChart(in, refs, {});
-    return refs;
-}
+chart::ChartRefs makeChart(int divisions) { return chartFrom2021April(divisions); }
 
 struct Cell {
     int col, row;

@@ -14,6 +14,7 @@
 #include "sheetview/sheet_view.h"
 #include "sheetview/workbook_window.h"
 #include "sheetview/workbook_windows.h"
+#include "support/charts.h"
 #include "support/screenshots.h"
 #include "ui/dialogs.h"
 
@@ -44,10 +45,7 @@ int draw(const automation::Worksheet& ws, const char* from, const char* to, int 
 }
 
 void show(Shown& s) {
-    chart::ChartInputs in;
-    in.start = in.firstDay = "2021/4/1";
-    in.divisions = "7";
-    chart::generateChart(in, s.refs, {});
+    s.refs = chartFrom2021April(7);
     s.fill = draw(s.refs.WorkSheet, "2021/4/5", "2021/4/9", 7, true);
     s.line = draw(s.refs.WorkSheet, "2021/5/30", "2021/6/10", 8, false);
     s.window = std::make_unique<WorkbookWindow>(automation::builtinModel(s.refs.WorkBook), nullptr);

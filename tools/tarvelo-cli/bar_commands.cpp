@@ -226,27 +226,9 @@ int barsCommand(const std::vector<std::string>& args) {
 int planCommand(const std::vector<std::string>& args) {
     std::string input, sheetName, output;
     bool cp932 = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        auto [name, value, inlineValue] = splitArgument(args[i]);
-        if (name == "--cp932" && !inlineValue) {
-            cp932 = true;
-            continue;
-        }
-        if (name.rfind("--", 0) != 0) {
-            if (!input.empty())
-                return usage("不明な引数 (unknown argument): " + core::excerpt(args[i]));
-            input = args[i];
-            continue;
-        }
-        if (name != "--sheet" && name != "--output")
-            return usage("不明なオプション (unknown option): " + core::excerpt(name));
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) return usage(name + " に値がありません (missing value)");
-            value = args[++i];
-        }
-        (name == "--sheet" ? sheetName : output) = value;
-    }
-    if (input.empty()) return usage("ブックのファイル名がありません (no workbook given)");
+    if (const int status = parseArguments(
+            args, input, {{"--sheet", &sheetName}, {"--output", &output}}, {{"--cp932", &cp932}}))
+        return status;
     try {
         if (!output.empty()) core::checkReplaceable(output);
         auto excel = automation::CreateObject("Excel.Application");

@@ -14,6 +14,34 @@ Argument splitArgument(const std::string& arg) {
     return {arg.substr(0, eq), arg.substr(eq + 1), true};
 }
 
+int parseArguments(const std::vector<std::string>& args, std::string& input,
+                   const std::map<std::string, std::string*>& values,
+                   const std::map<std::string, bool*>& flags) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        auto [name, value, inlineValue] = splitArgument(args[i]);
+        if (const auto flag = flags.find(name); flag != flags.end() && !inlineValue) {
+            *flag->second = true;
+            continue;
+        }
+        if (name.rfind("--", 0) != 0) {
+            if (!input.empty())
+                return usage("不明な引数 (unknown argument): " + core::excerpt(args[i]));
+            input = args[i];
+            continue;
+        }
+        const auto option = values.find(name);
+        if (option == values.end())
+            return usage("不明なオプション (unknown option): " + core::excerpt(name));
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return usage(name + " に値がありません (missing value)");
+            value = args[++i];
+        }
+        *option->second = value;
+    }
+    if (input.empty()) return usage("ブックのファイル名がありません (no workbook given)");
+    return 0;
+}
+
 bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 int help() {

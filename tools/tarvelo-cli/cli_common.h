@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -14,6 +16,14 @@ struct Argument {
     bool inlineValue = false;
 };
 Argument splitArgument(const std::string& arg);
+
+// The arguments of a command on one workbook: its file name, the options `values` names
+// (`--name VALUE` or `--name=VALUE`) and the options `flags` names, which stand alone.
+// Returns 0, or usage()'s status for an unknown argument or option, a second file name,
+// a missing value, or no file name at all.
+int parseArguments(const std::vector<std::string>& args, std::string& input,
+                   const std::map<std::string, std::string*>& values,
+                   const std::map<std::string, bool*>& flags = {});
 
 // "--help" or "-h".
 bool isHelp(const std::string& arg);

@@ -9,7 +9,6 @@
 #include "bars/rechart.h"
 #include "cli_common.h"
 #include "core/atomic_file.h"
-#include "core/excerpt.h"
 #include "core/whole_number.h"
 #include "core/xl_constants.h"
 
@@ -40,35 +39,19 @@ std::optional<std::set<int>> rowList(const std::string& text) {
 int rechartCommand(const std::vector<std::string>& args) {
     std::string input, sheetName, output, divisions, shift, rows;
     bars::RechartOptions options;
-    bool strict = false;
-    const std::map<std::string, std::string*> texts{
-        {"--sheet", &sheetName},     {"--output", &output}, {"--first-day", &options.firstDay},
-        {"--divisions", &divisions}, {"--shift", &shift},   {"--rows", &rows}};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        auto [name, value, inlineValue] = splitArgument(args[i]);
-        if (isHelp(name) && !inlineValue) return help();
-        if (!inlineValue && (name == "--strict" || name == "--holidays" || name == "--no-sunday")) {
-            if (name == "--strict") strict = true;
-            if (name == "--holidays") options.holidayColouring = true;
-            if (name == "--no-sunday") options.sundayColouring = false;
-            continue;
-        }
-        if (name.rfind("--", 0) != 0) {
-            if (!input.empty())
-                return usage("不明な引数 (unknown argument): " + core::excerpt(args[i]));
-            input = args[i];
-            continue;
-        }
-        const auto it = texts.find(name);
-        if (it == texts.end())
-            return usage("不明なオプション (unknown option): " + core::excerpt(name));
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) return usage(name + " に値がありません (missing value)");
-            value = args[++i];
-        }
-        *it->second = value;
-    }
-    if (input.empty()) return usage("ブックのファイル名がありません (no workbook given)");
+    bool strict = false, noSunday = false;
+    if (const int status = parseArguments(args, input,
+                                          {{"--sheet", &sheetName},
+                                           {"--output", &output},
+                                           {"--first-day", &options.firstDay},
+                                           {"--divisions", &divisions},
+                                           {"--shift", &shift},
+                                           {"--rows", &rows}},
+                                          {{"--strict", &strict},
+                                           {"--holidays", &options.holidayColouring},
+                                           {"--no-sunday", &noSunday}}))
+        return status;
+    options.sundayColouring = !noSunday;
     if (output.empty()) return usage("--output が必要です (--output is required)");
     if (!divisions.empty()) {
         const auto n = core::parseWholeNumber(divisions);
