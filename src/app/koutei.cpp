@@ -417,20 +417,9 @@ void Tkoutei::Button1Click() {
         box.exec();
         return;
     }
-    Excel = refs.Excel;
-    WorkBook = refs.WorkBook;
-    WorkSheet = refs.WorkSheet;
-    bn = refs.bn;
-
     // One step past the maximum: the bar shows full.
     ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, ProgressBar1->maximum()));
-    try {
-        Excel.Visible = true;
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-        return;
-    }
-    followTargetWindow();
+    if (!showNewChart(refs)) return;
     ProgressBar1->hide();
     ProgressBar1->setValue(0);
     Panel15->show();
@@ -439,6 +428,21 @@ void Tkoutei::Button1Click() {
     Panel15->Button15Click();
     Panel15->Button14Click();
     Panel15->Button16Click();
+}
+
+bool Tkoutei::showNewChart(const chart::ChartRefs& refs) {
+    Excel = refs.Excel;
+    WorkBook = refs.WorkBook;
+    WorkSheet = refs.WorkSheet;
+    bn = refs.bn;
+    try {
+        Excel.Visible = true;
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    followTargetWindow();
+    return true;
 }
 
 // --- window sizes --------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "automation/excel.h"
 #include "bars/bar_panel.h"
 #include "bars/column_picker.h"
+#include "chart/chart_generator.h"
 #include "chart/chart_layout.h"
 #include "ui/controls.h"
 #include "ui/on_demand.h"
@@ -157,6 +158,12 @@ public:
     // A recorded bar of a window's sheet (from 1) into the bar panel, its window the target:
     // 書込 reads "変更" and rewrites that bar.
     void openRecordedBar(sheetview::WorkbookWindow* window, int sheet, int id);
+    // 工程表を作り直す on a window's sheet (from 1): asked for the new first day and options,
+    // the chart is made again with its bars in a new window, which the bars then go to.
+    void rechartSheet(sheetview::WorkbookWindow* window, int sheet);
+    // A chart just made: the bars' target, shown in its window. False when it could not be
+    // shown (the message is shown).
+    bool showNewChart(const chart::ChartRefs& refs);
     void pickWorkItem(int list);  // "呼出": the editor in select mode on `list`
     void Button24Click();         // "作業項目の編集": the editor in edit mode
     // The editor's "閉じる" (or a pick): str.ssi saved, the editor closed and the window

@@ -19,6 +19,10 @@ int main(int argc, char* argv[]) {
     sheetview::setBarOpener([&koutei](sheetview::WorkbookWindow* window, int sheet, int id) {
         koutei.openRecordedBar(window, sheet, id);
     });
+    // 工程表 > 工程表を作り直す in a workbook window makes the chart again at new dates.
+    sheetview::setRecharter([&koutei](sheetview::WorkbookWindow* window, int sheet) {
+        koutei.rechartSheet(window, sheet);
+    });
     const QStringList files = application.arguments().mid(1);
     for (const QString& file : files) koutei.openWorkbookShowingErrors(file);
     return application.exec();

@@ -8,6 +8,8 @@
 #include "chart/chart_layout.h"
 #include "core/date_text.h"
 #include "core/day_serial.h"
+#include "core/whole_number.h"
+#include "core/xl_constants.h"
 
 namespace bars {
 
@@ -32,6 +34,25 @@ std::string named(const BarRecord& r) {
     return "バー " + std::to_string(r.id) + "「" + r.request.label + "」";
 }
 }  // namespace
+
+std::optional<std::set<int>> parseRowList(const std::string& text) {
+    std::set<int> rows;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, comma - at);
+        const std::size_t dash = part.find('-');
+        const std::string a = part.substr(0, dash);
+        const std::string b = dash == std::string::npos ? a : part.substr(dash + 1);
+        const auto first = core::parseWholeNumber(a), last = core::parseWholeNumber(b);
+        if (!core::isWholeNumberText(a) || !core::isWholeNumberText(b) || !first || !last ||
+            *first < 1 || *last < *first || *last > xl::kSheetRows)
+            return std::nullopt;
+        for (int r = *first; r <= *last; ++r) rows.insert(r);
+        at = comma + 1;
+    }
+    return rows;
+}
 
 RechartResult rechart(const automation::Worksheet& old, const RechartOptions& options) {
     const auto layout = chart::detectChartLayout(old);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ struct RechartResult {
     int drawn = 0;                  // bars drawn again
     std::vector<std::string> left;  // what was not placed (or placed in part), with the reason
 };
+
+// "7,9-12" as the rows it names (rows of the sheet, ranges ascending); nullopt for anything
+// else.
+std::optional<std::set<int>> parseRowList(const std::string& text);
 
 // The new chart from the chart on `old`. Throws BarError when `old` holds no chart, and
 // what the chart generator throws for options it refuses.

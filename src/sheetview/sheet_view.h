@@ -41,6 +41,9 @@ public:
     int selectedBar() const { return pickedBar() ? selectedBar_ : 0; }
     // The sheet through the automation interface; empty before showBarsOf.
     automation::Worksheet handle() const;
+    // The picked bar into the bar panel (barOpened), as a double-click; without one, the
+    // status bar says how to pick it.
+    void openPickedBar();
 
     // The sheet changed: relayout for widths, heights and merges; repaint for the rest.
     void sheetChanged(engine::ChangeKind kind);
@@ -73,6 +76,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 

@@ -2,7 +2,9 @@
 // or labels, dragged along the days and rows or by either end, deleted, opened in the bar
 // panel; a loose line picked, dragged by whole cells and deleted one by one.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineF>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -151,11 +153,34 @@ void SheetView::mouseDoubleClickEvent(QMouseEvent* e) {
     // The press before it picked what lies under the pointer: a bar opens in the bar panel.
     if (e->button() == Qt::LeftButton && selectedBar()) {
         drag_.reset();
-        emit barOpened(selectedBar_);
+        openPickedBar();
         e->accept();
         return;
     }
     QTableView::mouseDoubleClickEvent(e);
+}
+
+void SheetView::openPickedBar() {
+    if (selectedBar())
+        emit barOpened(selectedBar_);
+    else
+        emit statusMessage(QStringLiteral("変更する工程バーをクリックして選んでください"));
+}
+
+void SheetView::contextMenuEvent(QContextMenuEvent* e) {
+    // A right click picks what lies under it as a left press does, without a drag.
+    const bool picked = pickObject(e->pos());
+    drag_.reset();
+    if (!picked) {
+        QTableView::contextMenuEvent(e);
+        return;
+    }
+    QMenu menu(this);
+    if (selectedBar())
+        menu.addAction(QStringLiteral("工程バーを変更(&B)"), this, &SheetView::openPickedBar);
+    menu.addAction(QStringLiteral("削除(&D)"), this, &SheetView::deleteSelected);
+    menu.exec(e->globalPos());
+    e->accept();
 }
 
 void SheetView::finishDrag() {

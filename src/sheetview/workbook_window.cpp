@@ -114,6 +114,16 @@ void WorkbookWindow::buildMenus() {
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
     edit->addAction(undo);
     edit->addAction(redo);
+    edit->addSeparator();
+    // The bar picked in the sheet in front: into the bar panel (as a double-click), or away.
+    edit->addAction(QStringLiteral("工程バーを変更(&B)"), this, [this] {
+        if (SheetView* view = sheetView(tabs_->currentIndex())) view->openPickedBar();
+    });
+    if (canRechart()) {
+        QMenu* chart = menuBar()->addMenu(QStringLiteral("工程表(&K)"));
+        chart->addAction(QStringLiteral("工程表を作り直す(&R)..."), this,
+                         [this] { rechartSheet(this, tabs_->currentIndex() + 1); });
+    }
 }
 
 void WorkbookWindow::syncSheets() {

@@ -147,4 +147,21 @@ void openBar(WorkbookWindow* window, int sheet, int id) {
     if (barOpener()) barOpener()(window, sheet, id);
 }
 
+namespace {
+std::function<void(WorkbookWindow*, int)>& recharter() {
+    static std::function<void(WorkbookWindow*, int)> rechart;
+    return rechart;
+}
+}  // namespace
+
+void setRecharter(std::function<void(WorkbookWindow* window, int sheet)> rechart) {
+    recharter() = std::move(rechart);
+}
+
+bool canRechart() { return static_cast<bool>(recharter()); }
+
+void rechartSheet(WorkbookWindow* window, int sheet) {
+    if (recharter()) recharter()(window, sheet);
+}
+
 }  // namespace sheetview

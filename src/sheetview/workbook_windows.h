@@ -50,4 +50,10 @@ void openFile(const QString& path);
 void setBarOpener(std::function<void(WorkbookWindow* window, int sheet, int id)> open);
 void openBar(WorkbookWindow* window, int sheet, int id);
 
+// What 工程表 > 工程表を作り直す does with a sheet of a window (from 1): the program asks for
+// the new chart's first day and options and makes it. Without one, the menu is not shown.
+void setRecharter(std::function<void(WorkbookWindow* window, int sheet)> rechart);
+bool canRechart();
+void rechartSheet(WorkbookWindow* window, int sheet);
+
 }  // namespace sheetview

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "app/koutei.h"
+#include "app/rechart_dialog.h"
 #include "automation/builtin/builtin_engine.h"
 #include "bars/bar_records.h"
 #include "core/clock.h"
@@ -16,6 +17,7 @@
 #include "sheetview/workbook_windows.h"
 #include "support/modal_driver.h"
 #include "support/proxy_engine.h"
+#include "support/screenshots.h"
 
 using app::Tkoutei;
 using sheetview::SheetView;
@@ -111,6 +113,73 @@ private slots:
         QCOMPARE(window()->undoStack()->count(), steps + 1);
         window()->undoStack()->undo();
         QCOMPARE(bars::readBarRecords(k.WorkBook).at(0).request.endDate, std::string("2021/4/9"));
+    }
+
+    // 工程表を作り直す on a chart's window: the question comes filled with the chart's first day
+    // and division count and stays open on a wrong date; the new chart shows in a window of
+    // its own as the bars' target, with the bars that fit, and a message lists the one that
+    // starts before the new first day. The old workbook keeps its bars.
+    void rechartFromTheWindow() {
+        Tkoutei& k = chartMade();
+        for (const auto& [start, end, label] :
+             {std::tuple{"2021/4/5", "2021/4/9", "配線工事"}, {"2021/5/3", "2021/5/6", "躯体"}}) {
+            k.Panel15->Edit2->setText(start);
+            k.Panel15->Edit3->setText(end);
+            k.Panel15->Edit4->setText(label);
+            QTest::mouseClick(k.Panel15->Button2, Qt::LeftButton);
+        }
+        const auto oldBook = k.WorkBook;
+        auto* oldWindow = window();
+        QCOMPARE(bars::readBarRecords(oldBook).size(), std::size_t(2));
+
+        ModalDriver driver;
+        QString filled;
+        bool refused = false;
+        driver.onDialog = [&](QDialog* d) {
+            auto* q = qobject_cast<app::RechartDialog*>(d);
+            if (!q) return;
+            filled = q->Edit1->text() + " " + q->ComboBox1->currentText();
+            q->Edit1->setText("2021/13/1");
+            q->accept();
+            refused = q->isVisible() && q->Label1->isVisible();
+            shot(*q, "rechart-dialog");
+            q->Edit1->setText("2021/4/8");
+            q->ComboBox1->setCurrentText("3");
+            q->accept();
+        };
+        k.rechartSheet(oldWindow, 1);
+        QCOMPARE(filled, QString("2021/4/1 2"));
+        QVERIFY(refused);
+        QCOMPARE(driver.texts.size(), 2);  // the question, then what was left
+        QVERIFY2(driver.texts[1].contains("1 件"), qPrintable(driver.texts[1]));
+        QVERIFY2(driver.details.value(0).contains("配線工事"),
+                 qPrintable(driver.details.join("|")));
+
+        QVERIFY(window() && window() != oldWindow);
+        QCOMPARE(k.ComboBox96->currentText(), QString("3"));
+        const auto redrawn = bars::readBarRecords(k.WorkBook);
+        QCOMPARE(redrawn.size(), std::size_t(1));
+        QCOMPARE(redrawn[0].request.label, std::string("躯体"));
+        QCOMPARE(redrawn[0].request.startDate, std::string("2021/5/3"));
+        QCOMPARE(bars::readBarRecords(oldBook).size(), std::size_t(2));
+        // Cancelled, nothing is made.
+        driver.onDialog = {};
+        k.rechartSheet(window(), 1);
+        QCOMPARE(driver.texts.size(), 3);
+        QCOMPARE(driver.texts[2], QString("工程表を作り直す"));
+        QCOMPARE(bars::readBarRecords(k.WorkBook).size(), std::size_t(1));
+    }
+
+    void rechartRefusesASheetWithoutAChart() {
+        koutei = std::make_unique<Tkoutei>(dir.path());
+        auto excel = automation::CreateObject("Excel.Application");
+        const auto book = excel.Workbooks().Add();
+        excel.Visible = true;
+        ModalDriver driver;
+        koutei->rechartSheet(sheetview::windowFor(book), 1);
+        QCOMPARE(driver.texts.size(), 1);
+        QVERIFY2(driver.texts[0].contains("工程表ではありません"), qPrintable(driver.texts[0]));
+        QCOMPARE(static_cast<int>(excel.Workbooks().Count), 1);
     }
 
     // On an opened chart: the division count comes from the sheet, date mode draws on the

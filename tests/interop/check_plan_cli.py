@@ -5,7 +5,8 @@ seven-block chart (lines of each thickness, arrowheads, sides and heights, fills
 Sundays, bars across blocks, column mode) drawn with `bars`, written out with `plan`, and
 drawn again from that plan on the same empty chart give the same sheet and drawing. The
 bars' records survive a save by LibreOffice: the plan of its copy is the same. A bar
-changed after it was drawn is left out and named.
+changed after it was drawn is left out and named. The bars of LibreOffice's copy can still be
+moved: `rechart --shift 7` of it draws what the same command draws from our own file.
 """
 import os
 import shutil
@@ -76,6 +77,18 @@ def main():
     r = run(cli, "plan", p("lo/b.xlsx"))
     check(r.returncode == 0 and r.stdout.decode("utf-8") == PLAN,
           "after LibreOffice's save: " + r.stdout.decode("utf-8") + r.stderr.decode())
+
+    moved = {}
+    for name, source in (("ours", p("b.xlsx")), ("lo", p("lo/b.xlsx"))):
+        out = p(f"moved-{name}.xlsx")
+        r = run(cli, "rechart", source, "--shift", "7", "--output", out)
+        check(r.returncode == 0 and not r.stderr, f"rechart --shift of {name}: " + r.stderr.decode())
+        moved[name] = (run(cli, "plan", out).stdout.decode("utf-8"),
+                       parts(out).get("xl/drawings/drawing1.xml"))
+    check(moved["lo"] == moved["ours"], "LibreOffice's copy moves its bars otherwise:\n"
+          + moved["lo"][0] + "\n" + moved["ours"][0])
+    check(moved["ours"][0].splitlines()[1].startswith("2021/4/12,2021/7/27,"),
+          "rechart --shift 7 did not move the bars by a week:\n" + moved["ours"][0])
 
     # A bar drawn over another's fill: the first is no longer whole, and is named.
     with open(p("over.csv"), "w", encoding="utf-8", newline="") as f:

@@ -2,6 +2,7 @@
 // or label picks the whole bar, a drag moves it along the days, its end stretches it,
 // Delete takes it off, a double-click opens it; each edit one undo step. A bar changed
 // elsewhere and a loose line are picked one part at a time.
+#include <QMenu>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -68,6 +69,26 @@ void drag(SheetView* v, QPoint from, QPoint to) {
     QTest::mouseRelease(port, Qt::LeftButton, {}, to);
 }
 
+// A right click at `at` and, in the menu it opens, the action whose text starts with
+// `choice`; the menu's texts come back.
+QStringList rightClick(SheetView* v, QPoint at, const QString& choice) {
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions()) {
+            texts << a->text();
+            if (a->text().startsWith(choice)) chosen = a;
+        }
+        menu->close();
+        if (chosen) chosen->trigger();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, v->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(v->viewport(), &event);
+    return texts;
+}
+
 bars::BarRecord recordOf(const Shown& s, int id) {
     for (const auto& r : bars::readBarRecords(s.refs.WorkBook))
         if (r.id == id) return r;
@@ -132,6 +153,24 @@ private slots:
         setBarOpener(nullptr);
         QCOMPARE(opened, s.line);
         QCOMPARE(onSheet, 1);
+    }
+
+    // A right click on a bar offers to change it (into the bar panel) or delete it; on a
+    // loose cell it offers nothing of the kind.
+    void rightClickMenu() {
+        Shown s;
+        show(s);
+        SheetView* v = s.view;
+        int opened = 0;
+        setBarOpener([&](WorkbookWindow*, int, int id) { opened = id; });
+        const QStringList texts = rightClick(v, cell(v, "H7").center(), "工程バーを変更");
+        setBarOpener(nullptr);
+        QCOMPARE(texts, (QStringList{"工程バーを変更(&B)", "削除(&D)"}));
+        QCOMPARE(opened, s.fill);
+        rightClick(v, cell(v, "E15").center(), "削除");
+        QCOMPARE(recordOf(s, s.line).id, 0);
+        QCOMPARE(rightClick(v, cell(v, "AA30").center(), "削除"), QStringList());
+        QCOMPARE(recordOf(s, s.fill).id, s.fill);
     }
 
     // A bar whose label was typed over is loose cells: a click picks no bar and says why; a

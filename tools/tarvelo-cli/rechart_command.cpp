@@ -1,40 +1,13 @@
 // tarvelo-cli rechart: the options, the rows --rows names, and the new chart saved.
 #include "rechart_command.h"
 
-#include <map>
-#include <optional>
-#include <set>
-
 #include "automation/automation.h"
 #include "bars/rechart.h"
 #include "cli_common.h"
 #include "core/atomic_file.h"
 #include "core/whole_number.h"
-#include "core/xl_constants.h"
 
 namespace cli {
-
-namespace {
-// "7,9-12" as the rows it names; nullopt for anything else.
-std::optional<std::set<int>> rowList(const std::string& text) {
-    std::set<int> rows;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        const std::size_t comma = std::min(text.find(',', at), text.size());
-        const std::string part = text.substr(at, comma - at);
-        const std::size_t dash = part.find('-');
-        const std::string a = part.substr(0, dash);
-        const std::string b = dash == std::string::npos ? a : part.substr(dash + 1);
-        const auto first = core::parseWholeNumber(a), last = core::parseWholeNumber(b);
-        if (!core::isWholeNumberText(a) || !core::isWholeNumberText(b) || !first || !last ||
-            *first < 1 || *last < *first || *last > xl::kSheetRows)
-            return std::nullopt;
-        for (int r = *first; r <= *last; ++r) rows.insert(r);
-        at = comma + 1;
-    }
-    return rows;
-}
-}  // namespace
 
 int rechartCommand(const std::vector<std::string>& args) {
     std::string input, sheetName, output, divisions, shift, rows;
@@ -67,7 +40,7 @@ int rechartCommand(const std::vector<std::string>& args) {
         options.shiftDays = shift[0] == '-' ? -*n : *n;
     }
     if (!rows.empty()) {
-        const auto list = rowList(rows);
+        const auto list = bars::parseRowList(rows);
         if (!list)
             return usage("--rows は 7,9-12 のような行の並びです (--rows takes rows like 7,9-12)");
         options.shiftsRow = [list = *list](int row) { return list.count(row) != 0; };
