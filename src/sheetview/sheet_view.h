@@ -41,6 +41,12 @@ public:
     int selectedBar() const { return pickedBar() ? selectedBar_ : 0; }
     // The sheet through the automation interface; empty before showBarsOf.
     automation::Worksheet handle() const;
+    // Where a drag in progress would draw the picked bar (the writer's segments), and why
+    // it would refuse (empty when it would not); nothing when no bar is being dragged.
+    std::vector<bars::SegmentCells> dragPreview() const {
+        return drag_ ? drag_->preview : std::vector<bars::SegmentCells>{};
+    }
+    QString dragRefused() const { return drag_ ? drag_->refused : QString(); }
     // The picked bar into the bar panel (barOpened), as a double-click; without one, the
     // status bar says how to pick it.
     void openPickedBar();
@@ -94,10 +100,17 @@ private:
 
     // Objects (sheet_view_objects.cpp): what a press picks, a drag, the highlight.
     struct Drag {
+        Drag(bars::BarDrag h, bars::SheetCell from, bars::SheetCell to, QPoint at)
+            : how(h), grab(from), drop(to), pressed(at) {}
         bars::BarDrag how = bars::BarDrag::Move;
         bars::SheetCell grab, drop;
         QPoint pressed;
         bool started = false;  // moved past the drag distance
+        // A recorded bar's drag: where the writer would draw it at `drop` (worked out when
+        // the drop cell changes), or why it would refuse.
+        std::vector<bars::SegmentCells> preview;
+        bool fills = false;  // the preview's segments are fills, not lines
+        QString refused;
     };
     const std::vector<bars::BarFootprint>& recordedBars() const;
     // The picked bar as the sheet shows it now; nullptr when it no longer does.
@@ -109,6 +122,8 @@ private:
     std::pair<QPointF, QPointF> barEnds(const bars::BarFootprint& bar) const;
     // Picks what lies under a press (a bar, else a loose line); true when something was.
     bool pickObject(QPoint pos);
+    // The picked bar's new place for the drag as it stands (Drag::preview, Drag::refused).
+    void previewDrag();
     void finishDrag();
     void deleteSelected();
     // An edit made through automation, as one step of this view's undo history.

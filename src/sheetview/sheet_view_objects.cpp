@@ -89,8 +89,8 @@ bool SheetView::pickObject(QPoint pos) {
         const auto near = [pos](QPointF at) { return QLineF(at, pos).length() <= kEndGrip; };
         if (near(start) || near(end)) {
             const bool atStart = near(start) && !near(end);
-            drag_ = Drag{atStart ? bars::BarDrag::StretchStart : bars::BarDrag::StretchEnd,
-                         atStart ? bar->first : bar->last, cell, pos};
+            drag_.emplace(atStart ? bars::BarDrag::StretchStart : bars::BarDrag::StretchEnd,
+                          atStart ? bar->first : bar->last, cell, pos);
             return true;
         }
     }
@@ -98,7 +98,7 @@ bool SheetView::pickObject(QPoint pos) {
     if (bar && bar->shown) {
         selectedBar_ = bar->id;
         selectedShape_ = 0;
-        drag_ = Drag{bars::BarDrag::Move, cell, cell, pos};
+        drag_.emplace(bars::BarDrag::Move, cell, cell, pos);
         viewport()->update();
         return true;
     }
@@ -110,7 +110,7 @@ bool SheetView::pickObject(QPoint pos) {
     selectedShape_ = line;
     viewport()->update();
     if (!line) return false;
-    drag_ = Drag{bars::BarDrag::Move, cell, cell, pos};
+    drag_.emplace(bars::BarDrag::Move, cell, cell, pos);
     return true;
 }
 
@@ -134,8 +134,11 @@ void SheetView::mouseMoveEvent(QMouseEvent* e) {
         drag_->started = true;
     // Snapped to the cell under the pointer: a day column on a chart.
     if (const bars::SheetCell cell = cellAt(pos); drag_->started && cell.row > 0) {
-        if (!(cell == drag_->drop)) viewport()->update();
-        drag_->drop = cell;
+        if (!(cell == drag_->drop)) {
+            drag_->drop = cell;
+            previewDrag();
+            viewport()->update();
+        }
     }
     e->accept();
 }
@@ -181,6 +184,26 @@ void SheetView::contextMenuEvent(QContextMenuEvent* e) {
     menu.addAction(QStringLiteral("削除(&D)"), this, &SheetView::deleteSelected);
     menu.exec(e->globalPos());
     e->accept();
+}
+
+void SheetView::previewDrag() {
+    drag_->preview.clear();
+    drag_->refused.clear();
+    const auto* bar = pickedBar();
+    if (!bar || drag_->drop == drag_->grab) return;
+    try {
+        // Laid out as the writer lays it out, so a bar dragged past a block's end shows
+        // where it will continue in the next block.
+        const automation::Worksheet sheet = handle();
+        const bars::BarRecord record = bars::shownBar(sheet, bar->id);
+        const bars::BarRequest moved =
+            bars::draggedRequest(sheet, record, drag_->how, drag_->grab, drag_->drop);
+        drag_->preview = bars::layOutBar(sheet, moved, record.byColumns).segments;
+        drag_->fills = moved.style == bars::BarStyle::Fill;
+    } catch (const std::exception& e) {
+        drag_->refused = ui::japaneseOnly(QString::fromUtf8(e.what()));
+    }
+    emit statusMessage(drag_->refused);
 }
 
 void SheetView::finishDrag() {
@@ -265,21 +288,25 @@ void SheetView::paintSelection(QPainter& p) const {
         const auto [start, end] = barEnds(*bar);
         for (QPointF at : {start, end}) p.drawRect(QRectF(at - QPointF(3, 3), QSizeF(6, 6)));
         if (dragging) {
+            // Where it goes, dashed; a drop the writer would refuse is marked in red.
             p.setBrush(Qt::NoBrush);
+            const QRect dropped = areaRect(
+                {drag_->drop.row, drag_->drop.column, drag_->drop.row, drag_->drop.column});
+            if (!drag_->refused.isEmpty()) {
+                p.setPen(QPen(Qt::red, 2));
+                p.drawRect(dropped.adjusted(1, 1, -1, -1));
+                p.drawLine(dropped.topLeft(), dropped.bottomRight());
+            }
             p.setPen(QPen(kPicked, 2, Qt::DashLine));
-            if (drag_->how == bars::BarDrag::Move) {
-                for (int place : bar->lines)
-                    if (place >= 1 && place <= static_cast<int>(shapes.size()))
-                        p.drawLine(lineOf(shapes[static_cast<std::size_t>(place - 1)], offset));
-                for (const auto& area : bar->cells)
-                    p.drawRect(areaRect(area).translated(offset).adjusted(1, 1, -1, -1));
-            } else {
-                // The new end: the edge of the day it is dropped on.
-                const QRect day = areaRect(
-                    {drag_->drop.row, drag_->drop.column, drag_->drop.row, drag_->drop.column});
-                const int x =
-                    drag_->how == bars::BarDrag::StretchStart ? day.left() : day.right() + 1;
-                p.drawLine(x, day.top(), x, day.bottom() + 1);
+            const auto corner = [this](int row, int column) {
+                return areaRect({row, column, row, column}).topLeft();
+            };
+            for (const bars::SegmentCells& s : drag_->preview) {
+                if (drag_->fills)
+                    p.drawRect(areaRect(s.fill).adjusted(1, 1, -1, -1));
+                else
+                    p.drawLine(corner(s.lineFromRow, s.lineFromColumn),
+                               corner(s.lineToRow, s.lineToColumn));
             }
         }
     } else if (selectedShape_ && dragging) {

@@ -155,6 +155,34 @@ private slots:
         QCOMPARE(onSheet, 1);
     }
 
+    // While a bar is dragged past the end of its block, the picture shows it where the
+    // writer will draw it: its last day at the start of block 2, four rows further down; a
+    // drop on a day row shows why it is refused and changes nothing.
+    void dragPreviewAcrossBlocks() {
+        Shown s;
+        show(s);
+        SheetView* v = s.view;
+        QWidget* port = v->viewport();
+        const QPoint from = cell(v, "I7").center();
+        QTest::mousePress(port, Qt::LeftButton, {}, from);
+        QTest::mouseMove(port, cell(v, "BM7").center());
+        QTest::mouseMove(port, cell(v, "BO7").center());
+        const auto preview = v->dragPreview();
+        QCOMPARE(preview.size(), std::size_t(2));
+        QCOMPARE(preview[1].fill.top, 14);
+        QCOMPARE(preview[1].fill.left, 3);
+        QCOMPARE(preview[1].fill.right, 3);
+        shot(*s.window, "bar-drag-preview");
+        QTest::mouseMove(port, cell(v, "BO4").center());
+        QVERIFY(v->dragPreview().empty());
+        QVERIFY(!v->dragRefused().isEmpty());
+        QTest::mouseMove(port, cell(v, "BO7").center());
+        QTest::mouseRelease(port, Qt::LeftButton, {}, cell(v, "BO7").center());
+        QCOMPARE(recordOf(s, s.fill).request.startDate, std::string("2021/6/2"));
+        QCOMPARE(recordOf(s, s.fill).request.endDate, std::string("2021/6/6"));
+        QCOMPARE(s.refs.WorkSheet.Range("C14").Interior().ColorIndex.get(), 20.0);
+    }
+
     // A right click on a bar offers to change it (into the bar panel) or delete it; on a
     // loose cell it offers nothing of the kind.
     void rightClickMenu() {
