@@ -68,10 +68,8 @@ BENCHMARK(BM_ManyBarsSaved)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
-// A bar dragged from block 1 into block 4 on a chart of 100 recorded bars: the whole undo
-// step the workbook window makes (the bar's record checked, the new request, the bar taken
-// off and drawn again with its record). The edit is undone between runs.
-void BM_MoveBarAcrossBlocks(benchmark::State& state) {
+// The seven-block chart with 100 recorded bars, four a row on four rows of each block.
+chart::ChartRefs chartWithHundredBars() {
     chart::ChartRefs refs = bench::sevenBlockChart();
     const auto& ws = refs.WorkSheet;
     std::vector<bars::BarRecord> drawn;
@@ -88,6 +86,15 @@ void BM_MoveBarAcrossBlocks(benchmark::State& state) {
         bars::drawRecordedBar(ws, r, false, automation::Keep::Nothing, drawn.emplace_back(), false);
     }
     bars::appendBarRecords(refs.WorkBook, std::move(drawn));
+    return refs;
+}
+
+// A bar dragged from block 1 into block 4 on a chart of 100 recorded bars: the whole undo
+// step the workbook window makes (the bar's record checked, the new request, the bar taken
+// off and drawn again with its record). The edit is undone between runs.
+void BM_MoveBarAcrossBlocks(benchmark::State& state) {
+    chart::ChartRefs refs = chartWithHundredBars();
+    const auto& ws = refs.WorkSheet;
     for (auto _ : state) {
         const bars::BarRecord bar = bars::shownBar(ws, 2);  // 4/17-4/25 on row 6
         const bars::BarRequest moved =
@@ -99,6 +106,23 @@ void BM_MoveBarAcrossBlocks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MoveBarAcrossBlocks)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// What the workbook window works out each time a dragged bar reaches another cell: the
+// bar's record checked, its new request and the writer's layout of it (nothing drawn).
+void BM_DragPreview(benchmark::State& state) {
+    chart::ChartRefs refs = chartWithHundredBars();
+    const auto& ws = refs.WorkSheet;
+    for (auto _ : state) {
+        const bars::BarRecord bar = bars::shownBar(ws, 2);
+        const bars::BarRequest moved =
+            bars::draggedRequest(ws, bar, bars::BarDrag::Move, {6, 20}, {27, 20});
+        benchmark::DoNotOptimize(bars::layOutBar(ws, moved, false));
+    }
+}
+BENCHMARK(BM_DragPreview)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
