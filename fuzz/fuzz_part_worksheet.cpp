@@ -1,0 +1,23 @@
+// libFuzzer harness: a worksheet part read into a sheet (with a shared string table of a
+// plain and a rich string, and four styles), written back, edited and written again.
+#include "engine/workbook.h"
+#include "engine/xlsx/readers.h"
+#include "fuzzed_part.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzz::readPart(data, size, "xl/worksheets/sheet1.xml", [](pugi::xml_document& doc) {
+        static const std::vector<engine::xlsx::SharedString> strings = {
+            {"工程", false, nullptr}, {"rich", true, nullptr}};
+        engine::Workbook wb("Book1", 1);
+        auto sheet = wb.sheet(1);
+        engine::xlsx::SheetSource source;
+        source.partName = "xl/worksheets/sheet1.xml";
+        const engine::xlsx::SheetContext ctx{&strings, 4, "fuzz.xlsx"};
+        engine::xlsx::readWorksheet(std::move(doc), ctx, *sheet, source);
+        engine::xlsx::SharedStrings sst;
+        engine::xlsx::worksheetPart(source, *sheet, true, sst, "");
+        sheet->setText({1, 2, 1, 2}, "edited");
+        sheet->applyStyle({1, 1, 2, 2}, [](engine::CellStyle& st) { st.fillColor = 3; });
+        engine::xlsx::worksheetPart(source, *sheet, false, sst, "rId1");
+    });
+}
