@@ -48,8 +48,10 @@ int main(int argc, char* argv[]) {
     clock.start();
     FirstPaint paint(clock);
     try {
-        sheetview::WorkbookWindow* window = sheetview::openInNewWindow(QString::fromLocal8Bit(argv[1]));
-        std::printf("window shown after %.1f ms\n", static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        sheetview::WorkbookWindow* window =
+            sheetview::openInNewWindow(QString::fromLocal8Bit(argv[1]));
+        std::printf("window shown after %.1f ms\n",
+                    static_cast<double>(clock.nsecsElapsed()) / 1e6);
         window->sheetView(window->tabs()->currentIndex())->viewport()->installEventFilter(&paint);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -18,8 +18,8 @@ namespace fuzz {
 inline std::optional<pugi::xml_document> parsedPart(const std::uint8_t* data, std::size_t size,
                                                     const std::string& name) {
     try {
-        return engine::xlsx::parsePart(
-            std::string_view(reinterpret_cast<const char*>(data), size), name);
+        return engine::xlsx::parsePart(std::string_view(reinterpret_cast<const char*>(data), size),
+                                       name);
     } catch (const engine::xlsx::Malformed&) {
         return std::nullopt;  // not XML, or XML the format does not allow
     } catch (const engine::Error&) {

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QVBoxLayout>
 
 #include "automation/builtin/builtin_engine.h"
 #include "core/atomic_file.h"
@@ -25,6 +27,70 @@ namespace sheetview {
 namespace {
 const QString kGeometryKey = QStringLiteral("workbookWindow/geometry");
 constexpr int kRoomNeeded = 300;  // below this a room beside the main window is too low
+}  // namespace
+
+namespace {
+// The sheet tabs: a tab's size is measured once for its name, not again for every tab each
+// time one is added (the tab bar lays out all tabs at each insertion, which made a workbook
+// of thousands of sheets take tens of seconds to open).
+class SheetTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override {
+        const bool edge = index == 0 || index == count() - 1;
+        const QString key = tabText(index) + (edge ? QStringLiteral("\x01") : QString());
+        auto it = sizes_.constFind(key);
+        if (it == sizes_.constEnd()) it = sizes_.insert(key, QTabBar::tabSizeHint(index));
+        return *it;
+    }
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) sizes_.clear();
+        QTabBar::changeEvent(e);
+    }
+
+private:
+    mutable QHash<QString, QSize> sizes_;
+};
+
+// The tab widget with those tabs.
+class SheetTabs : public QTabWidget {
+public:
+    explicit SheetTabs(QWidget* parent) : QTabWidget(parent) { setTabBar(new SheetTabBar(this)); }
+};
+
+// A tab's page: its sheet's view is built when the tab is first shown or the view is asked
+// for, so that a workbook of thousands of sheets opens as fast as one of a few.
+class SheetPage : public QWidget {
+public:
+    SheetPage(std::shared_ptr<engine::Worksheet> sheet, std::function<SheetView*(SheetPage*)> build,
+              QWidget* parent)
+        : QWidget(parent), sheet_(std::move(sheet)), build_(std::move(build)) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    const std::shared_ptr<engine::Worksheet>& sheet() const { return sheet_; }
+    SheetView* builtView() const { return view_; }
+    SheetView* view() {
+        if (!view_) {
+            view_ = build_(this);
+            layout()->addWidget(view_);
+        }
+        return view_;
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        view();
+        QWidget::showEvent(e);
+    }
+
+private:
+    std::shared_ptr<engine::Worksheet> sheet_;
+    std::function<SheetView*(SheetPage*)> build_;
+    SheetView* view_ = nullptr;
+};
 }  // namespace
 
 QRect firstWindowPlace(const QRect& available, const QRect& avoid) {
@@ -46,7 +112,7 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<engine::Workbook> book,
                                std::shared_ptr<engine::Application> instance)
     : book_(std::move(book)),
       instance_(std::move(instance)),
-      tabs_(new QTabWidget(this)),
+      tabs_(new SheetTabs(this)),
       zoom_(new QSpinBox(this)) {
     zoom_->setObjectName("zoomBox");
     zoom_->setRange(kMinZoom, kMaxZoom);
@@ -56,7 +122,8 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<engine::Workbook> book,
     zoom_->setToolTip(QStringLiteral("拡大/縮小 (Ctrl+ホイール)"));
     statusBar()->addPermanentWidget(zoom_);
     connect(zoom_, &QSpinBox::valueChanged, this, [this](int percent) {
-        for (int i = 0; i < tabs_->count(); ++i) sheetView(i)->setZoom(percent);
+        for (int i = 0; i < tabs_->count(); ++i)
+            if (SheetView* view = builtSheetView(i)) view->setZoom(percent);
     });
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("WorkbookWindow");
@@ -74,9 +141,11 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<engine::Workbook> book,
         if (c.kind == engine::ChangeKind::Sheets) syncSheets();
         if (c.kind == engine::ChangeKind::ActiveSheet)
             tabs_->setCurrentIndex(book_->activeSheet() - 1);
+        // A view not built yet reads its sheet as it is when it is built.
         if (c.sheet)
             for (int i = 0; i < tabs_->count(); ++i)
-                if (sheetView(i)->sheet().get() == c.sheet) sheetView(i)->sheetChanged(c.kind);
+                if (SheetView* view = builtSheetView(i); view && view->sheet().get() == c.sheet)
+                    view->sheetChanged(c.kind);
         updateTitle();
     });
     connect(&undo_, &QUndoStack::indexChanged, this, &WorkbookWindow::updateTitle);
@@ -93,7 +162,12 @@ WorkbookWindow::~WorkbookWindow() {
 automation::Workbook WorkbookWindow::handle() const { return automation::builtinWorkbook(book_); }
 
 SheetView* WorkbookWindow::sheetView(int index) const {
-    return qobject_cast<SheetView*>(tabs_->widget(index));
+    if (index < 0 || index >= tabs_->count()) return nullptr;
+    return static_cast<SheetPage*>(tabs_->widget(index))->view();
+}
+
+SheetView* WorkbookWindow::builtSheetView(int index) const {
+    return static_cast<SheetPage*>(tabs_->widget(index))->builtView();
 }
 
 void WorkbookWindow::buildMenus() {
@@ -130,20 +204,27 @@ void WorkbookWindow::syncSheets() {
     for (int i = 1; i <= book_->sheetCount(); ++i) {
         const auto sheet = book_->sheet(i);
         const QString name = QString::fromStdString(sheet->name());
-        SheetView* view = i - 1 < tabs_->count() ? sheetView(i - 1) : nullptr;
-        if (!view || view->sheet() != sheet) {
-            view = new SheetView(sheet, &undo_, tabs_);
-            view->setZoom(zoom_->value());
-            view->showBarsOf(book_);
-            connect(view, &SheetView::zoomAsked, zoom_, &QSpinBox::setValue);
-            connect(view, &SheetView::statusMessage, this,
-                    [this](const QString& text) { statusBar()->showMessage(text, 8000); });
-            connect(view, &SheetView::barOpened, this,
-                    [this, view](int id) { openBar(this, tabs_->indexOf(view) + 1, id); });
-            tabs_->insertTab(i - 1, view, name);
+        auto* page =
+            i - 1 < tabs_->count() ? static_cast<SheetPage*>(tabs_->widget(i - 1)) : nullptr;
+        if (!page || page->sheet() != sheet) {
+            page = new SheetPage(
+                sheet, [this](SheetPage* at) { return buildView(at); }, tabs_);
+            tabs_->insertTab(i - 1, page, name);
         }
         tabs_->setTabText(i - 1, name);
     }
+}
+
+SheetView* WorkbookWindow::buildView(QWidget* page) {
+    auto* view = new SheetView(static_cast<SheetPage*>(page)->sheet(), &undo_, page);
+    view->setZoom(zoom_->value());
+    view->showBarsOf(book_);
+    connect(view, &SheetView::zoomAsked, zoom_, &QSpinBox::setValue);
+    connect(view, &SheetView::statusMessage, this,
+            [this](const QString& text) { statusBar()->showMessage(text, 8000); });
+    connect(view, &SheetView::barOpened, this,
+            [this, page](int id) { openBar(this, tabs_->indexOf(page) + 1, id); });
+    return view;
 }
 
 void WorkbookWindow::updateTitle() {

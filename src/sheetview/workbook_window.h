@@ -44,7 +44,8 @@ public:
     const std::shared_ptr<engine::Workbook>& workbook() const { return book_; }
     automation::Workbook handle() const;  // the workbook, through the automation interface
     QTabWidget* tabs() const { return tabs_; }
-    SheetView* sheetView(int index) const;  // 0-based
+    // The view of a tab (0-based), built now when it was not yet; nullptr past the last tab.
+    SheetView* sheetView(int index) const;
     QUndoStack* undoStack() { return &undo_; }
 
     // ファイル > 開く: false when cancelled or the file could not be opened (shown).
@@ -74,6 +75,8 @@ protected:
 private:
     void buildMenus();
     void syncSheets();
+    SheetView* buildView(QWidget* page);         // a tab page's view, connected to the window
+    SheetView* builtSheetView(int index) const;  // nullptr while the tab was never shown
     void updateTitle();
     void showFailure(const QString& what, const std::exception& e);
     void printOn(QPrinter* printer);
