@@ -6,8 +6,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     return fuzz::readPart(data, size, "xl/worksheets/sheet1.xml", [](pugi::xml_document& doc) {
-        static const std::vector<engine::xlsx::SharedString> strings = {{"工程", false, nullptr},
-                                                                        {"rich", true, nullptr}};
+        static const std::vector<engine::xlsx::SharedString> strings = [] {
+            std::vector<engine::xlsx::SharedString> out(2);
+            out[0].text = "工程";
+            out[1].text = "rich";
+            out[1].rich = true;
+            for (auto& s : out) s.held = s.text;
+            return out;
+        }();
         engine::Workbook wb("Book1", 1);
         auto sheet = wb.sheet(1);
         engine::xlsx::SheetSource source;

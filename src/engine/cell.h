@@ -4,9 +4,10 @@
 
 #include "engine/visibility.h"
 
+#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -20,35 +21,54 @@ struct CellValue {
     bool isDate = false;
 };
 
-// A cell's text or formula, held out of line: most cells have neither and every cell
-// carries both fields, so an empty one costs a pointer instead of a whole string (a
-// chart's sheet holds thousands of formatted empty cells).
+// A cell's text or formula, held out of line and shared: most cells have neither and every
+// cell carries both fields, so an empty one costs a pointer instead of a whole string (a
+// chart's sheet holds thousands of formatted empty cells); a text many cells hold (a shared
+// string read from a file, cells copied) is held once, immutable, with a count of holders.
 class OutOfLineText {
 public:
     OutOfLineText() = default;
-    OutOfLineText(const OutOfLineText& o)
-        : text_(o.text_ ? std::make_unique<std::string>(*o.text_) : nullptr) {}
-    OutOfLineText(OutOfLineText&&) noexcept = default;
+    OutOfLineText(const OutOfLineText& o) : block_(o.block_) { hold(); }
+    OutOfLineText(OutOfLineText&& o) noexcept : block_(std::exchange(o.block_, nullptr)) {}
     OutOfLineText& operator=(const OutOfLineText& o) {
-        if (this != &o) text_ = o.text_ ? std::make_unique<std::string>(*o.text_) : nullptr;
+        OutOfLineText copy(o);
+        std::swap(block_, copy.block_);
         return *this;
     }
-    OutOfLineText& operator=(OutOfLineText&&) noexcept = default;
+    OutOfLineText& operator=(OutOfLineText&& o) noexcept {
+        std::swap(block_, o.block_);
+        return *this;
+    }
     OutOfLineText& operator=(std::string s) {
-        text_ = s.empty() ? nullptr : std::make_unique<std::string>(std::move(s));
+        OutOfLineText made;
+        if (!s.empty()) made.block_ = new Block{{1}, std::move(s)};
+        std::swap(block_, made.block_);
         return *this;
     }
+    ~OutOfLineText() { release(); }
+
     const std::string& str() const {
         static const std::string none;
-        return text_ ? *text_ : none;
+        return block_ ? block_->text : none;
     }
-    bool empty() const { return !text_; }
+    bool empty() const { return !block_; }
     friend bool operator==(const OutOfLineText& a, const OutOfLineText& b) {
-        return a.str() == b.str();
+        return a.block_ == b.block_ || a.str() == b.str();
     }
 
 private:
-    std::unique_ptr<std::string> text_;
+    struct Block {
+        std::atomic<std::uint32_t> holders;
+        const std::string text;
+    };
+    void hold() const {
+        if (block_) block_->holders.fetch_add(1, std::memory_order_relaxed);
+    }
+    void release() {
+        if (block_ && block_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block_;
+        block_ = nullptr;
+    }
+    Block* block_ = nullptr;
 };
 
 struct Cell {

@@ -898,6 +898,51 @@ private slots:
         }
     }
 
+    // A workbook built to amplify itself: a long shared string in a thousand cells is held
+    // once (every cell holds the same text, not a copy); a part whose document would pass
+    // the memory budget is refused before it is parsed, naming the file and the budget.
+    void amplifiedWorkbooksStayBounded() {
+        const std::string good = xlsx::packageBytes(*featureBook());
+        const auto parts = partsOf(good);
+        // The long string goes last in the table as read; sheet 1 refers to it only.
+        std::string strings = parts.at("xl/sharedStrings.xml");
+        std::size_t items = 0;
+        for (auto at = strings.find("<si>"); at != std::string::npos;
+             at = strings.find("<si>", at + 1))
+            ++items;
+        strings =
+            replaced(strings, "</sst>", "<si><t>" + std::string(10000, 'x') + "</t></si></sst>");
+        std::string rows;
+        for (int r = 1; r <= 1000; ++r)
+            rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
+                    "\" t=\"s\"><v>" + std::to_string(items) + "</v></c></row>";
+        const std::string sheet =
+            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+            "<sheetData>" +
+            rows + "</sheetData></worksheet>";
+        const std::string amplified = withParts(
+            good, {{"xl/worksheets/sheet1.xml", sheet}, {"xl/sharedStrings.xml", strings}});
+        const auto wb = xlsx::readWorkbook(amplified, "/home/user/book.xlsx");
+        const auto s = wb->sheet(1);
+        QCOMPARE(s->find(1000, 1)->text.str().size(), std::size_t(10000));
+        QCOMPARE(&s->find(1, 1)->text.str(), &s->find(1000, 1)->text.str());
+
+        qputenv("TARVELO_MEMORY_BUDGET_MB", "1");
+        const auto unset = qScopeGuard([] { qunsetenv("TARVELO_MEMORY_BUDGET_MB"); });
+        const std::string big = withParts(
+            good, {{"xl/worksheets/sheet1.xml",
+                    replaced(sheet, "</sheetData>", "</sheetData>" + std::string(200000, ' '))}});
+        try {
+            xlsx::readWorkbook(big, "/home/user/book.xlsx");
+            QFAIL("opened");
+        } catch (const Error& e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.startsWith("「book.xlsx」は大きすぎて開けません") &&
+                         message.contains("1 MB"),
+                     qPrintable(message));
+        }
+    }
+
     // What the character check must not refuse: a reference spelled inside a comment or a
     // CDATA section is no reference, and a part in UTF-16 (which the format allows) reads.
     void wellFormedCharactersRead() {

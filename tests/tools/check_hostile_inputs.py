@@ -65,6 +65,21 @@ def with_corrupt_count(name):
     return p(name)
 
 
+def followers_workbook(name, cells):
+    """A workbook whose one sheet is a shared formula's master and `cells` - 1 followers,
+    1,000 a row: each follower is a few bytes in the file and a formula of its own when read."""
+    rows = []
+    for r in range(1, cells // 1000 + 1):
+        first = '<c r="A1"><f t="shared" ref="A1:ALL%d" si="0">ZZ1+1</f><v>1</v></c>' % (
+            cells // 1000) if r == 1 else '<c><f t="shared" si="0"/><v>1</v></c>'
+        rows.append('<row r="%d">%s%s</row>' % (r, first, '<c><f t="shared" si="0"/><v>1</v></c>' * 999))
+    sheet = ('<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+             '<sheetData>' + "".join(rows) + '</sheetData></worksheet>')
+    rewritten(p("c.xlsx"), p(name),
+              lambda part, data: sheet.encode() if part == "xl/worksheets/sheet1.xml" else data)
+    return p(name)
+
+
 def main():
     r = run("chart", "--divisions", "3", "--first-day", "2026/4/1", "--output", p("c.xlsx"))
     assert r.returncode == 0, r.stderr
@@ -131,6 +146,23 @@ def main():
         if os.path.exists(p("x.xlsx")):
             failures.append(f"{what}: wrote a file after failing")
             os.remove(p("x.xlsx"))
+
+    # Past the memory budget: refused before the parse (the part's document would not fit)
+    # and while the cells are read (the parse fits, the formulas do not), in seconds, with
+    # nothing written.
+    followers = followers_workbook("followers.xlsx", 200_000)
+    for budget, what in (("8", "before the parse"), ("100", "while reading")):
+        r = subprocess.run([CLI, "resave", followers, "--output", p("x.xlsx")], capture_output=True,
+                           timeout=120, env={**os.environ, "TARVELO_MEMORY_BUDGET_MB": budget})
+        err = r.stderr.decode("utf-8", "replace")
+        if r.returncode != 1 or "大きすぎて開けません" not in err or f"{budget} MB" not in err:
+            failures.append(f"a budget of {budget} MB {what}: exit {r.returncode}, {err.strip()[:300]}")
+        if os.path.exists(p("x.xlsx")):
+            failures.append(f"a budget of {budget} MB {what}: wrote a file")
+            os.remove(p("x.xlsx"))
+    r = run("info", followers)
+    if r.returncode != 0:
+        failures.append("the followers' workbook within the default budget: " + r.stderr.decode()[:300])
 
     # Refused over its own input, the workbook stays as it was.
     shutil.copy(chart, p("same.xlsx"))

@@ -10,6 +10,7 @@
 #include "core/column_name.h"
 #include "engine/error.h"
 #include "engine/workbook.h"
+#include "engine/xlsx/memory_budget.h"
 #include "engine/xlsx/package_reader.h"
 #include "engine/xlsx/readers.h"
 
@@ -102,6 +103,13 @@ private:
         int element = 0;
     };
 
+    // A part parsed within the budget: its document takes several times the part's size
+    // (small elements, a node of tens of bytes each), refused before the parse begins.
+    pugi::xml_document parse(std::string_view bytes, const std::string& name) const {
+        budget_.check(bytes.size() * kDocumentBytesPerByte);
+        return parsePart(bytes, name);
+    }
+
     // Part names compare without regard to ASCII case.
     const std::string* find(const std::string& name) const {
         auto it = byName_.find(core::asciiLowered(name));
@@ -117,13 +125,13 @@ private:
 
     void checkKinds() {
         src_->contentTypes =
-            parsePart(need("[Content_Types].xml", "内容の種類の一覧"), "[Content_Types].xml");
+            parse(need("[Content_Types].xml", "内容の種類の一覧"), "[Content_Types].xml");
         types_ = readContentTypes(src_->contentTypes);
         for (const auto& p : src_->parts)
             if (types_.of(p.name).find("vbaProject") != std::string::npos ||
                 core::asciiLowered(p.name).ends_with("vbaproject.bin"))
                 throw Malformed(kMacros);
-        const auto rootRels = parsePart(need("_rels/.rels", "関係の一覧"), "_rels/.rels");
+        const auto rootRels = parse(need("_rels/.rels", "関係の一覧"), "_rels/.rels");
         for (const auto& rel : readRelationships(rootRels, "")) {
             if (relationshipKind(rel.type) != "officeDocument") continue;
             if (rel.type.starts_with("http://purl.oclc.org/ooxml/"))
@@ -144,7 +152,7 @@ private:
 
     void readSheetList() {
         const std::string& wbName = src_->workbookName;
-        src_->workbook = parsePart(*find(wbName), wbName);
+        src_->workbook = parse(*find(wbName), wbName);
         useDefaultMainNamespace(src_->workbook);
         const auto book = src_->workbook.document_element();
         if (std::string_view(book.name()) != "workbook")
@@ -152,7 +160,7 @@ private:
         src_->workbookRelsName = relationshipsNameFor(wbName);
         if (find(src_->workbookRelsName)) {
             src_->workbookRelsName = exactName(src_->workbookRelsName);
-            src_->workbookRels = parsePart(*find(src_->workbookRelsName), src_->workbookRelsName);
+            src_->workbookRels = parse(*find(src_->workbookRelsName), src_->workbookRelsName);
             bookRels_ = readRelationships(src_->workbookRels, wbName);
         }
         std::set<std::string> names;
@@ -222,7 +230,7 @@ private:
         for (const auto& rel : bookRels_)
             if (relationshipKind(rel.type) == "theme" && find(rel.target)) {
                 try {
-                    theme = readThemeColours(parsePart(*find(rel.target), rel.target));
+                    theme = readThemeColours(parse(*find(rel.target), rel.target));
                 } catch (const Malformed&) {
                     // Only shown: the default theme's colours stand in; the part is kept.
                 }
@@ -232,7 +240,7 @@ private:
             const auto kind = relationshipKind(rel.type);
             if (kind == "styles" && find(rel.target)) {
                 src_->stylesName = exactName(rel.target);
-                src_->styles = parsePart(*find(rel.target), src_->stylesName);
+                src_->styles = parse(*find(rel.target), src_->stylesName);
                 useDefaultMainNamespace(src_->styles);
                 readStyles(src_->styles, src_->stylesName, *wb.styles());
             }
@@ -241,7 +249,7 @@ private:
         for (const auto& rel : bookRels_)
             if (relationshipKind(rel.type) == "sharedStrings" && find(rel.target)) {
                 src_->sharedStringsName = exactName(rel.target);
-                src_->sharedStringsDom = parsePart(*find(rel.target), src_->sharedStringsName);
+                src_->sharedStringsDom = parse(*find(rel.target), src_->sharedStringsName);
                 useDefaultMainNamespace(src_->sharedStringsDom);
                 src_->sharedStrings =
                     readSharedStrings(src_->sharedStringsDom, coloursOf(*wb.styles()));
@@ -254,14 +262,14 @@ private:
         auto source = std::make_shared<SheetSource>();
         source->partName = ref.part;
         source->sheetElement = ref.element;
-        auto doc = parsePart(*find(ref.part), ref.part);
+        auto doc = parse(*find(ref.part), ref.part);
         useDefaultMainNamespace(doc);
         const std::string drawingId = relationshipIdOf(doc.document_element().child("drawing"));
-        readWorksheet(std::move(doc), {&src_->sharedStrings, src_->styleCount, ""}, *sheet,
-                      *source);
+        readWorksheet(std::move(doc), {&src_->sharedStrings, src_->styleCount, "", &budget_},
+                      *sheet, *source);
         if (find(relationshipsNameFor(ref.part))) {
             source->relsName = exactName(relationshipsNameFor(ref.part));
-            source->rels = parsePart(*find(source->relsName), source->relsName);
+            source->rels = parse(*find(source->relsName), source->relsName);
         }
         if (!drawingId.empty()) {
             for (const auto& rel : readRelationships(source->rels, ref.part))
@@ -276,7 +284,7 @@ private:
                                         "」が図形の部品ではないか、ほかのシートと共有されています "
                                         "(the drawing relationship points at another kind of "
                                         "part or a shared one)");
-                    source->drawing = parsePart(*find(rel.target), source->drawingName);
+                    source->drawing = parse(*find(rel.target), source->drawingName);
                 }
             if (source->drawingName.empty())
                 throw Malformed("シート「" + ref.name +
@@ -286,7 +294,7 @@ private:
             if (const std::string* rels = find(relationshipsNameFor(source->drawingName))) {
                 const std::string relsName = relationshipsNameFor(source->drawingName);
                 try {
-                    related = readRelationships(parsePart(*rels, relsName), source->drawingName);
+                    related = readRelationships(parse(*rels, relsName), source->drawingName);
                 } catch (const Malformed&) {
                     // Only shown, never written from: the workbook opens without its
                     // pictures and charts shown, and saves the part as read.
@@ -310,6 +318,8 @@ private:
         "マクロ付きのブックは開けません: 保存するとマクロが失われるため (macro-enabled workbooks "
         "are refused)";
 
+    static constexpr std::size_t kDocumentBytesPerByte = 8;
+    MemoryBudget budget_;  // from before the package is inflated
     std::shared_ptr<BookSource> src_;
     std::map<std::string, std::size_t> byName_;
     ContentTypes types_;
@@ -330,6 +340,8 @@ std::shared_ptr<Workbook> readWorkbook(std::string_view bytes, const std::string
     try {
         PackageReader reader(bytes, fileName);
         return reader.read(path, fileName);
+    } catch (const TooBig& e) {
+        throw Error("「" + fileName + "」は大きすぎて開けません: " + e.what());
     } catch (const Malformed& e) {
         throw Error("「" + fileName + "」を開けません: " + e.what());
     } catch (const std::bad_alloc&) {

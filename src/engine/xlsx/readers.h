@@ -66,10 +66,12 @@ std::string stylesPart(const pugi::xml_document& asRead, std::size_t countAsRead
                        const StyleBook& book);
 
 // What a sheet needs from the rest of the package while it is read.
+class MemoryBudget;
 struct SheetContext {
     const std::vector<SharedString>* sharedStrings;
     std::size_t styleCount;
     std::string fileName;
+    const MemoryBudget* budget = nullptr;  // checked as the cells are read, when given
 };
 // Reads the worksheet part into `sheet` and `source` (its kept elements).
 void readWorksheet(pugi::xml_document doc, const SheetContext& ctx, Worksheet& sheet,

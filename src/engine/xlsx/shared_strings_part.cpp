@@ -71,6 +71,7 @@ std::vector<SharedString> readSharedStrings(const pugi::xml_document& doc,
             }
         }
         s.text = unxstring(s.text);
+        s.held = s.text;
         if (s.rich)
             if (auto runs = readRuns(si, colours); !runs.empty())
                 s.runs = std::make_shared<const RichText>(std::move(runs));

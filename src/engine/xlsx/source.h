@@ -59,6 +59,7 @@ struct OtherSheet {
 // One shared string as read: its plain text, and whether it carries more (runs, phonetics).
 struct SharedString {
     std::string text;
+    OutOfLineText held;  // the same text, as every cell that refers to it holds it
     bool rich = false;
     std::shared_ptr<const RichText> runs;  // its runs, when it has any
 };

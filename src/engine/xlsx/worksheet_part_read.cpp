@@ -10,6 +10,7 @@
 #include "engine/formula.h"
 #include "engine/geometry.h"
 #include "engine/worksheet.h"
+#include "engine/xlsx/memory_budget.h"
 #include "engine/xlsx/readers.h"
 
 namespace engine::xlsx {
@@ -109,7 +110,10 @@ private:
             readRow(row, r);
             reserveCells(row, r);
             int lastCol = 0;
-            for (auto c : row.children("c")) lastCol = readCell(c, r, lastCol);
+            for (auto c : row.children("c")) {
+                lastCol = readCell(c, r, lastCol);
+                if (ctx_.budget && ++cellsRead_ % kCellsBetweenChecks == 0) ctx_.budget->check();
+            }
         }
     }
 
@@ -183,7 +187,7 @@ private:
                 intAttributeText(v, static_cast<long long>(ctx_.sharedStrings->size()) - 1);
             const SharedString& s = (*ctx_.sharedStrings)[static_cast<std::size_t>(index)];
             cell.kind = ValueKind::Text;
-            cell.text = s.text;
+            cell.text = s.held;  // shared, not copied: a string may serve a million cells
             kept = kept || s.rich;
             if (s.runs) sheet_.loadRichText(row, col, s.runs);
         } else if (t == "str" || t == "e" || t == "d") {
@@ -391,6 +395,9 @@ private:
     const std::string& part_;
     long long slots_ = 0;
     std::map<long long, SharedFormula> shared_;
+    // The memory budget is looked at every so many cells (a look costs a few microseconds).
+    static constexpr std::size_t kCellsBetweenChecks = 16384;
+    std::size_t cellsRead_ = 0;
 };
 }  // namespace
 

@@ -1,0 +1,39 @@
+// How much memory reading one workbook may take: the growth of the process's resident memory
+// since the read began, checked before each large part is parsed and as the cells are read,
+// so that a workbook built to amplify itself is refused within seconds, before the machine swaps.
+#pragma once
+
+#include "engine/visibility.h"
+
+#include <cstddef>
+#include <stdexcept>
+
+namespace engine::xlsx {
+
+// A read that would pass its budget.
+class TooBig : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The process's resident memory in bytes (0 where the system does not say).
+std::size_t residentBytes();
+
+class MemoryBudget {
+public:
+    // `bytes` of growth allowed from now.
+    explicit MemoryBudget(std::size_t bytes = defaultBytes());
+    // Throws TooBig when the growth so far and `more` still to come pass the budget.
+    void check(std::size_t more = 0) const;
+    std::size_t bytes() const { return bytes_; }
+
+    // TARVELO_MEMORY_BUDGET_MB when set (a whole number of MiB, at least 1), else half the
+    // machine's memory, at most 2 GiB.
+    static std::size_t defaultBytes();
+
+private:
+    std::size_t start_;
+    std::size_t bytes_;
+};
+
+}  // namespace engine::xlsx
