@@ -13,6 +13,7 @@
 #include "engine/error.h"
 #include "engine/xlsx/reader.h"
 #include "fuzzed_workbook.h"
+#include "sheetprint/page_plan.h"
 #include "sheetprint/sheet_painter.h"
 #include "sheetview/edit_commands.h"
 #include "sheetview/sheet_view.h"

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_set>
 
 #include "sheetprint/headings.h"
 #include "sheetprint/sheet_painter.h"
@@ -57,6 +59,69 @@ engine::CellRect around(const std::vector<engine::CellRect>& things) {
 
 engine::CellRect usedArea(const engine::Worksheet& s) { return around(printedThings(s)); }
 
+TooManyPages::TooManyPages(long long count, std::size_t most)
+    : std::runtime_error("印刷すると " + std::to_string(count) + " ページになります。" +
+                         std::to_string(most) + " ページを超える印刷はしません (" +
+                         std::to_string(count) + " pages; more than " + std::to_string(most) +
+                         " are not printed)"),
+      pages(count) {}
+
+namespace {
+// The run (its index) that holds section `i`, of runs that cover first..last in order.
+int runOf(const std::vector<std::pair<int, int>>& runs, int i) {
+    const auto after = std::upper_bound(runs.begin(), runs.end(), i,
+                                        [](int v, const auto& run) { return v < run.first; });
+    return std::max(0, static_cast<int>(after - runs.begin()) - 1);
+}
+
+// A printed thing in page units: the runs of rows (down) and columns (across) it reaches.
+struct PageBlock {
+    int top, left, bottom, right;
+};
+
+// How many pages the blocks cover together (the area of their union): a sweep down the
+// rows of pages, the columns covered kept in a counting tree. A thing over the whole sheet
+// is one block, so a sheet of millions of pages is counted without listing them.
+long long coveredPages(const std::vector<PageBlock>& blocks, int columns) {
+    struct Event {
+        int row, delta, left, right;
+    };
+    std::vector<Event> events;
+    events.reserve(blocks.size() * 2);
+    for (const PageBlock& b : blocks) {
+        events.push_back({b.top, 1, b.left, b.right});
+        events.push_back({b.bottom + 1, -1, b.left, b.right});
+    }
+    std::sort(events.begin(), events.end(),
+              [](const Event& a, const Event& b) { return a.row < b.row; });
+    const std::size_t size = 4 * static_cast<std::size_t>(std::max(columns, 1));
+    std::vector<int> count(size, 0), covered(size, 0);
+    // Adds `delta` over columns left..right in the node for lo..hi.
+    const auto update = [&](auto&& self, std::size_t node, int lo, int hi, int left, int right,
+                            int delta) -> void {
+        if (right < lo || hi < left) return;
+        if (left <= lo && hi <= right) {
+            count[node] += delta;
+        } else {
+            const int mid = (lo + hi) / 2;
+            self(self, 2 * node, lo, mid, left, right, delta);
+            self(self, 2 * node + 1, mid + 1, hi, left, right, delta);
+        }
+        covered[node] = count[node] > 0 ? hi - lo + 1
+                        : lo == hi      ? 0
+                                        : covered[2 * node] + covered[2 * node + 1];
+    };
+    long long pages = 0;
+    int row = 0;
+    for (const Event& e : events) {
+        pages += static_cast<long long>(covered[1]) * (e.row - row);
+        row = e.row;
+        update(update, 1, 0, columns - 1, e.left, e.right, e.delta);
+    }
+    return pages;
+}
+}  // namespace
+
 std::vector<std::pair<int, int>> sectionRuns(const std::function<int(int)>& edge, int first,
                                              int last, double room, double scale,
                                              const std::set<int>& breaks, Repeated repeated) {
@@ -74,7 +139,8 @@ std::vector<std::pair<int, int>> sectionRuns(const std::function<int(int)>& edge
     return runs;
 }
 
-PagePlan planPages(const engine::Worksheet& s, const SheetGeometry& g, QSizeF room) {
+PagePlan planPages(const engine::Worksheet& s, const SheetGeometry& g, QSizeF room,
+                   std::size_t maxPages) {
     const engine::PageSetup& setup = s.pageSetup();
     const engine::PrintSettings& print = s.printSettings();
     const std::vector<engine::CellRect> things = printedThings(s);
@@ -134,12 +200,38 @@ PagePlan planPages(const engine::Worksheet& s, const SheetGeometry& g, QSizeF ro
     }
     const auto across = acrossAt(plan.scale);
     const auto down = downAt(plan.scale);
-    const auto add = [&](std::pair<int, int> columns, std::pair<int, int> rows) {
+    // Pages with nothing on them are left out, as the spreadsheets print: the pages each
+    // thing reaches, counted before any is listed.
+    std::vector<PageBlock> blocks;
+    for (const auto& t : things) {
+        if (!t.intersects(area)) continue;
+        const engine::CellRect in{std::max(t.top, area.top), std::max(t.left, area.left),
+                                  std::min(t.bottom, area.bottom), std::min(t.right, area.right)};
+        blocks.push_back({runOf(down, in.top), runOf(across, in.left), runOf(down, in.bottom),
+                          runOf(across, in.right)});
+    }
+    if (blocks.empty()) blocks.push_back({0, 0, 0, 0});  // a sheet with nothing: one page
+    const long long count = coveredPages(blocks, static_cast<int>(across.size()));
+    if (maxPages && count > static_cast<long long>(maxPages)) throw TooManyPages(count, maxPages);
+    std::unordered_set<std::uint64_t> marked;
+    const auto key = [](int rowRun, int columnRun) {
+        return static_cast<std::uint64_t>(rowRun) << 32 | static_cast<std::uint32_t>(columnRun);
+    };
+    for (const PageBlock& b : blocks)
+        for (int r = b.top; r <= b.bottom; ++r)
+            for (int c = b.left; c <= b.right; ++c) marked.insert(key(r, c));
+    std::vector<std::pair<int, int>> printed;  // (row run, column run), in print order
+    printed.reserve(marked.size());
+    for (const std::uint64_t k : marked)
+        printed.emplace_back(static_cast<int>(k >> 32), static_cast<int>(k & 0xFFFFFFFFu));
+    std::sort(printed.begin(), printed.end(), [&](const auto& a, const auto& b) {
+        return print.acrossThenDown ? a < b
+                                    : std::pair(a.second, a.first) < std::pair(b.second, b.first);
+    });
+    for (const auto& [r, c] : printed) {
+        const std::pair<int, int> rows = down[static_cast<std::size_t>(r)];
+        const std::pair<int, int> columns = across[static_cast<std::size_t>(c)];
         const engine::CellRect cells{rows.first, columns.first, rows.second, columns.second};
-        // Pages with nothing on them are left out, as the spreadsheets print.
-        const bool printed = std::any_of(things.begin(), things.end(),
-                                         [&](const auto& t) { return t.intersects(cells); });
-        if (!printed && !(things.empty() && plan.pages.empty())) return;
         PrintedPage page{
             cells, {}, {}, {}, print.firstPageNumber + static_cast<int>(plan.pages.size())};
         if (print.titleRows && rows.first > titleRows.last) page.titleRows = print.titleRows;
@@ -158,13 +250,7 @@ PagePlan planPages(const engine::Worksheet& s, const SheetGeometry& g, QSizeF ro
                               ? (room.height() - size.height()) / 2
                               : 0);
         plan.pages.push_back(page);
-    };
-    if (print.acrossThenDown)
-        for (const auto& rows : down)
-            for (const auto& columns : across) add(columns, rows);
-    else
-        for (const auto& columns : across)
-            for (const auto& rows : down) add(columns, rows);
+    }
     return plan;
 }
 

@@ -9,11 +9,13 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "engine/cell_ref.h"
 #include "engine/worksheet.h"
+#include "sheetprint/page_limit.h"
 
 namespace sheetprint {
 
@@ -56,9 +58,18 @@ struct PagePlan {
     std::vector<PrintedPage> pages;  // in print order; at least one
 };
 
+// A print of more pages than the limit: refused before any page is listed or painted.
+class TooManyPages : public std::runtime_error {
+public:
+    TooManyPages(long long count, std::size_t most);
+    long long pages;  // the pages the print would have
+};
+
 // The pages of `sheet` inside margins of `room` pixels (96 dpi): its print area (else the
 // used area), its titles, headings, breaks and page order. Fitted to pages, the scale is
-// the largest that gives no more pages than asked, titles and headings counted.
-PagePlan planPages(const engine::Worksheet& sheet, const SheetGeometry& g, QSizeF room);
+// the largest that gives no more pages than asked, titles and headings counted. Throws
+// TooManyPages for more than `maxPages` pages that hold something (0: no limit).
+PagePlan planPages(const engine::Worksheet& sheet, const SheetGeometry& g, QSizeF room,
+                   std::size_t maxPages = kMaxPrintedPages);
 
 }  // namespace sheetprint

@@ -67,7 +67,7 @@ QPageLayout pageLayoutOf(const engine::Worksheet& sheet) {
 }
 
 void printSheet(QPagedPaintDevice& device, const engine::Worksheet& sheet,
-                const std::string& filePath) {
+                const std::string& filePath, std::size_t maxPages) {
     const engine::PageSetup& setup = sheet.pageSetup();
     device.setPageLayout(pageLayoutOf(sheet));
     // One unit is one screen pixel at 96 dpi, so cells keep the window's geometry (fonts are
@@ -76,11 +76,16 @@ void printSheet(QPagedPaintDevice& device, const engine::Worksheet& sheet,
     constexpr int kDpi = 96;
     if (device.logicalDpiX() != kDpi || device.logicalDpiY() != kDpi)
         throw PrintError("印刷先の解像度が 96 dpi ではありません (the device must be at 96 dpi)");
-    QPainter p;
-    if (!p.begin(&device)) throw PrintError("印刷を始められません (the painter did not start)");
     const QRectF inside = QRectF(device.pageLayout().paintRectPixels(kDpi));
     const SheetGeometry g(sheet, 1, 1);  // edges summed as far as the pages reach
-    const PagePlan plan = planPages(sheet, g, inside.size());
+    PagePlan plan;
+    try {
+        plan = planPages(sheet, g, inside.size(), maxPages);
+    } catch (const TooManyPages& e) {
+        throw PrintError(e.what());
+    }
+    QPainter p;
+    if (!p.begin(&device)) throw PrintError("印刷を始められません (the painter did not start)");
     const engine::PrintSettings& print = sheet.printSettings();
     const core::CivilDate today = core::today();
     const QFileInfo workbookFile(QString::fromStdString(filePath));
@@ -142,7 +147,8 @@ void printSheet(QPagedPaintDevice& device, const engine::Worksheet& sheet,
     if (!p.end()) throw PrintError("印刷できませんでした (the painter failed)");
 }
 
-QByteArray printPdf(const engine::Worksheet& sheet, const std::string& filePath) {
+QByteArray printPdf(const engine::Worksheet& sheet, const std::string& filePath,
+                    std::size_t maxPages) {
     QByteArray bytes;
     QBuffer file(&bytes);
     file.open(QIODevice::WriteOnly);
@@ -150,7 +156,7 @@ QByteArray printPdf(const engine::Worksheet& sheet, const std::string& filePath)
     pdf.setResolution(96);
     pdf.setCreator(QStringLiteral("Tarvelo"));
     pdf.setTitle(QString::fromStdString(sheet.name()));
-    printSheet(pdf, sheet, filePath);
+    printSheet(pdf, sheet, filePath, maxPages);
     return bytes;
 }
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/worksheet.h"
+#include "sheetprint/page_limit.h"
 
 namespace sheetprint {
 
@@ -23,12 +24,14 @@ QPageSize paperOf(int paperSize);
 // The sheet's paper, orientation and margins.
 QPageLayout pageLayoutOf(const engine::Worksheet& sheet);
 // Prints the sheet's pages on `device` (a PDF writer, a printer, a preview) set to 96 dpi,
-// in the sheet's page layout; throws PrintError when the device cannot be painted on.
+// in the sheet's page layout; throws PrintError when the device cannot be painted on or
+// the sheet has more than `maxPages` pages to print (nothing is painted then).
 void printSheet(QPagedPaintDevice& device, const engine::Worksheet& sheet,
-                const std::string& filePath = {});
+                const std::string& filePath = {}, std::size_t maxPages = kMaxPrintedPages);
 // The whole PDF of the sheet, in memory; `filePath` is the workbook's file, as the header
 // and footer name it (&F, &Z), empty for one not saved.
-QByteArray printPdf(const engine::Worksheet& sheet, const std::string& filePath = {});
+QByteArray printPdf(const engine::Worksheet& sheet, const std::string& filePath = {},
+                    std::size_t maxPages = kMaxPrintedPages);
 // Writes `path` atomically (core::writeFileAtomically); throws PrintError naming the file
 // and the reason when it cannot.
 void exportPdf(const engine::Worksheet& sheet, const QString& path,

@@ -30,8 +30,8 @@ void start(const char* argv0) {
     sheetprint::installFontSubstitutes();
 }
 
-std::string printPdf(const engine::Worksheet& sheet, const char* filePath) {
-    const QByteArray bytes = sheetprint::printPdf(sheet, filePath);
+std::string printPdf(const engine::Worksheet& sheet, const char* filePath, std::size_t maxPages) {
+    const QByteArray bytes = sheetprint::printPdf(sheet, filePath, maxPages);
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 

@@ -2,8 +2,10 @@
 // that its xlsx commands start without Qt. No Qt here; both sides include this header.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "sheetprint/page_limit.h"
 #include "sheetprint/printer_version.h"
 
 namespace engine {
@@ -22,9 +24,10 @@ struct PrinterModule {
     int version;
     // Qt for printing (offscreen platform, the fonts' substitutes); once, before printing.
     void (*start)(const char* argv0);
-    // The PDF of a sheet, as the window's export writes it. Throws std::exception with a
-    // message for a person.
-    std::string (*printPdf)(const engine::Worksheet& sheet, const char* filePath);
+    // The PDF of a sheet, as the window's export writes it, refused beyond `maxPages`
+    // pages. Throws std::exception with a message for a person.
+    std::string (*printPdf)(const engine::Worksheet& sheet, const char* filePath,
+                            std::size_t maxPages);
 };
 // Qt stays up until the process ends; the program ends without exit handlers (a
 // QGuiApplication destroyed by them crashes) or ends Qt itself.

@@ -92,6 +92,50 @@ private slots:
         QVERIFY(fit ? plan.scale < 1 : plan.scale == 1);
     }
 
+    // The pages that hold something are counted before any is listed: a far cell adds one
+    // page, not the empty ones between; overlapping things count once; beyond the limit the
+    // print is refused with the count, also for a merge over the whole sheet (millions).
+    void pageLimit_data() {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QStringList>("merges");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<qlonglong>("count");  // the pages; -1: more than ten million
+        QStringList spread;
+        for (int page = 0; page < 600; ++page) spread << QString("A%1").arg(1 + 55 * page);
+        QTest::newRow("a far cell")
+            << QStringList{"A1", "XFD1048576"} << QStringList{} << 1000 << 2LL;
+        QTest::newRow("a merge over the whole sheet")
+            << QStringList{"A1"} << QStringList{"A1:XFD1048576"} << 1000 << -1LL;
+        QTest::newRow("600 pages within the limit") << spread << QStringList{} << 1000 << 600LL;
+        QTest::newRow("600 pages over a limit of 500") << spread << QStringList{} << 500 << 600LL;
+        QTest::newRow("overlapping things count once")
+            << QStringList{"J56", "B2"} << QStringList{"A1:R110", "A1:I55"} << 3 << 4LL;
+    }
+    void pageLimit() {
+        QFETCH(QStringList, cells);
+        QFETCH(QStringList, merges);
+        QFETCH(int, limit);
+        QFETCH(qlonglong, count);
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        for (const QString& c : cells) {
+            const auto r = engine::parseRangeRef(c.toStdString());
+            s->setNumber(r, 1);
+        }
+        // As a file brings them: the editing calls refuse a merge this large.
+        for (const QString& m : merges) s->loadMerge(engine::parseRangeRef(m.toStdString()));
+        const sheetprint::SheetGeometry g(*s, 1, 1);
+        try {
+            const auto plan = sheetprint::planPages(*s, g, kRoom, static_cast<std::size_t>(limit));
+            QCOMPARE(static_cast<qlonglong>(plan.pages.size()), count);
+        } catch (const sheetprint::TooManyPages& e) {
+            QVERIFY2(count < 0 ? e.pages > 10'000'000 : e.pages == count,
+                     qPrintable(QString::number(e.pages)));
+            QVERIFY(e.pages > limit);
+            QVERIFY(QString::fromUtf8(e.what()).contains(QString::number(e.pages) + " ページ"));
+        }
+    }
+
     // The print settings the file gives: an area, column breaks, the page order, titles.
     void printSettings_data() {
         QTest::addColumn<QStringList>("cells");

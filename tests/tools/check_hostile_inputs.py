@@ -80,6 +80,15 @@ def followers_workbook(name, cells):
     return p(name)
 
 
+def with_sheet(name, body):
+    """The chart's workbook with its first sheet's part replaced by a worksheet of `body`."""
+    sheet = ('<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+             + body + '</worksheet>')
+    rewritten(p("c.xlsx"), p(name),
+              lambda part, data: sheet.encode() if part == "xl/worksheets/sheet1.xml" else data)
+    return p(name)
+
+
 def main():
     r = run("chart", "--divisions", "3", "--first-day", "2026/4/1", "--output", p("c.xlsx"))
     assert r.returncode == 0, r.stderr
@@ -134,6 +143,16 @@ def main():
           "--row", "21"], 1, "21 行目は2 段目の曜日の行です"),
         ("sheet name with escapes in a message", ["info", p("escapes-broken.xlsx")], 1,
          "部品がありません"),
+        # Millions of pages: refused with their count before any is painted.
+        ("a merge over the whole sheet",
+         ["pdf", with_sheet("merged.xlsx", '<sheetData><row r="1"><c r="A1"><v>1</v></c></row>'
+                            '</sheetData><mergeCells count="1"><mergeCell ref="A1:XFD1048576"/>'
+                            '</mergeCells>'), "--output", p("x.xlsx")], 1,
+         "「merged.xlsx」を印刷できません: 印刷すると"),
+        ("a page limit of 0", ["pdf", chart, "--output", p("x.xlsx"), "--max-pages", "0"], 2,
+         "--max-pages"),
+        ("a huge page limit", ["pdf", chart, "--output", p("x.xlsx"), "--max-pages", HUGE], 2,
+         "--max-pages"),
     ]
     failures = []
     for what, args, status, reason in cases:

@@ -41,10 +41,12 @@ main window's input fields would hold them.
         its first and last day.
 )"},
     {"pdf", pdfCommand,
-     R"(  tarvelo-cli pdf FILE.xlsx --output OUT.pdf [--sheet NAME]
+     R"(  tarvelo-cli pdf FILE.xlsx --output OUT.pdf [--sheet NAME] [--max-pages N]
 )",
      R"(pdf     既存のブックのシート (既定は最初のシート) をそのページ設定で PDF に印刷します。
         Prints a sheet of an existing workbook (the first by default) with its page set-up.
+        1000 ページを超える印刷は断ります (--max-pages で変えられます)。
+        A print of more than 1000 pages is refused (--max-pages changes the limit).
 )"},
     {"resave", [](const std::vector<std::string>& a, const char*) { return resaveCommand(a); },
      R"(  tarvelo-cli resave FILE.xlsx --output OUT.xlsx

@@ -46,12 +46,13 @@ Printer::Printer(const char* argv0) {
     started = true;
 }
 
-std::string Printer::pdf(const automation::Worksheet& sheet, const std::string& filePath) const {
+std::string Printer::pdf(const automation::Worksheet& sheet, const std::string& filePath,
+                         std::size_t maxPages) const {
     const auto model = automation::builtinModel(sheet);
     if (!model)
         throw std::runtime_error(
             "印刷できるのは組み込みエンジンのシートです (not a built-in sheet)");
-    return module_->printPdf(*model, filePath.c_str());
+    return module_->printPdf(*model, filePath.c_str(), maxPages);
 }
 
 bool printerStarted() { return started; }

@@ -22,7 +22,8 @@ public:
 
     // The PDF of a sheet of the built-in engine; throws what the printer throws.
     // `filePath`: the workbook's file, as the header and footer name it.
-    std::string pdf(const automation::Worksheet& sheet, const std::string& filePath) const;
+    std::string pdf(const automation::Worksheet& sheet, const std::string& filePath,
+                    std::size_t maxPages = sheetprint::kMaxPrintedPages) const;
 
 private:
     const sheetprint::PrinterModule* module_ = nullptr;

@@ -3,8 +3,10 @@
 #include "workbook_commands.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "automation/excel.h"
 #include "automation/registry.h"
@@ -14,7 +16,9 @@
 #include "core/date_text.h"
 #include "core/day_serial.h"
 #include "core/excerpt.h"
+#include "core/whole_number.h"
 #include "printer.h"
+#include "sheetprint/printer_module.h"
 
 namespace cli {
 
@@ -23,17 +27,20 @@ struct Parsed {
     std::string input;
     std::string output;
     std::string sheet;
+    std::string maxPages;
 };
 
-// FILE [--output OUT] [--sheet NAME], the options allowed by `withOutput`/`withSheet`.
-std::optional<Parsed> parse(const std::vector<std::string>& args, bool withOutput, bool withSheet,
+// FILE [--output OUT] [--sheet NAME] [--max-pages N], the options allowed by `withOutput`
+// and `printing` (the sheet and the page limit).
+std::optional<Parsed> parse(const std::vector<std::string>& args, bool withOutput, bool printing,
                             int& status) {
     Parsed p;
     for (std::size_t i = 0; i < args.size(); ++i) {
         auto [name, value, inlineValue] = splitArgument(args[i]);
-        std::string* target = withOutput && name == "--output" ? &p.output
-                              : withSheet && name == "--sheet" ? &p.sheet
-                                                               : nullptr;
+        std::string* target = withOutput && name == "--output"    ? &p.output
+                              : printing && name == "--sheet"     ? &p.sheet
+                              : printing && name == "--max-pages" ? &p.maxPages
+                                                                  : nullptr;
         if (!target && name.rfind("--", 0) != 0 && p.input.empty()) {
             p.input = args[i];
             continue;
@@ -65,6 +72,9 @@ std::optional<Parsed> parse(const std::vector<std::string>& args, bool withOutpu
     }
     return p;
 }
+
+// --max-pages may raise the limit this far: a PDF of more pages is no print.
+constexpr int kMostPagesAsked = 1'000'000;
 
 automation::Workbook openBook(const std::string& path) {
     auto excel = automation::CreateObject("Excel.Application");
@@ -116,12 +126,28 @@ int pdfCommand(const std::vector<std::string>& args, const char* argv0) {
     int status = 0;
     const auto p = parse(args, true, true, status);
     if (!p) return status;
+    std::size_t maxPages = sheetprint::kMaxPrintedPages;
+    if (!p->maxPages.empty()) {
+        const auto n = core::parseWholeNumber(p->maxPages);
+        if (!core::isWholeNumberText(p->maxPages) || !n || *n < 1 || *n > kMostPagesAsked)
+            return usage("--max-pages は 1 から " + std::to_string(kMostPagesAsked) +
+                         " までです (--max-pages is 1.." + std::to_string(kMostPagesAsked) + ")");
+        maxPages = static_cast<std::size_t>(*n);
+    }
     try {
         core::checkReplaceable(p->output);
         const auto book = openBook(p->input);
         const auto sheet = p->sheet.empty() ? book.Worksheets(1) : book.Worksheets(p->sheet);
         const Printer printer(argv0);
-        core::writeFileAtomically(p->output, printer.pdf(sheet, p->input));
+        std::string pdf;
+        try {
+            pdf = printer.pdf(sheet, p->input, maxPages);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(
+                "「" + core::printable(std::filesystem::path(p->input).filename().string()) +
+                "」を印刷できません: " + e.what());
+        }
+        core::writeFileAtomically(p->output, pdf);
     } catch (const std::exception& e) {
         return failed(e.what());
     }
