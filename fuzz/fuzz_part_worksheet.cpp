@@ -1,5 +1,6 @@
 // libFuzzer harness: a worksheet part read into a sheet (with a shared string table of a
-// plain and a rich string, and four styles), written back, edited and written again.
+// plain and a rich string, and the new workbook's styles), written back, edited and written
+// again.
 #include "engine/workbook.h"
 #include "engine/xlsx/readers.h"
 #include "fuzzed_part.h"
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto sheet = wb.sheet(1);
         engine::xlsx::SheetSource source;
         source.partName = "xl/worksheets/sheet1.xml";
-        const engine::xlsx::SheetContext ctx{&strings, 4, "fuzz.xlsx"};
+        const engine::xlsx::SheetContext ctx{&strings, wb.styles()->size(), "fuzz.xlsx"};
         engine::xlsx::readWorksheet(std::move(doc), ctx, *sheet, source);
         engine::xlsx::SharedStrings sst;
         engine::xlsx::worksheetPart(source, *sheet, true, sst, "");
