@@ -8,12 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string_view>
 
 namespace core {
 
@@ -181,6 +184,37 @@ void stage(Staged& s, std::string_view bytes) {
     if (::close(fd) != 0) failErrno(s.target.path, "書き込みに失敗しました", errno);
 }
 
+// Whether `name` is one temporaryName() or stage()'s mkstemp pattern gives.
+bool isOurTemporaryName(std::string_view name) {
+    constexpr std::string_view kPrefix = ".~tarvelo-";
+    if (name.substr(0, kPrefix.size()) != kPrefix) return false;
+    const std::string_view rest = name.substr(kPrefix.size());
+    if (rest.size() != 6 && rest.size() != 8) return false;
+    return std::all_of(rest.begin(), rest.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// A save killed between naming its temporary file and putting it in place leaves the file
+// behind; the next save in that folder removes such files once they are a minute old (a
+// save still running elsewhere has its own, younger): ours by name, our user's, plain files.
+void removeStaleTemporaries(const std::string& folder) {
+    constexpr time_t kStaleSeconds = 60;
+    const time_t now = ::time(nullptr);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!isOurTemporaryName(name)) continue;
+        struct stat st {};
+        const std::string path = it->path().string();
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            now - st.st_mtime < kStaleSeconds)
+            continue;
+        ::unlink(path.c_str());  // best effort: one that cannot go stays as it was
+    }
+}
+
 bool unsupported(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
 
 // Puts one staged file in place; false with errno set when it could not.
@@ -255,6 +289,13 @@ void writeFilesAtomically(const std::vector<FileOutput>& outputs) {
     for (const FileOutput& o : outputs) {
         staged.push_back(Staged{resolve(o.path), {}, false, false});
         check(staged.back().target);
+    }
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        const std::string folder = folderOf(staged[i].target.real);
+        bool seen = false;
+        for (std::size_t j = 0; j < i; ++j)
+            seen = seen || folderOf(staged[j].target.real) == folder;
+        if (!seen) removeStaleTemporaries(folder);
     }
     try {
         for (std::size_t i = 0; i < staged.size(); ++i) stage(staged[i], outputs[i].bytes);

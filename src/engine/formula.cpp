@@ -238,4 +238,12 @@ std::string shiftFormula(std::string_view f, int rows, int cols) {
     return out;
 }
 
+bool mayReadOtherSheets(std::string_view formula) {
+    if (formula.find_first_of("![") != std::string_view::npos) return true;
+    std::string upper(formula);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper.find("INDIRECT") != std::string::npos;
+}
+
 }  // namespace engine

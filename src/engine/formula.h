@@ -36,4 +36,9 @@ std::optional<FormulaResult> evaluateFormula(std::string_view formula, const Cel
 // gives each of its cells the first cell's formula moved this way.)
 std::string shiftFormula(std::string_view formula, int rows, int cols);
 
+// Whether `formula` may read cells of another sheet: it names a sheet (Sheet2!A1), a table
+// ([...]) or an external book, or builds its reference from text (INDIRECT). Defined
+// names are not looked into: the caller counts them itself.
+bool mayReadOtherSheets(std::string_view formula);
+
 }  // namespace engine

@@ -212,6 +212,37 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left
     }
 
+    // A temporary file a killed save left in the folder goes at the next save there once it
+    // is a minute old; a younger one (a save still running), another name, a link or a
+    // folder with our name stay.
+    void staleTemporariesRemoved() {
+        QTemporaryDir dir;
+        const auto made = [&](const QString& name, int ageSeconds) {
+            const QString path = dir.filePath(name);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            const QDateTime when = QDateTime::currentDateTime().addSecs(-ageSeconds);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+        };
+        made(".~tarvelo-abcdEF12", 120);  // left by a kill
+        made(".~tarvelo-Xy9z01", 120);    // mkstemp's shape
+        made(".~tarvelo-abcdEF13", 5);    // a save running now
+        made(".~tarvelo-short", 120);
+        made("book.xlsx", 120);
+        QVERIFY(QFile::link(dir.filePath("book.xlsx"), dir.filePath(".~tarvelo-linkLINK")));
+        QVERIFY(QDir(dir.path()).mkdir(".~tarvelo-dirDIR12"));
+        core::writeFileAtomically(dir.filePath("out.xlsx").toStdString(), "new");
+        QStringList left =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        left.sort();
+        QCOMPARE(left,
+                 (QStringList{".~tarvelo-abcdEF13", ".~tarvelo-dirDIR12", ".~tarvelo-linkLINK",
+                              ".~tarvelo-short", "book.xlsx", "out.xlsx"}));
+    }
+
     void atomicWriteFailureLeavesOldFile() {
         QTemporaryDir dir;
         // The target is a folder: the rename fails, nothing is changed or left behind.

@@ -235,6 +235,111 @@ private slots:
         QVERIFY(newParts.at("xl/worksheets/sheet1.xml") != oldParts.at("xl/worksheets/sheet1.xml"));
     }
 
+    // The spreadsheet is asked to compute again on opening only when a formula may read a
+    // changed cell: one on the edited sheet, one naming it or building its reference from
+    // text, or any when the workbook defines names. Otherwise it would ask to save on close.
+    void recalculation_data() {
+        QTest::addColumn<int>("formulaSheet");  // 0: no formula
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("no formula anywhere") << 0 << "" << false << false;
+        QTest::newRow("a formula on the edited sheet") << 1 << "=A1" << false << true;
+        QTest::newRow("a formula elsewhere on its own sheet") << 2 << "=A1*2" << false << false;
+        QTest::newRow("a formula elsewhere naming the edited sheet")
+            << 2 << "=Sheet1!A1" << false << true;
+        QTest::newRow("INDIRECT elsewhere") << 2 << "=INDIRECT(\"A1\")" << false << true;
+        QTest::newRow("a defined name, a formula elsewhere") << 2 << "=A1" << true << true;
+    }
+    void recalculation() {
+        QFETCH(int, formulaSheet);
+        QFETCH(QString, formula);
+        QFETCH(bool, names);
+        QFETCH(bool, asked);
+        Workbook wb("Book1", 2);
+        wb.sheet(1)->setNumber({1, 1, 1, 1}, 1);
+        wb.sheet(2)->setNumber({1, 1, 1, 1}, 2);
+        if (formulaSheet) wb.sheet(formulaSheet)->setText({2, 2, 2, 2}, formula.toStdString());
+        // As the spreadsheet saves a workbook it computed: without the request.
+        std::string bytes = xlsx::packageBytes(wb);
+        bytes = withParts(bytes, {{"xl/workbook.xml", replaced(partsOf(bytes).at("xl/workbook.xml"),
+                                                               " fullCalcOnLoad=\"1\"", "")}});
+        if (names) {
+            const std::string book = partsOf(bytes).at("xl/workbook.xml");
+            bytes = withParts(
+                bytes, {{"xl/workbook.xml", replaced(book, "</sheets>",
+                                                     "</sheets><definedNames><definedName "
+                                                     "name=\"rate\">Sheet2!$A$1</definedName>"
+                                                     "</definedNames>")}});
+        }
+        const auto read = xlsx::readWorkbook(bytes, "book.xlsx");
+        read->sheet(1)->setText({3, 3, 3, 3}, "changed");
+        const std::string saved = partsOf(xlsx::packageBytes(*read)).at("xl/workbook.xml");
+        QCOMPARE(saved.find("fullCalcOnLoad") != std::string::npos, asked);
+    }
+
+    // A chart sheet between two worksheets is listed in its place with its kind, and stays
+    // there through an edit and a save.
+    void sheetsOfOtherKindsListed() {
+        const std::string good = xlsx::packageBytes(*featureBook());
+        const auto parts = partsOf(good);
+        const std::string chart =
+            "<chartsheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+            "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews></chartsheet>";
+        const std::string withChart = withParts(
+            good, {{"xl/chartsheets/sheet1.xml", chart},
+                   {"xl/workbook.xml",
+                    replaced(parts.at("xl/workbook.xml"), "<sheet name=\"Sheet2\"",
+                             "<sheet name=\"グラフ1\" sheetId=\"9\" r:id=\"rId99\"/><sheet "
+                             "name=\"Sheet2\"")},
+                   {"xl/_rels/workbook.xml.rels",
+                    replaced(parts.at("xl/_rels/workbook.xml.rels"), "</Relationships>",
+                             "<Relationship Id=\"rId99\" Type=\"http://schemas.openxmlformats.org/"
+                             "officeDocument/2006/relationships/chartsheet\" "
+                             "Target=\"chartsheets/sheet1.xml\"/></Relationships>")},
+                   {"[Content_Types].xml",
+                    replaced(parts.at("[Content_Types].xml"), "</Types>",
+                             "<Override PartName=\"/xl/chartsheets/sheet1.xml\" "
+                             "ContentType=\"application/vnd.openxmlformats-officedocument."
+                             "spreadsheetml.chartsheet+xml\"/></Types>")}});
+        const auto tabsOf = [](const Workbook& w) {
+            QStringList out;
+            for (const auto& t : xlsx::sheetTabs(w))
+                out << QString::fromStdString(t.name + (t.kind.empty() ? "" : " " + t.kind));
+            return out;
+        };
+        const auto read = xlsx::readWorkbook(withChart, "book.xlsx");
+        const QStringList expected{"Sheet1", "グラフ1 chartsheet", "Sheet2"};
+        QCOMPARE(tabsOf(*read), expected);
+        read->sheet(2)->setNumber({1, 1, 1, 1}, 5);
+        QCOMPARE(tabsOf(*xlsx::readWorkbook(xlsx::packageBytes(*read), "book.xlsx")), expected);
+    }
+
+    // The first tab the tab strip shows stays with its sheet through an edit and a sheet
+    // added before it, never past the active tab.
+    void firstShownTabKept() {
+        Workbook wb("Book1", 4);
+        wb.setActiveLoaded(3);
+        std::string bytes = xlsx::packageBytes(wb);
+        const std::string book = partsOf(bytes).at("xl/workbook.xml");
+        bytes = withParts(
+            bytes, {{"xl/workbook.xml",
+                     replaced(book, "activeTab=\"2\"", "firstSheet=\"1\" activeTab=\"2\"")}});
+        const auto read = xlsx::readWorkbook(bytes, "book.xlsx");
+        read->sheet(1)->setNumber({1, 1, 1, 1}, 1);
+        const auto viewOf = [](const Workbook& w) {
+            const std::string part = partsOf(xlsx::packageBytes(w)).at("xl/workbook.xml");
+            const auto at = part.find("<workbookView");
+            return part.substr(at, part.find("/>", at) - at);
+        };
+        QVERIFY2(viewOf(*read).find("firstSheet=\"1\"") != std::string::npos,
+                 viewOf(*read).c_str());
+        read->addSheetBeforeActive();  // the new sheet at tab 3, active; the first tab stays
+        QVERIFY2(viewOf(*read).find("firstSheet=\"1\"") != std::string::npos &&
+                     viewOf(*read).find("activeTab=\"2\"") != std::string::npos,
+                 viewOf(*read).c_str());
+    }
+
     // The sheet is measured by its workbook's default font and its own format: column
     // widths in that font's digits, the default column and row, and a line placed by its
     // anchor's cells (not by the box its writer measured with another font).

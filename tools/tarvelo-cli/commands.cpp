@@ -37,8 +37,10 @@ main window's input fields would hold them.
      R"(  tarvelo-cli info FILE.xlsx
 )",
      R"(info    ブックのシートを順に表示し、工程表のシートには縦割数と最初と最後の日を添えます。
-        Lists the workbook's sheets in order; a chart sheet with its division count and
-        its first and last day.
+        グラフ シートなどほかの種類のシートも、その位置に種類を添えて出します。
+        Lists the workbook's sheets in order; a process chart with its division count and
+        its first and last day; sheets of other kinds (chart sheets) in their place, named
+        with their kind.
 )"},
     {"pdf", pdfCommand,
      R"(  tarvelo-cli pdf FILE.xlsx --output OUT.pdf [--sheet NAME] [--max-pages N]

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "automation/builtin/builtin_engine.h"
 #include "automation/excel.h"
 #include "automation/registry.h"
 #include "chart/chart_layout.h"
@@ -76,6 +77,13 @@ std::optional<Parsed> parse(const std::vector<std::string>& args, bool withOutpu
 // --max-pages may raise the limit this far: a PDF of more pages is no print.
 constexpr int kMostPagesAsked = 1'000'000;
 
+// A sheet of another kind as info names it.
+std::string kindText(const std::string& kind) {
+    if (kind == "chartsheet") return "グラフ シート (chart sheet)";
+    if (kind == "dialogsheet") return "ダイアログ シート (dialog sheet)";
+    return "シート (" + core::printable(kind) + ")";
+}
+
 automation::Workbook openBook(const std::string& path) {
     auto excel = automation::CreateObject("Excel.Application");
     return excel.Workbooks().Open(path);
@@ -88,11 +96,17 @@ int infoCommand(const std::vector<std::string>& args) {
     if (!p) return status;
     try {
         const auto book = openBook(p->input);
-        const int n = static_cast<int>(book.Worksheets().Count);
-        for (int i = 1; i <= n; ++i) {
-            const auto sheet = book.Worksheets(i);
+        // Every tab in its place: the worksheets, and the sheets of other kinds (a chart
+        // sheet) that the interface does not reach, named with their kind.
+        int i = 0, worksheet = 0;
+        for (const automation::SheetTab& tab : automation::sheetTabs(book)) {
             // The name is the workbook's: shown safely, so that it cannot forge a line.
-            std::string line = std::to_string(i) + "\t" + core::printable(std::string(sheet.Name));
+            std::string line = std::to_string(++i) + "\t" + core::printable(tab.name);
+            if (!tab.kind.empty()) {
+                std::printf("%s\t%s\n", line.c_str(), kindText(tab.kind).c_str());
+                continue;
+            }
+            const auto sheet = book.Worksheets(++worksheet);
             if (const auto layout = chart::detectChartLayout(sheet))
                 line += "\t工程表 (chart): 縦割数 " + std::to_string(layout->divisions) + ", " +
                         core::formatDateShort(

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "automation/builtin/builtin_object.h"
+#include "engine/xlsx/reader.h"
 #include "engine/xlsx/writer.h"
 
 namespace automation {
@@ -73,6 +74,14 @@ std::string workbookBytes(const Workbook& wb) {
     const auto model = builtinModel(wb);
     if (!model) throw Error("組み込みエンジンのブックではありません (not a built-in workbook)");
     return engine::xlsx::packageBytes(*model);
+}
+
+std::vector<SheetTab> sheetTabs(const Workbook& wb) {
+    const auto model = builtinModel(wb);
+    if (!model) throw Error("組み込みエンジンのブックではありません (not a built-in workbook)");
+    std::vector<SheetTab> tabs;
+    for (auto& tab : engine::xlsx::sheetTabs(*model)) tabs.push_back({tab.name, tab.kind});
+    return tabs;
 }
 
 std::shared_ptr<const engine::SheetEdit> builtinEdit(const EditRecord& record) {

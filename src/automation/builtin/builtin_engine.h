@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "automation/registry.h"
 #include "automation/sheet_edit.h"
@@ -55,6 +56,14 @@ std::shared_ptr<const engine::SheetEdit> builtinEdit(const EditRecord& record);
 // A built-in workbook as the .xlsx file SaveAs writes, in memory (a caller that puts
 // several files in place together). Throws Error for a handle of another engine.
 std::string workbookBytes(const Workbook& wb);
+
+// Every tab of a built-in workbook in order: its worksheets (kind empty) and the sheets of
+// other kinds a file brought (kind "chartsheet"...), which the interface does not reach.
+struct SheetTab {
+    std::string name;
+    std::string kind;
+};
+std::vector<SheetTab> sheetTabs(const Workbook& wb);
 
 // A handle on a workbook of the built-in engine (one shown in a window, say).
 Workbook builtinWorkbook(std::shared_ptr<engine::Workbook> book);

@@ -349,6 +349,38 @@ std::shared_ptr<Workbook> readWorkbook(std::string_view bytes, const std::string
     }
 }
 
+std::vector<SheetTab> sheetTabs(const Workbook& wb) {
+    std::vector<SheetTab> tabs;
+    const BookSource* src = wb.source().get();
+    std::vector<pugi::xml_node> elements;
+    if (src)
+        for (auto s : src->workbook.document_element().child("sheets").children("sheet"))
+            elements.push_back(s);
+    // The sheets of other kinds that came before worksheet `before` + 1 (at the end: all
+    // those after the last worksheet, however many there were when read).
+    const auto others = [&](int before, bool atEnd) {
+        if (!src) return;
+        for (const OtherSheet& other : src->otherSheets) {
+            if (atEnd ? other.worksheetsBefore < before : other.worksheetsBefore != before)
+                continue;
+            const pugi::xml_node element =
+                elements.at(static_cast<std::size_t>(other.sheetElement));
+            std::string kind = "sheet";
+            const std::string id = relationshipIdOf(element);
+            for (auto rel : src->workbookRels.document_element().children("Relationship"))
+                if (id == rel.attribute("Id").value())
+                    kind = std::string(relationshipKind(rel.attribute("Type").value()));
+            tabs.push_back({unxstring(element.attribute("name").value()), kind});
+        }
+    };
+    for (int i = 1; i <= wb.sheetCount(); ++i) {
+        others(i - 1, false);
+        tabs.push_back({wb.sheet(i)->name(), {}});
+    }
+    others(wb.sheetCount(), true);
+    return tabs;
+}
+
 std::shared_ptr<Workbook> openWorkbook(const std::string& path) {
     std::optional<std::string> bytes;
     try {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Workbook;
@@ -22,5 +23,14 @@ inline constexpr std::size_t kMaxWorkbookFileBytes = 512u << 20;
 std::shared_ptr<Workbook> readWorkbook(std::string_view bytes, const std::string& path);
 // Reads the file at `path` (a regular file of at most kMaxWorkbookFileBytes).
 std::shared_ptr<Workbook> openWorkbook(const std::string& path);
+
+// One tab of a workbook: a worksheet of the model, or a sheet of another kind that a file
+// brought and the save keeps ("chartsheet", "dialogsheet"...: its relationship's kind).
+struct SheetTab {
+    std::string name;
+    std::string kind;  // empty for a worksheet
+};
+// Every tab in the workbook's order.
+std::vector<SheetTab> sheetTabs(const Workbook& wb);
 
 }  // namespace engine::xlsx

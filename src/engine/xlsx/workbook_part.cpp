@@ -92,7 +92,15 @@ std::string workbookPart(const BookSource& src, const std::vector<SheetEntry>& w
                 activeTab = it->second;
         (view.attribute("activeTab") ? view.attribute("activeTab")
                                      : view.append_attribute("activeTab")) = activeTab;
-        view.remove_attribute("firstSheet");
+        // The first tab the strip shows follows its sheet; gone, the strip starts at the
+        // beginning; never past the active tab.
+        if (auto first = view.attribute("firstSheet")) {
+            const auto it = placeOf.find(first.as_int(-1));
+            if (it == placeOf.end())
+                view.remove_attribute(first);
+            else
+                first = std::min(it->second, activeTab);
+        }
     }
     // Names that belong to one sheet follow it to its new place.
     for (auto name : book.child("definedNames").children("definedName"))

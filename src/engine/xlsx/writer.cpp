@@ -8,6 +8,7 @@
 #include "core/ascii.h"
 #include "core/atomic_file.h"
 #include "engine/error.h"
+#include "engine/formula.h"
 #include "engine/workbook.h"
 #include "engine/xlsx/parts.h"
 #include "engine/xlsx/readers.h"
@@ -95,9 +96,11 @@ public:
     std::string bytes() {
         std::vector<SheetEntry> entries;
         bool anyCells = false, anyNew = false;
+        std::vector<bool> cellsChanged(static_cast<std::size_t>(wb_.sheetCount()) + 1, false);
         // While the active sheet is the one read, the tabs stay as read (the active tab may
         // be a chart sheet, which the model does not hold).
-        const bool activeMoved = wb_.activeSheet() != src_.activeSheet;
+        const bool activeMoved = wb_.activeSheet() != src_.activeSheet ||
+                                 !wb_.sheet(wb_.activeSheet())->source();  // a new sheet there
         for (int i = 1; i <= wb_.sheetCount(); ++i) {
             const Worksheet& sheet = *wb_.sheet(i);
             const SheetSource* s = sheet.source().get();
@@ -106,7 +109,9 @@ public:
                 entries.push_back({s->sheetElement, sheet.name(), {}});
                 continue;
             }
-            anyCells = anyCells || !s || sheet.cellRevision() != s->cellRevision || rewriteAll_;
+            cellsChanged[static_cast<std::size_t>(i)] =
+                !s || sheet.cellRevision() != s->cellRevision;
+            anyCells = anyCells || cellsChanged[static_cast<std::size_t>(i)] || rewriteAll_;
             if (s) {
                 writeSheetAsRead(sheet, *s, selected);
                 entries.push_back({s->sheetElement, sheet.name(), {}});
@@ -120,8 +125,8 @@ public:
             listChanged = i > static_cast<int>(src_.sheetNames.size()) ||
                           wb_.sheet(i)->name() != src_.sheetNames[static_cast<std::size_t>(i - 1)];
         if (listChanged || anyCells || rewriteAll_)
-            put(src_.workbookName,
-                workbookPart(src_, entries, activeMoved ? wb_.activeSheet() : 0, anyCells));
+            put(src_.workbookName, workbookPart(src_, entries, activeMoved ? wb_.activeSheet() : 0,
+                                                formulasMayRead(cellsChanged)));
         writeStyles();
         writeSharedStrings();
         writeCustomXml();
@@ -137,6 +142,29 @@ public:
     }
 
 private:
+    // Whether a formula may read a changed cell, so that the spreadsheet must compute again
+    // on opening (and then asks to save on closing): one on a sheet whose cells changed, one
+    // that reaches into other sheets, or any at all when the workbook defines names.
+    bool formulasMayRead(const std::vector<bool>& cellsChanged) const {
+        if (std::none_of(cellsChanged.begin(), cellsChanged.end(), [](bool b) { return b; }))
+            return false;
+        bool names = false;
+        for (auto n : src_.workbook.document_element().child("definedNames").children())
+            names = names || std::string_view(n.attribute("name").value()).rfind("_xlnm.", 0) != 0;
+        for (int i = 1; i <= wb_.sheetCount(); ++i) {
+            const Worksheet& sheet = *wb_.sheet(i);
+            for (int r = 1; r <= sheet.lastRow(); ++r)
+                for (int c = 1; c <= sheet.lastColumnInRow(r); ++c) {
+                    const Cell* cell = sheet.find(r, c);
+                    if (cell && cell->hasFormula &&
+                        (cellsChanged[static_cast<std::size_t>(i)] || names ||
+                         mayReadOtherSheets(cell->formula.str())))
+                        return true;
+                }
+        }
+        return false;
+    }
+
     void put(const std::string& name, std::string content) {
         for (auto& p : parts_)
             if (p.name == name) {
