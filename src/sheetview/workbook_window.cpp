@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "automation/builtin/builtin_engine.h"
 #include "core/atomic_file.h"
 #include "engine/workbook.h"
 #include "sheetprint/print_pdf.h"
+#include "sheetview/sheet_tabs.h"
 #include "sheetview/sheet_view.h"
 #include "sheetview/workbook_windows.h"
 #include "ui/dialogs.h"
@@ -30,36 +30,6 @@ constexpr int kRoomNeeded = 300;  // below this a room beside the main window is
 }  // namespace
 
 namespace {
-// The sheet tabs: a tab's size is measured once for its name, not again for every tab each
-// time one is added (the tab bar lays out all tabs at each insertion, which made a workbook
-// of thousands of sheets take tens of seconds to open).
-class SheetTabBar : public QTabBar {
-public:
-    using QTabBar::QTabBar;
-
-protected:
-    QSize tabSizeHint(int index) const override {
-        const bool edge = index == 0 || index == count() - 1;
-        const QString key = tabText(index) + (edge ? QStringLiteral("\x01") : QString());
-        auto it = sizes_.constFind(key);
-        if (it == sizes_.constEnd()) it = sizes_.insert(key, QTabBar::tabSizeHint(index));
-        return *it;
-    }
-    void changeEvent(QEvent* e) override {
-        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) sizes_.clear();
-        QTabBar::changeEvent(e);
-    }
-
-private:
-    mutable QHash<QString, QSize> sizes_;
-};
-
-// The tab widget with those tabs.
-class SheetTabs : public QTabWidget {
-public:
-    explicit SheetTabs(QWidget* parent) : QTabWidget(parent) { setTabBar(new SheetTabBar(this)); }
-};
-
 // A tab's page: its sheet's view is built when the tab is first shown or the view is asked
 // for, so that a workbook of thousands of sheets opens as fast as one of a few.
 class SheetPage : public QWidget {
@@ -76,6 +46,8 @@ public:
         if (!view_) {
             view_ = build_(this);
             layout()->addWidget(view_);
+            view_->show();         // a child added to a page already shown stays hidden otherwise
+            layout()->activate();  // and sized at once, not after the next event round
         }
         return view_;
     }
@@ -127,13 +99,11 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<engine::Workbook> book,
     });
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("WorkbookWindow");
-    tabs_->setTabPosition(QTabWidget::South);
-    tabs_->setDocumentMode(true);
     setCentralWidget(tabs_);
     buildMenus();
     syncSheets();
     tabs_->setCurrentIndex(book_->activeSheet() - 1);
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    connect(tabs_, &SheetTabs::currentChanged, this, [this](int index) {
         if (index >= 0) emit currentSheetChanged(index + 1);
     });
     // Every change of the workbook: the tabs, the sheet in front, the views, the title.

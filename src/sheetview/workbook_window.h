@@ -5,11 +5,11 @@
 
 #include <QMainWindow>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QUndoStack>
 #include <memory>
 
 #include "automation/excel.h"
+#include "sheetview/sheet_tabs.h"
 
 namespace engine {
 class Application;
@@ -43,7 +43,7 @@ public:
 
     const std::shared_ptr<engine::Workbook>& workbook() const { return book_; }
     automation::Workbook handle() const;  // the workbook, through the automation interface
-    QTabWidget* tabs() const { return tabs_; }
+    SheetTabs* tabs() const { return tabs_; }
     // The view of a tab (0-based), built now when it was not yet; nullptr past the last tab.
     SheetView* sheetView(int index) const;
     QUndoStack* undoStack() { return &undo_; }
@@ -86,7 +86,7 @@ private:
 
     std::shared_ptr<engine::Workbook> book_;
     std::shared_ptr<engine::Application> instance_;
-    QTabWidget* tabs_;
+    SheetTabs* tabs_;
     QSpinBox* zoom_;
     QUndoStack undo_;
     int listener_ = 0;

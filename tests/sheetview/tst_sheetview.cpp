@@ -381,6 +381,28 @@ private slots:
         QCOMPARE(w.tabs()->tabText(0), QString("全体工程表"));
     }
 
+    // A workbook of thousands of sheets: only the sheet in front gets a view; a far tab
+    // brought forward gets its own and scrolls into the strip, where a click on the first
+    // tab in view brings that one forward.
+    void thousandsOfSheets() {
+        auto book = std::make_shared<engine::Workbook>("Book1", 3000);
+        WorkbookWindow w(book, nullptr);
+        w.resize(800, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.tabs()->count(), 3000);
+        QCOMPARE(w.findChildren<SheetView*>().size(), 1);
+        w.tabs()->setCurrentIndex(2999);
+        QCOMPARE(w.findChildren<SheetView*>().size(), 2);
+        QVERIFY(w.sheetView(2999)->isVisible());
+        QWidget* strip = w.tabs()->strip();
+        QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(3, strip->height() / 2));
+        const int clicked = w.tabs()->currentIndex();
+        QVERIFY2(clicked > 2900 && clicked < 2999, qPrintable(QString::number(clicked)));
+        QCOMPARE(w.tabs()->tabText(clicked), QString("Sheet%1").arg(clicked + 1));
+        shot(w, "thousands-of-sheets");
+    }
+
     void saveAndPrompt() {
         Chart c = makeChart();
         auto* w = new WorkbookWindow(c.book, nullptr);
