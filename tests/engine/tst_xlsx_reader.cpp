@@ -808,6 +808,15 @@ private slots:
         QCOMPARE(s->displayText(3, 3), std::string("太字 plain"));
         QCOMPARE(s->rowHeight(3), 30.0);
 
+        // Another cell changes: the followers are written back as the file had them (kept
+        // as the formula's index alone, not as a copy of their XML).
+        s->setNumber({4, 1, 4, 1}, 8);
+        const auto unchanged = partsOf(xlsx::packageBytes(*wb)).at("xl/worksheets/sheet1.xml");
+        QVERIFY(unchanged.find("<c r=\"B2\"><f t=\"shared\" si=\"0\"/><v>7</v></c>") !=
+                std::string::npos);
+        QVERIFY(unchanged.find("<c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>9</v></c>") !=
+                std::string::npos);
+
         // The first cell of the shared formula changes: its followers keep their formulas.
         s->setNumber({1, 2, 1, 2}, 1);
         const auto sheetXml = partsOf(xlsx::packageBytes(*wb)).at("xl/worksheets/sheet1.xml");

@@ -31,6 +31,9 @@ struct SheetSource {
     // attributes of rows and columns (styles, outline levels...).
     pugi::xml_document kept;
     std::unordered_map<std::uint64_t, pugi::xml_node> cells;  // cellKey(row, col)
+    // Cells that follow a shared formula and hold nothing else beyond the model: the
+    // formula's index (si) alone, written back as <f t="shared" si="N"/>.
+    std::unordered_map<std::uint64_t, long long> sharedFollowers;
     std::unordered_map<int, pugi::xml_node> rows;
     std::vector<pugi::xml_node> cols;  // index col-1; empty nodes between
     std::vector<int> columnPx;         // index col-1, as read (0: no width given)

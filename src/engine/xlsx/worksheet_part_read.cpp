@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "engine/cell_ref.h"
 #include "engine/error.h"
@@ -217,11 +218,36 @@ private:
                 "」を知りません (unknown cell type)");
         }
 
+        const bool plain = !kept;  // nothing beyond the model but what its formula says
         if (f) readFormula(f, row, col, cell, kept);
-        if (kept) source_.cells[SheetSource::cellKey(row, col)] = source_.kept.append_copy(c);
+        if (kept) {
+            const std::uint64_t key = SheetSource::cellKey(row, col);
+            if (const auto si = plainFollower(f, cell); plain && si)
+                source_.sharedFollowers[key] = *si;
+            else
+                source_.cells[key] = source_.kept.append_copy(c);
+        }
         cell.kept = kept;
         sheet_.loadCell(row, col, std::move(cell));
         return col;
+    }
+
+    // The shared formula a cell follows when its <f> says only that (t="shared" and si,
+    // nothing else) and its first cell was read: such a cell is kept as its index alone,
+    // not as a copy of its XML (a sheet may hold a million of them).
+    std::optional<long long> plainFollower(pugi::xml_node f, const Cell& cell) const {
+        if (!f || !cell.hasFormula || *f.child_value() || f.first_child()) return std::nullopt;
+        int attributes = 0;
+        for (auto a : f.attributes()) {
+            const std::string_view n = a.name();
+            if (n != "t" && n != "si") return std::nullopt;
+            ++attributes;
+        }
+        if (attributes != 2 || std::string_view(f.attribute("t").value()) != "shared")
+            return std::nullopt;
+        const long long si = f.attribute("si").as_llong(-1);
+        if (!shared_.count(si)) return std::nullopt;
+        return si;
     }
 
     void readFormula(pugi::xml_node f, int row, int col, Cell& cell, bool& kept) {

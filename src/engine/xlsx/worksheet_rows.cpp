@@ -120,7 +120,14 @@ private:
     bool writeKeptCell(const Cell& cell, int r, int c) {
         if (!cell.kept || !kept_.source) return false;
         const auto it = kept_.source->cells.find(SheetSource::cellKey(r, c));
-        if (it == kept_.source->cells.end()) return false;
+        if (it == kept_.source->cells.end()) {
+            const auto follower = kept_.source->sharedFollowers.find(SheetSource::cellKey(r, c));
+            if (follower == kept_.source->sharedFollowers.end() ||
+                !kept_.liveMasters.count(follower->second))
+                return false;
+            writeFollower(cell, r, c, follower->second);
+            return true;
+        }
         const auto f = it->second.child("f");
         if (std::string_view(f.attribute("t").value()) == "shared" && !f.attribute("ref") &&
             !kept_.liveMasters.count(f.attribute("si").as_llong(-1)))
@@ -132,6 +139,32 @@ private:
         if (cell.style != 0) x.insert_attribute_after("s", x.attribute("r")) = cell.style;
         appendXml(x, out_);
         return true;
+    }
+
+    // A cell following shared formula `si`, as the file had it: the index and the value.
+    void writeFollower(const Cell& cell, int r, int c, long long si) {
+        out_ += "<c r=\"";
+        appendColumnName(c);
+        appendInt(r);
+        out_ += '"';
+        if (cell.style != 0) {
+            out_ += " s=\"";
+            appendInt(cell.style);
+            out_ += '"';
+        }
+        if (cell.kind == ValueKind::Text) out_ += " t=\"str\"";
+        if (cell.kind == ValueKind::Boolean) out_ += " t=\"b\"";
+        out_ += "><f t=\"shared\" si=\"";
+        out_ += std::to_string(si);
+        out_ += "\"/>";
+        if (cell.kind == ValueKind::Text) {
+            out_ += "<v>";
+            appendEscaped(xstring(cell.text.str()));
+            out_ += "</v>";
+        } else if (cell.kind != ValueKind::Empty) {
+            out_ += "<v>" + number(cell.number) + "</v>";
+        }
+        out_ += "</c>";
     }
 
     void writeCell(const Cell& cell, int r, int c) {
