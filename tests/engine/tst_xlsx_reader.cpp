@@ -244,7 +244,9 @@ private slots:
         QTest::addColumn<bool>("names");
         QTest::addColumn<bool>("asked");
         QTest::newRow("no formula anywhere") << 0 << "" << false << false;
-        QTest::newRow("a formula on the edited sheet") << 1 << "=A1" << false << true;
+        QTest::newRow("a formula the engine computes, still right, on the edited sheet")
+            << 1 << "=TEXT(A1,\"0\")" << false << false;
+        QTest::newRow("a formula on the edited sheet") << 1 << "=A1*2" << false << true;
         QTest::newRow("a formula elsewhere on its own sheet") << 2 << "=A1*2" << false << false;
         QTest::newRow("a formula elsewhere naming the edited sheet")
             << 2 << "=Sheet1!A1" << false << true;

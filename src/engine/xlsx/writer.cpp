@@ -143,8 +143,19 @@ public:
 
 private:
     // Whether a formula may read a changed cell, so that the spreadsheet must compute again
-    // on opening (and then asks to save on closing): one on a sheet whose cells changed, one
-    // that reaches into other sheets, or any at all when the workbook defines names.
+    // on opening (and then asks to save on closing): one that reaches into other sheets, any
+    // at all when the workbook defines names, and one on a sheet whose cells changed unless
+    // the engine computes it and its result is what the file holds (a chart's weekdays).
+    // A formula the engine computes, whose result from the sheet as it is now is the one
+    // the cell holds.
+    static bool stillHolds(const Worksheet& sheet, const Cell& cell) {
+        const auto result = evaluateFormula(cell.formula.str(),
+                                            [&sheet](int r, int c) { return sheet.value(r, c); });
+        if (!result || result->kind != cell.kind) return false;
+        return cell.kind == ValueKind::Text ? result->text == cell.text.str()
+                                            : result->number == cell.number;
+    }
+
     bool formulasMayRead(const std::vector<bool>& cellsChanged) const {
         if (std::none_of(cellsChanged.begin(), cellsChanged.end(), [](bool b) { return b; }))
             return false;
@@ -156,9 +167,9 @@ private:
             for (int r = 1; r <= sheet.lastRow(); ++r)
                 for (int c = 1; c <= sheet.lastColumnInRow(r); ++c) {
                     const Cell* cell = sheet.find(r, c);
-                    if (cell && cell->hasFormula &&
-                        (cellsChanged[static_cast<std::size_t>(i)] || names ||
-                         mayReadOtherSheets(cell->formula.str())))
+                    if (!cell || !cell->hasFormula) continue;
+                    if (names || mayReadOtherSheets(cell->formula.str())) return true;
+                    if (cellsChanged[static_cast<std::size_t>(i)] && !stillHolds(sheet, *cell))
                         return true;
                 }
         }
