@@ -12,6 +12,7 @@
 #include "core/column_name.h"
 #include "core/date_text.h"
 #include "core/day_serial.h"
+#include "core/days_off.h"
 #include "core/excerpt.h"
 #include "core/holidays.h"
 #include "core/palette.h"
@@ -210,6 +211,96 @@ private slots:
         core::writeFileAtomically(path.toStdString(), std::string("second\0x", 8));
         QCOMPARE(readFile(path), std::string("second\0x", 8));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left
+    }
+
+    // Bars by duration: the end after N working days, the start counted as day 1, across
+    // Golden Week and the new year with the site's days off as the options say.
+    void workingDaysEnd_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("saturdays");
+        QTest::addColumn<bool>("holidays");
+        QTest::addColumn<QString>("closed");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("Golden Week, Saturdays and holidays off")
+            << "2027/4/23" << 10 << true << true << ""
+            << "2027/5/12";
+        QTest::newRow("Golden Week, Saturdays off, holidays worked")
+            << "2027/4/23" << 10 << true << false << ""
+            << "2027/5/6";
+        QTest::newRow("Golden Week, Sundays only") << "2027/4/23" << 10 << false << false << ""
+                                                   << "2027/5/4";
+        QTest::newRow("Golden Week and a closed range")
+            << "2027/4/23" << 10 << true << true << "2027/5/6-2027/5/7 近隣行事"
+            << "2027/5/14";
+        QTest::newRow("年末年始 every year, then 成人の日")
+            << "2026/12/25" << 10 << true << true << "12/29-1/3 年末年始"
+            << "2027/1/14";
+        QTest::newRow("a start on a holiday counts from the next working day")
+            << "2027/5/3" << 1 << true << true << ""
+            << "2027/5/6";
+        QTest::newRow("one day on a working day is that day")
+            << "2027/4/23" << 1 << true << true << ""
+            << "2027/4/23";
+    }
+    void workingDaysEnd() {
+        QFETCH(QString, start);
+        QFETCH(int, days);
+        QFETCH(bool, saturdays);
+        QFETCH(bool, holidays);
+        QFETCH(QString, closed);
+        QFETCH(QString, end);
+        core::DaysOff off{saturdays, holidays, core::parseClosedDays(closed.toStdString())};
+        const auto from = core::parseDateText(start.toStdString());
+        const auto last = core::endAfterWorkingDays(off, from, days);
+        QCOMPARE(QString::fromStdString(core::formatDateShort(last)), end);
+        QCOMPARE(core::workingDays(off, from, last), static_cast<long long>(days));
+    }
+
+    void daysOffNamed() {
+        core::DaysOff off{true, true, core::parseClosedDays("12/29-1/3 年末年始\n2027/5/10\n")};
+        QCOMPARE(off.reason({2027, 1, 1}), std::string("年末年始"));  // before 元日
+        QCOMPARE(off.reason({2027, 5, 10}), std::string("休業日"));
+        QCOMPARE(off.reason({2027, 4, 29}), std::string("昭和の日"));
+        QCOMPARE(off.reason({2027, 4, 24}), std::string("土曜日"));
+        QCOMPARE(off.reason({2027, 4, 25}), std::string("日曜日"));
+        QCOMPARE(off.reason({2027, 4, 26}), std::string());
+        // April 2027: 30 days, 4 Sundays, 4 Saturdays, 昭和の日.
+        QCOMPARE(core::workingDays(off, {2027, 4, 1}, {2027, 4, 30}), 21LL);
+        QCOMPARE(core::workingDays(off, {2027, 4, 30}, {2027, 4, 1}), 0LL);
+        QVERIFY_THROWS_EXCEPTION(core::ClosedDaysError,
+                                 core::endAfterWorkingDays(off, {2027, 4, 1}, 0));
+    }
+
+    void closedDaysList_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("linesOrError");  // the lines read back, or a piece of the error
+        QTest::newRow("yearly range over the new year, a day, a dated range, comments")
+            << "# 休み\n12/29-1/3 年末年始\n\n2027/5/10 近隣行事\r\n2027/8/1-2027/8/3\n"
+            << "12/29-1/3 年末年始|2027/5/10 近隣行事|2027/8/1-2027/8/3";
+        QTest::newRow("2/29 every year") << "2/29 閏日"
+                                         << "2/29 閏日";
+        QTest::newRow("not a day") << "12/32 x"
+                                   << "1 行目";
+        QTest::newRow("a year on one end only") << "2027/5/1-5/3"
+                                                << "両端";
+        QTest::newRow("a range backwards") << "2027/5/3-2027/5/1"
+                                           << "終わりが始まりより前";
+        QTest::newRow("a range of decades") << "2027/1/1-2047/1/1"
+                                            << "10 年";
+    }
+    void closedDaysList() {
+        QFETCH(QString, text);
+        QFETCH(QString, linesOrError);
+        try {
+            const auto list = core::parseClosedDays(text.toStdString());
+            QString lines = QString::fromStdString(core::closedDaysText(list)).trimmed();
+            lines.replace('\n', '|');
+            QCOMPARE(lines, linesOrError);
+            QCOMPARE(core::parseClosedDays(core::closedDaysText(list)), list);
+        } catch (const core::ClosedDaysError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(linesOrError), e.what());
+        }
     }
 
     // A temporary file a killed save left in the folder goes at the next save there once it
