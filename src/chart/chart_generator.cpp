@@ -22,6 +22,9 @@ constexpr const char* kSunday = "日";
 constexpr int kSaturdayColour = 5;  // blue
 constexpr int kSundayColour = 3;    // red
 constexpr int kSundayFill = 19;     // pale yellow
+// Saturdays have a colour of their own, the blue of their weekday text and of the calendar:
+// a site that works some Saturdays still tells them from Sundays and holidays at a glance.
+constexpr int kSaturdayFill = 24;  // pale blue
 
 std::string col(int n) { return core::columnName(n); }
 std::string cell(int column, int row) { return col(column) + std::to_string(row); }
@@ -69,11 +72,24 @@ void setUpSheet(Worksheet& ws) {
     ws.HPageBreaks().Add(ws.Range("A54"));
 }
 
+// After 着工 and 完成 when both are dates: the days of the works, both counted, and the
+// working days among them (the options' days off excluded); it fits the A3 title row
+// before the company's name.
+std::string periodDays(const ChartInputs& in) {
+    const auto start = core::tryParseDateText(in.start);
+    const auto end = core::tryParseDateText(in.completion);
+    if (!start || !end || *end < *start) return {};
+    const long long days = core::toDaySerial(*end) - core::toDaySerial(*start) + 1;
+    return "  " + std::to_string(days) + " 日 (稼働 " +
+           std::to_string(core::workingDays(in.daysOff(), *start, *end)) + " 日)";
+}
+
 void writeTitleBlock(Worksheet& ws, const ChartInputs& in) {
     ws.Range("C2:BP2").Font().Size = 12;
     ws.Range("C6:BP52").VerticalAlignment = xl::kVAlignTop;
     ws.Range("C2").Value = "現場名 【 " + in.workName + " 】 作業所";
-    ws.Range("AB2").Value = "工期  :  着工【 " + in.start + " 】～ 完成【 " + in.completion + " 】";
+    ws.Range("AB2").Value =
+        "工期  :  着工【 " + in.start + " 】～ 完成【 " + in.completion + " 】" + periodDays(in);
     ws.Range("BE2").Value = in.company;
     auto head = ws.Range("B3:B5");
     head.MergeCells = true;
@@ -96,8 +112,10 @@ void writeItemRules(Worksheet& ws, int n) {
 }
 
 // One block: day, weekday and month cells for 66 days from `day`, then the header rules.
-// With `holidays`, a national holiday's weekday is red as a Sunday's is.
-core::CivilDate writeBlock(Worksheet& ws, const Block& b, core::CivilDate day, bool holidays) {
+// A national holiday (when coloured) and a closed day of the site have a red weekday as a
+// Sunday has.
+core::CivilDate writeBlock(Worksheet& ws, const Block& b, core::CivilDate day,
+                           const core::DaysOff& off) {
     const int m = b.monthRow;
     for (int i = 1; i <= kDaysPerBlock; ++i) {
         const int c = kFirstDayColumn + i - 1;
@@ -114,7 +132,8 @@ core::CivilDate writeBlock(Worksheet& ws, const Block& b, core::CivilDate day, b
         w.Value = "=TEXT(" + dayCell + ",\"aaa\")";
         const std::string weekday = w.Value.text();
         if (weekday == kSaturday) w.Font().ColorIndex = kSaturdayColour;
-        if (weekday == kSunday || (holidays && core::isHoliday(day)))
+        if (weekday == kSunday || (off.holidays && core::isHoliday(day)) ||
+            !off.closedName(day).empty())
             w.Font().ColorIndex = kSundayColour;
 
         const std::string label = std::to_string(day.month) + "月";
@@ -145,17 +164,23 @@ void writeFrame(Worksheet& ws) {
     ws.Range("B3:B52").Borders(xl::kEdgeRight).LineStyle = xl::kLineStyle12;
 }
 
-// Sundays as the sheet's weekday row names them, holidays by the date of their column; a
-// day that is both is filled once.
-void colourDays(Worksheet& ws, int n, core::CivilDate firstDay, bool sundays, bool holidays) {
+// Sundays as the sheet's weekday row names them, holidays and the site's closed days by
+// the date of their column, in the Sundays' colour; Saturdays in their own. A day that is
+// several is filled once.
+void colourDays(Worksheet& ws, int n, core::CivilDate firstDay, bool sundays,
+                const core::DaysOff& off) {
     core::CivilDate day = firstDay;
     for (const Block& b : blocksFor(n)) {
         const int w = b.monthRow + 2;
         for (int c = kFirstDayColumn; c <= kLastDayColumn; ++c, day = core::nextDay(day)) {
-            const bool fill = (sundays && ws.Range(cell(c, w)).Value.text() == kSunday) ||
-                              (holidays && core::isHoliday(day));
-            if (fill)
-                ws.Range(cell(c, w) + ":" + cell(c, b.lastRow)).Interior().ColorIndex = kSundayFill;
+            const std::string weekday = ws.Range(cell(c, w)).Value.text();
+            const bool closed = (sundays && weekday == kSunday) ||
+                                (off.holidays && core::isHoliday(day)) ||
+                                !off.closedName(day).empty();
+            const bool saturday = off.saturdays && weekday == kSaturday;
+            if (closed || saturday)
+                ws.Range(cell(c, w) + ":" + cell(c, b.lastRow)).Interior().ColorIndex =
+                    closed ? kSundayFill : kSaturdayFill;
         }
     }
 }
@@ -213,15 +238,16 @@ void generateChart(const ChartInputs& in, ChartRefs& refs, const ChartProgress& 
 
     const core::CivilDate firstDay = core::parseDateText(in.firstDay);  // fails for "****/**/**"
     core::CivilDate day = firstDay;
+    const core::DaysOff off = in.daysOff();
     int j = 0;
     for (const Block& b : blocksFor(refs.bn)) {
         progress.position(5 + ++j);
-        day = writeBlock(ws, b, day, in.holidayColouring);
+        day = writeBlock(ws, b, day, off);
         writeItemRules(ws, refs.bn);
     }
     writeFrame(ws);
-    if (in.sundayColouring || in.holidayColouring)
-        colourDays(ws, refs.bn, firstDay, in.sundayColouring, in.holidayColouring);
+    if (in.sundayColouring || off.holidays || off.saturdays || !off.closed.empty())
+        colourDays(ws, refs.bn, firstDay, in.sundayColouring, off);
 }
 
 }  // namespace chart

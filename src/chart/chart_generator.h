@@ -9,6 +9,7 @@
 #include <string>
 
 #include "automation/excel.h"
+#include "core/days_off.h"
 
 namespace chart {
 
@@ -21,7 +22,11 @@ struct ChartInputs {
     std::string firstDay;    // 開始日
     std::string divisions;   // 縦割数
     bool sundayColouring = true;
-    bool holidayColouring = false;  // 祝日も着色: national holidays filled and red as Sundays
+    bool holidayColouring = false;   // 祝日も着色: national holidays filled and red as Sundays
+    bool saturdayColouring = false;  // 土曜も着色: Saturdays filled in pale blue
+    std::vector<core::ClosedDays> closedDays;  // the site's own: filled and red as holidays
+    // The days off these options make (Sundays always), for 工期 and bars by duration.
+    core::DaysOff daysOff() const { return {saturdayColouring, holidayColouring, closedDays}; }
 };
 
 // The references a run fills; the caller keeps them (the main window's fields).

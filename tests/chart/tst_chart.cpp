@@ -10,6 +10,7 @@
 #include "chart/division_count.h"
 #include "core/column_name.h"
 #include "core/date_text.h"
+#include "core/days_off.h"
 #include "core/holidays.h"
 #include "engine/workbook.h"
 #include "support/proxy_engine.h"
@@ -357,6 +358,51 @@ private slots:
                 QCOMPARE(contents(*coloured, r, c), contents(*plain, r, c));
                 QCOMPARE(style(*coloured, r, c), style(*plain, r, c));
             }
+    }
+
+    // A seven-block chart with Saturdays, holidays and the customary closures: each day
+    // column filled as its day is (Sundays, holidays and closed days pale yellow with a red
+    // weekday, Saturdays pale blue with a blue one, working days not at all), and 工期 in
+    // calendar and working days, these being the days the chart leaves white.
+    void daysOffColoured() {
+        ChartInputs in = inputs("2026/12/1", 7);
+        in.completion = "2027/3/31";
+        in.saturdayColouring = true;
+        in.holidayColouring = true;
+        in.closedDays = core::parseClosedDays("12/29-1/3 年末年始\n2027/2/15 近隣行事\n");
+        const auto s = generate(in);
+        int white = 0;
+        QStringList closed;
+        for (const Block& b : blocksFor(7)) {
+            for (int c = kFirstDayColumn; c <= kLastDayColumn; ++c) {
+                const std::string column = core::columnName(c);
+                const auto day = core::parseDateText(
+                    text(*s, (column + std::to_string(b.monthRow + 1)).c_str()).toStdString());
+                const QString weekday = text(*s, (column + std::to_string(b.monthRow + 2)).c_str());
+                const bool saturday = weekday == "土", sunday = weekday == "日";
+                const bool off =
+                    sunday || core::isHoliday(day) || (day.month == 12 && day.day >= 29) ||
+                    (day.month == 1 && day.day <= 3) || day == core::CivilDate{2027, 2, 15};
+                const std::int16_t fill = off ? 19 : saturday ? 24 : 0;
+                for (int r : {b.monthRow + 2, b.monthRow + 4, b.lastRow})
+                    QVERIFY2(style(*s, r, c).fillColor == fill,
+                             qPrintable(QString::fromStdString(core::formatDateShort(day))));
+                QCOMPARE(style(*s, b.monthRow + 2, c).fontColor, std::int16_t(off        ? 3
+                                                                              : saturday ? 5
+                                                                                         : 0));
+                if (off && !sunday && !saturday && !core::isHoliday(day))
+                    closed << QString::fromStdString(core::formatDateShort(day));
+                if (!off && !saturday && day >= core::CivilDate{2026, 12, 1} &&
+                    day <= core::CivilDate{2027, 3, 31})
+                    ++white;
+            }
+        }
+        // The site's own on weekdays (1/2 is a Saturday, 1/1 a holiday, 1/3 a Sunday).
+        QCOMPARE(closed, (QStringList{"2026/12/29", "2026/12/30", "2026/12/31", "2027/2/15",
+                                      "2027/12/29", "2027/12/30", "2027/12/31", "2028/1/3"}));
+        QCOMPARE(text(*s, "AB2"),
+                 QString("工期  :  着工【 2026/12/1 】～ 完成【 2027/3/31 】  121 日 (稼働 %1 日)")
+                     .arg(white));
     }
 
     void titlesWithEmptyInputs() {

@@ -12,7 +12,9 @@
 #include "core/atomic_file.h"
 #include "core/clock.h"
 #include "core/date_text.h"
+#include "core/days_off.h"
 #include "core/excerpt.h"
+#include "core/utf8.h"
 #include "core/xl_constants.h"
 #include "printer.h"
 
@@ -26,6 +28,19 @@ std::string tooLong(const std::string& option) {
     problem += " is longer than a cell holds, 32767 characters)";
     return problem;
 }
+
+bool wellFormedUtf8(std::string_view text) {
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = core::utf8At(text, i, cp);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+// A list of closed days is a few lines a year.
+constexpr std::size_t kMaxClosedDaysBytes = 1 << 20;
 
 int chartFailed(const std::string& reason) {
     printLine(stderr, chart::kFailureMessage);
@@ -43,12 +58,12 @@ int chartCommand(const std::vector<std::string>& args, const char* argv0) {
     in.divisions = "1";
     std::string output;
     std::string pdf;
+    std::string closed;  // the file of the site's closed days
 
     const std::map<std::string, std::string*> texts{
-        {"--output", &output},          {"--work", &in.workName},
-        {"--company", &in.company},     {"--start", &in.start},
-        {"--end", &in.completion},      {"--first-day", &in.firstDay},
-        {"--divisions", &in.divisions}, {"--pdf", &pdf}};
+        {"--output", &output},          {"--work", &in.workName},  {"--company", &in.company},
+        {"--start", &in.start},         {"--end", &in.completion}, {"--first-day", &in.firstDay},
+        {"--divisions", &in.divisions}, {"--pdf", &pdf},           {"--closed", &closed}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         auto [name, value, inlineValue] = splitArgument(args[i]);
         // Help only where an option may stand: after an option that takes a value, "-h"
@@ -62,6 +77,14 @@ int chartCommand(const std::vector<std::string>& args, const char* argv0) {
             in.holidayColouring = true;
             continue;
         }
+        if (name == "--saturdays" && !inlineValue) {
+            in.saturdayColouring = true;
+            continue;
+        }
+        if (name == "--closed-yearly" && !inlineValue) {
+            for (auto& c : core::customaryClosures()) in.closedDays.push_back(c);
+            continue;
+        }
         auto it = texts.find(name);
         if (it == texts.end())
             return usage("不明なオプション (unknown option): " + core::excerpt(args[i]));
@@ -73,6 +96,18 @@ int chartCommand(const std::vector<std::string>& args, const char* argv0) {
         *it->second = value;
     }
     if (output.empty()) return usage("--output が必要です (--output is required)");
+    if (!closed.empty()) {
+        try {
+            const auto text = core::readSmallFile(closed, kMaxClosedDaysBytes);
+            if (!text) return chartFailed("休業日のファイル「" + closed + "」がありません");
+            if (!wellFormedUtf8(*text))
+                return chartFailed("休業日のファイル「" + closed +
+                                   "」は UTF-8 ではありません (not UTF-8)");
+            for (auto& c : core::parseClosedDays(*text)) in.closedDays.push_back(c);
+        } catch (const std::exception& e) {
+            return chartFailed(e.what());
+        }
+    }
     if (!pdf.empty() && core::sameFile(output, pdf))
         return usage(
             "--output と --pdf が同じファイルです (--output and --pdf name the same file)");

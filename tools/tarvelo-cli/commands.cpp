@@ -29,6 +29,12 @@ main window's input fields would hold them.
   --divisions TEXT     縦割数 1..7 / division count 1..7 (default "1")
   --no-sunday          日曜日を着色しない / do not colour Sundays
   --holidays           祝日も日曜日と同じに着色する / colour national holidays as Sundays
+  --saturdays          土曜日を薄い青で着色する / colour Saturdays (pale blue)
+  --closed FILE        現場の休業日 (1 行に日か範囲と名前: 12/29-1/3 年末年始、2027/5/10 近隣行事;
+                       年なしは毎年) を祝日と同じに着色する / the site's closed days, coloured as
+                       holidays (a day or range and a name a line; without a year: every year)
+  --closed-yearly      年末年始 12/29-1/3 とお盆 8/13-8/16 を毎年の休業日にする / close the
+                       new year (12/29-1/3) and お盆 (8/13-8/16) every year
   --pdf FILE.pdf       A3 の PDF も書く / also print the chart to a PDF file
   --help               この説明 / this text
 
