@@ -2,6 +2,8 @@
 #include "chart/chart_layout.h"
 
 #include "chart/block_layout.h"
+#include "core/date_text.h"
+#include "core/xl_constants.h"
 
 namespace chart {
 
@@ -27,6 +29,42 @@ std::optional<ChartLayout> detectChartLayout(const automation::Worksheet& sheet)
             return ChartLayout{n, *first, *first + static_cast<double>(n) * kDaysPerBlock - 1};
     }
     return std::nullopt;
+}
+
+namespace {
+// The text between `before` and the next " 】" after it; empty when there is none.
+std::string bracketed(const std::string& text, const std::string& before) {
+    const auto from = text.find(before);
+    if (from == std::string::npos) return {};
+    const auto start = from + before.size();
+    const auto end = text.find(" 】", start);
+    return end == std::string::npos ? std::string() : text.substr(start, end - start);
+}
+}  // namespace
+
+std::optional<ChartPeriod> readChartPeriod(const automation::Worksheet& sheet,
+                                           const ChartLayout& layout) {
+    const std::string title = sheet.Range("AB2").Value.get().toText();
+    const auto start = core::tryParseDateText(bracketed(title, "着工【 "));
+    const auto completion = core::tryParseDateText(bracketed(title, "完成【 "));
+    if (!start || !completion || *completion < *start) return std::nullopt;
+    ChartPeriod p{*start, *completion};
+    const core::DaySerial from = core::toDaySerial(*start), to = core::toDaySerial(*completion);
+    p.days = to - from + 1;
+    const auto blocks = blocksFor(layout.divisions);
+    const auto first = static_cast<core::DaySerial>(layout.firstDay);
+    for (core::DaySerial day = from; day <= to; ++day) {
+        const core::DaySerial at = day - first;
+        if (at < 0 || at >= static_cast<core::DaySerial>(blocks.size()) * kDaysPerBlock) {
+            p.wholeOnChart = false;
+            continue;
+        }
+        const Block& b = blocks[static_cast<std::size_t>(at / kDaysPerBlock)];
+        const int column = kFirstDayColumn + static_cast<int>(at % kDaysPerBlock);
+        const double fill = sheet.Cells(b.monthRow + 2, column).Interior().ColorIndex;
+        if (fill == xl::kNone || fill == 0) ++p.workingDays;
+    }
+    return p;
 }
 
 }  // namespace chart

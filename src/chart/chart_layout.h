@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "automation/excel.h"
+#include "core/day_serial.h"
 
 namespace chart {
 
@@ -18,5 +19,19 @@ struct ChartLayout {
 // several division counts fit, the largest is the chart's (a seven-block chart also has
 // a date where a one-block chart has its only day row).
 std::optional<ChartLayout> detectChartLayout(const automation::Worksheet& sheet);
+
+// 工期 as a chart's title row gives it: 着工 and 完成 (AB2, as the generator writes it),
+// the days from one to the other (both counted), and the working days among them as the
+// chart shows them: the days on the chart whose weekday is not filled (a Sunday, holiday,
+// Saturday or closed day is). Days of 工期 beyond the chart are not counted as working.
+struct ChartPeriod {
+    core::CivilDate start, completion;
+    long long days = 0;
+    long long workingDays = 0;
+    bool wholeOnChart = true;  // every day of 工期 lies on the chart
+};
+// nullopt when the title row holds no two dates in that order.
+std::optional<ChartPeriod> readChartPeriod(const automation::Worksheet& sheet,
+                                           const ChartLayout& layout);
 
 }  // namespace chart

@@ -7,6 +7,7 @@
 #include "automation/registry.h"
 #include "chart/block_layout.h"
 #include "chart/chart_generator.h"
+#include "chart/chart_layout.h"
 #include "chart/division_count.h"
 #include "core/column_name.h"
 #include "core/date_text.h"
@@ -370,7 +371,9 @@ private slots:
         in.saturdayColouring = true;
         in.holidayColouring = true;
         in.closedDays = core::parseClosedDays("12/29-1/3 年末年始\n2027/2/15 近隣行事\n");
-        const auto s = generate(in);
+        ChartRefs refs;
+        generateChart(in, refs, {});
+        const auto s = automation::builtinModel(refs.WorkSheet);
         int white = 0;
         QStringList closed;
         for (const Block& b : blocksFor(7)) {
@@ -403,6 +406,12 @@ private slots:
         QCOMPARE(text(*s, "AB2"),
                  QString("工期  :  着工【 2026/12/1 】～ 完成【 2027/3/31 】  121 日 (稼働 %1 日)")
                      .arg(white));
+        // Read back from the chart (as info does): the days its colours leave white.
+        const automation::Worksheet handle = refs.WorkSheet;
+        const auto period = readChartPeriod(handle, *detectChartLayout(handle));
+        QVERIFY(period && period->wholeOnChart);
+        QCOMPARE(period->days, 121LL);
+        QCOMPARE(period->workingDays, static_cast<long long>(white));
     }
 
     void titlesWithEmptyInputs() {

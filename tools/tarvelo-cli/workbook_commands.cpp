@@ -77,6 +77,8 @@ std::optional<Parsed> parse(const std::vector<std::string>& args, bool withOutpu
 // --max-pages may raise the limit this far: a PDF of more pages is no print.
 constexpr int kMostPagesAsked = 1'000'000;
 
+constexpr const char* kBeyondTheChart = " (表にある日のうち / of the days on the chart)";
+
 // A sheet of another kind as info names it.
 std::string kindText(const std::string& kind) {
     if (kind == "chartsheet") return "グラフ シート (chart sheet)";
@@ -107,13 +109,20 @@ int infoCommand(const std::vector<std::string>& args) {
                 continue;
             }
             const auto sheet = book.Worksheets(++worksheet);
-            if (const auto layout = chart::detectChartLayout(sheet))
+            if (const auto layout = chart::detectChartLayout(sheet)) {
                 line += "\t工程表 (chart): 縦割数 " + std::to_string(layout->divisions) + ", " +
                         core::formatDateShort(
                             core::fromDaySerial(static_cast<core::DaySerial>(layout->firstDay))) +
                         " - " +
                         core::formatDateShort(
                             core::fromDaySerial(static_cast<core::DaySerial>(layout->lastDay)));
+                if (const auto period = chart::readChartPeriod(sheet, *layout))
+                    line += ", 工期 " + core::formatDateShort(period->start) + " - " +
+                            core::formatDateShort(period->completion) + ": " +
+                            std::to_string(period->days) + " 日, 稼働 " +
+                            std::to_string(period->workingDays) + " 日" +
+                            (period->wholeOnChart ? "" : kBeyondTheChart);
+            }
             std::printf("%s\n", line.c_str());
         }
     } catch (const std::exception& e) {
