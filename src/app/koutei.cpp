@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "app/closed_days_dialog.h"
 #include "app/settings_file.h"
 #include "calculator/dentakukun.h"
 #include "calendar/karender1.h"
@@ -124,6 +125,7 @@ calendar::Tkarender1* Tkoutei::calendarWindow() {
     if (!karender1) {
         karender1 = new calendar::Tkarender1(this);
         karender1->gengou = gengou;
+        karender1->setClosedDays(closedDays_);
     }
     return karender1;
 }
@@ -170,6 +172,7 @@ void Tkoutei::connectHandlers() {
         }
     });
     connect(Panel16, &SettingsPanel::editItemsClicked, this, &Tkoutei::Button24Click);
+    connect(Panel16, &SettingsPanel::closedDaysClicked, this, &Tkoutei::editClosedDays);
     // The settings panel's choices that the bar panel follows, once it is built.
     connect(Panel16, &SettingsPanel::drawingModeChosen, this, [this](bool byColumns) {
         barPart.whenBuilt([this, byColumns] {
@@ -390,6 +393,8 @@ void Tkoutei::Button1Click() {
     in.divisions = ComboBox96->currentText().toStdString();
     in.sundayColouring = CheckBox59->isChecked();
     in.holidayColouring = CheckBoxHolidays->isChecked();
+    in.saturdayColouring = CheckBoxSaturdays->isChecked();
+    in.closedDays = closedDays_;
 
     chart::ChartProgress progress;
     progress.begin = [this](int maximum) {
@@ -443,6 +448,14 @@ bool Tkoutei::showNewChart(const chart::ChartRefs& refs) {
     }
     followTargetWindow();
     return true;
+}
+
+void Tkoutei::editClosedDays() {
+    ClosedDaysDialog dialog(closedDays_, this);
+    ui::UserAttention attention;
+    if (dialog.exec() != QDialog::Accepted) return;
+    closedDays_ = dialog.days();
+    if (karender1) karender1->setClosedDays(closedDays_);
 }
 
 // --- window sizes --------------------------------------------------------------------

@@ -92,7 +92,8 @@ public:
     ui::ClickableEdit *Edit84 = nullptr, *Edit85 = nullptr, *Edit214 = nullptr;
     QLineEdit *Edit1 = nullptr, *Edit55 = nullptr;
     QCheckBox* CheckBox59 = nullptr;
-    QCheckBox* CheckBoxHolidays = nullptr;  // 祝日も着色, kept in tarvelo.ini
+    QCheckBox* CheckBoxHolidays = nullptr;   // 祝日も着色, kept in tarvelo.ini
+    QCheckBox* CheckBoxSaturdays = nullptr;  // 土曜も着色, kept in tarvelo.ini
     QComboBox* ComboBox96 = nullptr;
     QPushButton *Button1 = nullptr, *Button21 = nullptr;
     ui::ClickableImage* Image1 = nullptr;
@@ -114,23 +115,24 @@ public:
     SettingsPaths optionsPath() const;
 
     // Handlers.
-    void FormCreate();     // start-up sequence
-    void FormActivate();   // lists on one another, focus to CheckBox59
-    void FormResize();     // the width stays 608 at the normal height
-    bool FormClose();      // false: the user chose to keep the window open
-    void Button20Click();  // "新規に工程表を作成"
-    void Button21Click();  // "戻る"
-    void Button8Click();   // "設定" / "閉じる"
-    void Image1Click();    // the grid picture (Image1, Image2): the bar panel
-    void Edit84Click();    // "着工年月日" through the calendar
-    void Edit85Click();    // "完成年月日" through the calendar
-    void Edit214Click();   // "開始日" through the calendar
-    void Edit2Click();     // the bar panel's start date (both dates) through the calendar
-    void Edit3Click();     // the bar panel's end date through the calendar
-    void Button25Click();  // save the settings and options files; throws std::runtime_error
-    void Button26Click();  // load them; a failure is reported in a message box
-    void Button38Click();  // "日付の計算" (hidden): the division count proposal
-    void Button1Click();   // "エクセル変換"
+    void FormCreate();      // start-up sequence
+    void FormActivate();    // lists on one another, focus to CheckBox59
+    void FormResize();      // the width stays 608 at the normal height
+    bool FormClose();       // false: the user chose to keep the window open
+    void Button20Click();   // "新規に工程表を作成"
+    void Button21Click();   // "戻る"
+    void Button8Click();    // "設定" / "閉じる"
+    void Image1Click();     // the grid picture (Image1, Image2): the bar panel
+    void Edit84Click();     // "着工年月日" through the calendar
+    void Edit85Click();     // "完成年月日" through the calendar
+    void Edit214Click();    // "開始日" through the calendar
+    void Edit2Click();      // the bar panel's start date (both dates) through the calendar
+    void Edit3Click();      // the bar panel's end date through the calendar
+    void Button25Click();   // save the settings and options files; throws std::runtime_error
+    void Button26Click();   // load them; a failure is reported in a message box
+    void Button38Click();   // "日付の計算" (hidden): the division count proposal
+    void Button1Click();    // "エクセル変換"
+    void editClosedDays();  // the settings panel's "休業日...": the site's closed days
     void
     Button19Click();  // "エクセルファイルを開く"; open errors propagate (the caller shows them)
     void openWorkbook(const QString& path);  // Button19's steps after the dialog; throws
@@ -208,7 +210,8 @@ private:
     bool startPlaced_ = false;  // the start position waits for the window's frame size
     QString startUpError_;      // shown over the window once it is on the screen
     QString keepBeforeWrite_;   // a settings file read with an error, kept before it is rewritten
-    QStringList optionsOtherLines_;  // lines of tarvelo.ini this version does not know
+    QStringList optionsOtherLines_;             // lines of tarvelo.ini this version does not know
+    std::vector<core::ClosedDays> closedDays_;  // the site's closed days, kept in tarvelo.ini
 };
 
 }  // namespace app

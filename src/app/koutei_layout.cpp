@@ -53,6 +53,10 @@ void Tkoutei::buildInputPanel() {
     CheckBoxHolidays = new QCheckBox(QStringLiteral("祝日も着色"), Panel4);
     CheckBoxHolidays->setObjectName("CheckBoxHolidays");
     CheckBoxHolidays->setGeometry(508, 70, 88, 19);
+    // Above the picture: the other day-off option.
+    CheckBoxSaturdays = new QCheckBox(QStringLiteral("土曜も着色"), Panel4);
+    CheckBoxSaturdays->setObjectName("CheckBoxSaturdays");
+    CheckBoxSaturdays->setGeometry(508, 8, 88, 19);
     ProgressBar1 = new QProgressBar(Panel4);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setGeometry(372, 92, 218, 10);

@@ -25,6 +25,8 @@ void Tkoutei::Button25Click() {
     }
     writeSettingsFile(path, currentSettings());
     writeOptionsFile(optionsPath().write, {.holidayColouring = CheckBoxHolidays->isChecked(),
+                                           .saturdayColouring = CheckBoxSaturdays->isChecked(),
+                                           .closedDays = closedDays_,
                                            .otherLines = optionsOtherLines_});
 }
 
@@ -37,6 +39,8 @@ void Tkoutei::loadOptions(QString& message) {
     const OptionsFileRead file = readOptionsFile(optionsPath().read);
     if (file.status == ReadStatus::Missing) return;
     CheckBoxHolidays->setChecked(file.read.options.holidayColouring);
+    CheckBoxSaturdays->setChecked(file.read.options.saturdayColouring);
+    closedDays_ = file.read.options.closedDays;
     optionsOtherLines_ = file.read.options.otherLines;
     if (file.status == ReadStatus::Failed)
         message += (message.isEmpty() ? QString() : QStringLiteral("\n\n")) + file.read.error;

@@ -7,31 +7,50 @@ namespace app {
 
 namespace {
 const QString kHolidays = QStringLiteral("holidays");
+const QString kSaturdays = QStringLiteral("saturdays");
+const QString kClosed = QStringLiteral("closed");  // one a line, as the closed-day list writes it
+
+QString flag(bool on) { return on ? QStringLiteral("=1") : QStringLiteral("=0"); }
 }  // namespace
 
 QStringList optionsLines(const StoredOptions& o) {
-    QStringList lines{kHolidays +
-                      (o.holidayColouring ? QStringLiteral("=1") : QStringLiteral("=0"))};
+    QStringList lines{kHolidays + flag(o.holidayColouring), kSaturdays + flag(o.saturdayColouring)};
+    for (const core::ClosedDays& c : o.closedDays)
+        lines << kClosed + u'=' + QString::fromStdString(core::closedDaysLine(c));
     lines += o.otherLines;
     return lines;
 }
 
 OptionsRead parseOptionsLines(const QStringList& lines) {
     OptionsRead out;
+    const auto fault = [&](const QString& why) {
+        if (out.error.isEmpty()) out.error = why;
+    };
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0 || line.left(eq).trimmed() != kHolidays) {
+        const QString key = eq < 0 ? QString() : line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key == kClosed) {
+            try {
+                for (auto& c : core::parseClosedDays(value.toStdString()))
+                    out.options.closedDays.push_back(c);
+            } catch (const core::ClosedDaysError& e) {
+                fault(QString::fromUtf8(e.what()));
+            }
+            continue;
+        }
+        bool* target = key == kHolidays    ? &out.options.holidayColouring
+                       : key == kSaturdays ? &out.options.saturdayColouring
+                                           : nullptr;
+        if (!target) {
             if (!line.isEmpty()) out.options.otherLines << line;
             continue;
         }
-        const QString value = line.mid(eq + 1).trimmed();
-        if (value == QStringLiteral("0") || value == QStringLiteral("1")) {
-            out.options.holidayColouring = value == QStringLiteral("1");
-        } else if (out.error.isEmpty()) {
-            out.error =
-                QStringLiteral("「%1」の値「%2」は 0 か 1 です (the value must be 0 or 1)")
-                    .arg(kHolidays, QString::fromStdString(core::excerpt(value.toStdString())));
-        }
+        if (value == QStringLiteral("0") || value == QStringLiteral("1"))
+            *target = value == QStringLiteral("1");
+        else
+            fault(QStringLiteral("「%1」の値「%2」は 0 か 1 です (the value must be 0 or 1)")
+                      .arg(key, QString::fromStdString(core::excerpt(value.toStdString()))));
     }
     return out;
 }

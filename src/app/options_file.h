@@ -5,14 +5,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 #include "app/settings_file.h"
+#include "core/days_off.h"
 
 namespace app {
 
 inline constexpr const char* kOptionsFileName = "tarvelo.ini";
 
 struct StoredOptions {
-    bool holidayColouring = false;  // 祝日も着色
+    bool holidayColouring = false;             // 祝日も着色
+    bool saturdayColouring = false;            // 土曜も着色
+    std::vector<core::ClosedDays> closedDays;  // the site's own, one "closed=" line each
     // Lines this version does not know (a later version's options, comments), written
     // back as they were so that nothing is lost.
     QStringList otherLines;

@@ -47,6 +47,8 @@ SettingsPanel::SettingsPanel(QWidget* startPanel) : QFrame(startPanel) {
     Edit9 = ui::edit(this, "Edit9", {334, 20, 62, 19}, QStringLiteral("ボタン2"));
     Edit10 = ui::edit(this, "Edit10", {268, 42, 62, 19}, QStringLiteral("ボタン3"));
     Button24 = ui::button(this, "Button24", {268, 66, 128, 26}, QStringLiteral("作業項目の編集"));
+    ButtonClosed =
+        ui::button(this, "ButtonClosed", {154, 66, 108, 26}, QStringLiteral("休業日..."));
     ui::exclusive(this, {RadioButton1, RadioButton2});
     ui::exclusive(this, {RadioButton15, RadioButton16});
     ui::exclusive(this, {RadioButton9, RadioButton10, RadioButton11});
@@ -57,6 +59,7 @@ SettingsPanel::SettingsPanel(QWidget* startPanel) : QFrame(startPanel) {
 
     sayOnlyOnOwnCharts(window(), RadioButton1);
     connect(Button24, &QPushButton::clicked, this, &SettingsPanel::editItemsClicked);
+    connect(ButtonClosed, &QPushButton::clicked, this, &SettingsPanel::closedDaysClicked);
     ui::onChecked(RadioButton1, [this] { emit drawingModeChosen(false); });
     ui::onChecked(RadioButton2, [this] { emit drawingModeChosen(true); });
     ui::onChecked(RadioButton15, [this] { emit barStyleChosen(false); });

@@ -34,6 +34,7 @@ public:
     QLineEdit* Edit9 = nullptr;             // "ボタン2": list tab 2's caption
     QLineEdit* Edit10 = nullptr;            // "ボタン3": list tab 3's caption
     QPushButton* Button24 = nullptr;        // "作業項目の編集"
+    QPushButton* ButtonClosed = nullptr;    // "休業日...": the site's closed days
 
     // The label height in force: 0 top, 1 centre, 2 bottom; shown when the bar panel
     // changes it.
@@ -49,6 +50,7 @@ signals:
     void barStyleChosen(bool fill);          // RadioButton15 or RadioButton16 checked
     void labelHeightChosen(int height);      // RadioButton9..RadioButton11 checked
     void editItemsClicked();                 // Button24
+    void closedDaysClicked();                // ButtonClosed
 };
 
 // The date choices (the settings panel's and the bar panel's) work on this program's own

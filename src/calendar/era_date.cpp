@@ -68,11 +68,14 @@ QString eraDateText(const core::CivilDate& d, const QString& gengou) {
            QString::number(d.day) + QStringLiteral("日");
 }
 
-QString eraLabelText(const core::CivilDate& d, const QString& gengou) {
+QString eraLabelText(const core::CivilDate& d, const QString& gengou, const std::string& closed) {
+    QString text = eraDateText(d, gengou);
     const std::string_view holiday = core::holidayName(d);
-    if (holiday.empty()) return eraDateText(d, gengou);
-    return eraDateText(d, gengou) + QChar(0x3000) +
-           QString::fromUtf8(holiday.data(), static_cast<qsizetype>(holiday.size()));
+    if (!holiday.empty())
+        text += QChar(0x3000) +
+                QString::fromUtf8(holiday.data(), static_cast<qsizetype>(holiday.size()));
+    if (!closed.empty()) text += QChar(0x3000) + QString::fromStdString(closed);
+    return text;
 }
 
 QString pickedDateText(const core::CivilDate& d) {

@@ -94,7 +94,15 @@ void Tkarender1::startAt(const core::CivilDate& day) {
 void Tkarender1::setPickFlag(int flag) { Calendar1->setProperty("tag", flag); }
 
 void Tkarender1::showSelected() {
-    Label80->setText(eraLabelText(civil(Calendar1->selectedDate()), gengou));
+    const core::CivilDate day = civil(Calendar1->selectedDate());
+    Label80->setText(
+        eraLabelText(day, gengou, core::DaysOff{false, false, closed_}.closedName(day)));
+}
+
+void Tkarender1::setClosedDays(std::vector<core::ClosedDays> days) {
+    closed_ = std::move(days);
+    colourHolidays(Calendar1->yearShown(), Calendar1->monthShown());
+    showSelected();
 }
 
 // Red as a Sunday: the holidays of the page shown and of the days of the months beside it
@@ -103,10 +111,12 @@ void Tkarender1::colourHolidays(int year, int month) {
     Calendar1->setDateTextFormat(QDate(), QTextCharFormat());  // the last page's go
     QTextCharFormat red;
     red.setForeground(Qt::red);
+    const core::DaysOff off{false, false, closed_};
     const QDate first = QDate(year, month, 1).addDays(-7);
     const QDate last = QDate(year, month, 1).addMonths(1).addDays(14);
     for (QDate d = first; d < last; d = d.addDays(1))
-        if (core::isHoliday(civil(d))) Calendar1->setDateTextFormat(d, red);
+        if (core::isHoliday(civil(d)) || !off.closedName(civil(d)).empty())
+            Calendar1->setDateTextFormat(d, red);
 }
 
 void Tkarender1::showEvent(QShowEvent* e) {

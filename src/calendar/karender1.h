@@ -4,6 +4,10 @@
 // modally and read the date text from Label1.
 #pragma once
 
+#include <vector>
+
+#include "core/days_off.h"
+
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QFrame>
@@ -39,6 +43,8 @@ public:
     void Button78Click();
     // A click on a cell of the month area (`date`), or an arrow key to `date`.
     void Calendar1Click(const QDate& date);
+    // The site's closed days: red as holidays, named in the era label as holidays are.
+    void setClosedDays(std::vector<core::ClosedDays> days);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -49,6 +55,7 @@ private:
     void showSelected();
     void colourHolidays(int year, int month);
     void stepMonth(int months);
+    std::vector<core::ClosedDays> closed_;
 };
 
 }  // namespace calendar

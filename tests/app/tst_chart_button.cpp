@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/closed_days_dialog.h"
 #include "app/koutei.h"
 #include "automation/builtin/builtin_engine.h"
 #include "calendar/karender1.h"
@@ -87,6 +88,35 @@ private slots:
         QCOMPARE(sheet->displayText(4, showa), std::string("29"));
         QCOMPARE(sheet->styleAt(30, showa).fillColor, std::int16_t(19));
         QCOMPARE(sheet->styleAt(30, showa - 1).fillColor, std::int16_t(0));
+    }
+
+    // 土曜も着色 and a closed day typed into the settings panel's list reach the chart: the
+    // Saturday pale blue, the closed day as a holiday; a wrong line keeps the list open.
+    void daysOffOptions() {
+        Tkoutei& k = inputState();
+        k.Edit214->setText(QStringLiteral("2026/4/1"));
+        k.CheckBoxSaturdays->setChecked(true);
+        ModalDriver driver;
+        bool refused = false;
+        driver.onDialog = [&](QDialog* d) {
+            auto* list = qobject_cast<app::ClosedDaysDialog*>(d);
+            if (!list) return;
+            list->Memo1->setPlainText("4/31 x");
+            list->accept();
+            refused = list->isVisible() && list->Label1->isVisible();
+            list->Memo1->setPlainText("2026/4/8 近隣行事");
+            list->accept();
+        };
+        k.editClosedDays();
+        QVERIFY(refused);
+        QTest::mouseClick(k.Button1, Qt::LeftButton);
+        const auto sheet = automation::builtinModel(k.WorkSheet);
+        const int first = 3;  // 2026/4/1, a Wednesday
+        QCOMPARE(sheet->styleAt(30, first + 3).fillColor, std::int16_t(24));  // 4/4 Saturday
+        QCOMPARE(sheet->styleAt(30, first + 4).fillColor, std::int16_t(19));  // 4/5 Sunday
+        QCOMPARE(sheet->styleAt(30, first + 7).fillColor, std::int16_t(19));  // 4/8 closed
+        QCOMPARE(sheet->styleAt(5, first + 7).fontColor, std::int16_t(3));
+        QCOMPARE(sheet->styleAt(30, first + 6).fillColor, std::int16_t(0));
     }
 
     void secondRunReplacesTheReferences() {

@@ -221,7 +221,7 @@ private slots:
             QVERIFY(p->koutei.close());
         }
         QCOMPARE(readFile(dir.filePath("str.ssi")), withoutOption);
-        QCOMPARE(readFile(dir.filePath("tarvelo.ini")), QByteArray("holidays=1\n"));
+        QCOMPARE(readFile(dir.filePath("tarvelo.ini")), QByteArray("holidays=1\nsaturdays=0\n"));
         {
             auto p = start();
             QVERIFY(p->koutei.CheckBoxHolidays->isChecked());
@@ -235,7 +235,8 @@ private slots:
         QVERIFY(!p->koutei.CheckBoxHolidays->isChecked());
         QCOMPARE(p->koutei.Panel23->StringGrid1->rowCount(), 14);  // str.ssi was read all the same
         QVERIFY(p->koutei.close());
-        QCOMPARE(readFile(dir.filePath("tarvelo.ini")), QByteArray("holidays=0\nzoom=3\n"));
+        QCOMPARE(readFile(dir.filePath("tarvelo.ini")),
+                 QByteArray("holidays=0\nsaturdays=0\nzoom=3\n"));
     }
 
     // A window started without side windows makes each the first time it is needed, as

@@ -245,11 +245,39 @@ private slots:
                  qPrintable(r.read.error));
 
         // Written back: the option as it is now, every other line as it was.
-        writeOptionsFile(path, {.holidayColouring = !holidays, .otherLines = otherLines});
+        StoredOptions changed;
+        changed.holidayColouring = !holidays;
+        changed.otherLines = otherLines;
+        writeOptionsFile(path, changed);
         const OptionsFileRead again = readOptionsFile(path);
         QCOMPARE(again.status, ReadStatus::Read);
         QCOMPARE(again.read.options.holidayColouring, !holidays);
         QCOMPARE(again.read.options.otherLines, otherLines);
+    }
+
+    // The day-off options: Saturdays and the site's closed days, one line each, read back
+    // as written; a closed line that is no day is named and left out, the others kept.
+    void dayOffOptions() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tarvelo.ini");
+        StoredOptions o;
+        o.saturdayColouring = true;
+        o.closedDays = core::parseClosedDays("12/29-1/3 年末年始\n2027/5/10 近隣行事\n");
+        writeOptionsFile(path, o);
+        const OptionsFileRead r = readOptionsFile(path);
+        QCOMPARE(r.status, ReadStatus::Read);
+        QVERIFY(r.read.options.saturdayColouring && !r.read.options.holidayColouring);
+        QCOMPARE(r.read.options.closedDays, o.closedDays);
+        QVERIFY(r.read.options.otherLines.isEmpty());
+
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("closed=13/40 だめ\n");
+        f.close();
+        const OptionsFileRead bad = readOptionsFile(path);
+        QCOMPARE(bad.status, ReadStatus::Failed);
+        QVERIFY2(bad.read.error.contains("13/40"), qPrintable(bad.read.error));
+        QCOMPARE(bad.read.options.closedDays, o.closedDays);
     }
 
     void optionsFileErrors() {

@@ -103,6 +103,17 @@ private slots:
         QCOMPARE(k->Label80->text(), QString("令和2年7月3日"));
     }
 
+    // The site's closed days are red as holidays and named in the label after them.
+    void closedDaysShown() {
+        auto k = open({2020, 5, 3});
+        k->setClosedDays(core::parseClosedDays("5/1-5/7 連休\n"));
+        QCOMPARE(k->Label80->text(), QString("令和2年5月3日　憲法記念日　連休"));
+        QVERIFY(k->Calendar1->dateTextFormat(QDate(2020, 5, 7)).foreground().color() ==
+                QColor(Qt::red));
+        QVERIFY(k->Calendar1->dateTextFormat(QDate(2020, 5, 8)).foreground().color() !=
+                QColor(Qt::red));
+    }
+
     void showingShowsTheSelectedDay() {
         auto k = open({2020, 5, 3});
         QCOMPARE(k->Label80->text(), QString("令和2年5月3日　憲法記念日"));
