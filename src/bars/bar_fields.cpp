@@ -12,6 +12,9 @@
 namespace bars {
 
 namespace {
+// A bar of more working days runs past any chart (seven blocks hold 462 days).
+constexpr int kMostWorkingDays = 10'000;
+
 // A whole number of [min, max]; throws std::invalid_argument saying why (a number of any
 // length out of that range is a range error, not a failure to read it).
 int wholeNumber(const std::string& value, int min, int max) {
@@ -144,11 +147,17 @@ const std::vector<std::string>& fieldNames() {
 }
 
 bool isFieldName(const std::string& name) {
+    if (name == kDaysField) return true;
     const auto& names = fieldNames();
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 void setField(PlannedBar& bar, const std::string& name, const std::string& value) {
+    if (name == kDaysField) {
+        bar.days = wholeNumber(value, 1, kMostWorkingDays);
+        bar.dates = true;
+        return;
+    }
     for (const auto& f : fields())
         if (name == f.name) return f.set(bar, value);
     throw std::invalid_argument("「" + name + "」という項目はありません");
@@ -158,8 +167,9 @@ std::string missingFields(const PlannedBar& s) {
     if (s.dates && s.columns)
         return "日付 (from, to) と列名 (from-column, to-column) は一緒に使えません";
     if (!s.dates && !s.columns) return "from と to、または from-column と to-column が必要です";
-    if (s.dates && (s.request.startDate.empty() || s.request.endDate.empty()))
-        return "from と to の両方が必要です";
+    if (s.days && !s.request.endDate.empty()) return "to と days は一緒に使えません";
+    if (s.dates && (s.request.startDate.empty() || (s.request.endDate.empty() && !s.days)))
+        return "from と to (または days) の両方が必要です";
     if (s.columns && (s.request.startColumnName.empty() || s.request.endColumnName.empty()))
         return "from-column と to-column の両方が必要です";
     if (!s.rowGiven) return "row が必要です";

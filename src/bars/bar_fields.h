@@ -15,13 +15,20 @@ namespace bars {
 struct PlannedBar {
     BarRequest request;
     bool dates = false, columns = false, endRowGiven = false, rowGiven = false;
+    // "days": the bar ends after this many working days from its start (the start is day
+    // 1); 0 when `to` gives the end. The drawer finds the day on the chart.
+    int days = 0;
 };
+// The field that gives a bar by its length in working days; read, never written (a plan
+// written from a sheet gives each bar's end date).
+inline constexpr const char* kDaysField = "days";
 
 // The defaults of a field left out: red line, no columns named.
 PlannedBar defaultPlannedBar();
 
 // The field names in the plan's order (from, to, from-column, ..., height).
 const std::vector<std::string>& fieldNames();
+// One of fieldNames() or kDaysField.
 bool isFieldName(const std::string& name);
 
 // Sets one field; throws std::invalid_argument saying why the value is refused (in

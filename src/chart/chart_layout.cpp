@@ -32,6 +32,11 @@ std::optional<ChartLayout> detectChartLayout(const automation::Worksheet& sheet)
 }
 
 namespace {
+bool onChart(const ChartLayout& layout, core::DaySerial day) {
+    return day >= static_cast<core::DaySerial>(layout.firstDay) &&
+           day <= static_cast<core::DaySerial>(layout.lastDay);
+}
+
 // The text between `before` and the next " 】" after it; empty when there is none.
 std::string bracketed(const std::string& text, const std::string& before) {
     const auto from = text.find(before);
@@ -51,20 +56,32 @@ std::optional<ChartPeriod> readChartPeriod(const automation::Worksheet& sheet,
     ChartPeriod p{*start, *completion};
     const core::DaySerial from = core::toDaySerial(*start), to = core::toDaySerial(*completion);
     p.days = to - from + 1;
-    const auto blocks = blocksFor(layout.divisions);
-    const auto first = static_cast<core::DaySerial>(layout.firstDay);
     for (core::DaySerial day = from; day <= to; ++day) {
-        const core::DaySerial at = day - first;
-        if (at < 0 || at >= static_cast<core::DaySerial>(blocks.size()) * kDaysPerBlock) {
+        if (!onChart(layout, day))
             p.wholeOnChart = false;
-            continue;
-        }
-        const Block& b = blocks[static_cast<std::size_t>(at / kDaysPerBlock)];
-        const int column = kFirstDayColumn + static_cast<int>(at % kDaysPerBlock);
-        const double fill = sheet.Cells(b.monthRow + 2, column).Interior().ColorIndex;
-        if (fill == xl::kNone || fill == 0) ++p.workingDays;
+        else if (!isDayOffOnChart(sheet, layout, day))
+            ++p.workingDays;
     }
     return p;
+}
+
+bool isDayOffOnChart(const automation::Worksheet& sheet, const ChartLayout& layout,
+                     core::DaySerial day) {
+    const core::DaySerial at = day - static_cast<core::DaySerial>(layout.firstDay);
+    const Block& b = blocksFor(layout.divisions)[static_cast<std::size_t>(at / kDaysPerBlock)];
+    const int column = kFirstDayColumn + static_cast<int>(at % kDaysPerBlock);
+    const double fill = sheet.Cells(b.monthRow + 2, column).Interior().ColorIndex;
+    return fill != xl::kNone && fill != 0;
+}
+
+std::optional<core::CivilDate> workingDaysEnd(const automation::Worksheet& sheet,
+                                              const ChartLayout& layout,
+                                              const core::CivilDate& start, int days) {
+    int counted = 0;
+    for (core::DaySerial day = core::toDaySerial(start); onChart(layout, day); ++day)
+        if (!isDayOffOnChart(sheet, layout, day) && ++counted == days)
+            return core::fromDaySerial(day);
+    return std::nullopt;
 }
 
 }  // namespace chart

@@ -34,4 +34,14 @@ struct ChartPeriod {
 std::optional<ChartPeriod> readChartPeriod(const automation::Worksheet& sheet,
                                            const ChartLayout& layout);
 
+// Whether the chart shows `day` (a day serial on it) as a day off: its weekday cell filled.
+bool isDayOffOnChart(const automation::Worksheet& sheet, const ChartLayout& layout,
+                     core::DaySerial day);
+// The day that ends a bar `days` working days long from `start` (day 1; a start on a day
+// off counts from the next working day), working days as the chart shows them; nullopt
+// when the chart ends first or `start` is not on it.
+std::optional<core::CivilDate> workingDaysEnd(const automation::Worksheet& sheet,
+                                              const ChartLayout& layout,
+                                              const core::CivilDate& start, int days);
+
 }  // namespace chart

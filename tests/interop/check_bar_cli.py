@@ -4,7 +4,8 @@
 same plan in UTF-8 with a byte-order mark and in CP932 gives the same workbook), the
 segments and labels read back with openpyxl and the drawing part, the output written over
 its input, column mode on a workbook openpyxl wrote, and the errors: exit status, reason,
-and no file written.
+and no file written. Bars by working days end where the chart's days off put them: over
+Golden Week and the new year on a chart with Saturdays, holidays and the customary closures.
 """
 import os
 import shutil
@@ -99,6 +100,22 @@ def main():
         f.write("from,to,row\n2026/4/3,2026/4/4,7\n2026/4/3,2026/4/4,abc\n")
     errors.append((["bars", p("c.xlsx"), "--plan", p("bad.csv"), "--output", p("x.xlsx")], 1,
                    "計画の 3 行目: 3 列目 (row)"))
+    # Bars given by working days, on a chart whose days off are coloured.
+    r = run(cli, "chart", "--first-day", "2026/12/1", "--divisions", "3", "--saturdays",
+            "--holidays", "--closed-yearly", "--output", p("w.xlsx"))
+    check(r.returncode == 0, "chart of days off: " + r.stderr)
+    with open(p("days.csv"), "w", encoding="utf-8") as f:
+        f.write("from,days,row,label\n2027/4/23,10,7,GW\n2026/12/25,10,8,年末\n")
+    r = run(cli, "bars", p("w.xlsx"), "--plan", p("days.csv"), "--output", p("wd.xlsx"))
+    check(r.returncode == 0, "bars by days: " + r.stderr)
+    ends = [line.split(",")[:2] for line in run(cli, "plan", p("wd.xlsx")).stdout.splitlines()[1:]]
+    check(ends == [["2027/4/23", "2027/5/12"], ["2026/12/25", "2027/1/14"]],
+          f"bars by working days end at {ends}")
+    errors.append((["bar", p("w.xlsx"), "--output", p("x.xlsx"), "--from", "2027/4/23", "--days",
+                    "400", "--row", "7"], 1, "収まりません"))
+    errors.append((["bar", p("w.xlsx"), "--output", p("x.xlsx"), "--from", "2027/4/23", "--days",
+                    "3", "--to", "2027/5/1", "--row", "7"], 2, "to と days"))
+
     for args, status, reason in errors:
         r = run(cli, *args)
         check(r.returncode == status and reason in r.stderr,

@@ -51,6 +51,7 @@ struct Canvas {
     automation::Worksheet sheet;
     std::optional<int> divisions;
     int chartDivisions = 0;  // the chart the sheet holds (0: none), whose calendar rows stay
+    std::optional<chart::ChartLayout> layout;  // that chart's days
 };
 
 Canvas openCanvas(const Target& t) {
@@ -59,12 +60,24 @@ Canvas openCanvas(const Target& t) {
     c.book = excel.Workbooks().Open(t.input);
     c.sheet = t.sheet.empty() ? c.book.Worksheets(1) : c.book.Worksheets(t.sheet);
     const auto layout = chart::detectChartLayout(c.sheet);
+    c.layout = layout;
     if (layout) c.chartDivisions = layout->divisions;
     if (t.divisions)
         c.divisions = t.divisions;
     else if (layout)
         c.divisions = layout->divisions;
     return c;
+}
+
+// The end of a bar `days` working days long from `start`, as the chart colours its days.
+std::string endAfterDays(const Canvas& c, const std::string& start, int days) {
+    if (!c.layout)
+        throw std::runtime_error("days を使うには工程表のシートが要ります (days needs a chart)");
+    const auto end = chart::workingDaysEnd(c.sheet, *c.layout, core::parseDateText(start), days);
+    if (!end)
+        throw std::runtime_error("開始日 " + start + " から稼働日 " + std::to_string(days) +
+                                 " 日が工程表に収まりません (the chart ends first)");
+    return core::formatDateShort(*end);
 }
 
 // Draws one bar and returns its record; throws std::runtime_error with the reason. A
@@ -86,6 +99,7 @@ bars::BarRecord draw(const Canvas& c, BarSpec spec) {
                 "シートに工程表の日付がありません: --divisions で縦割数を指定してください "
                 "(the sheet has no chart layout; give --divisions)");
         r.divisions = *c.divisions;
+        if (spec.days) r.endDate = endAfterDays(c, r.startDate, spec.days);
     }
     bars::BarRecord record;
     bars::drawRecordedBar(c.sheet, r, spec.columns, automation::Keep::Nothing, record, false);

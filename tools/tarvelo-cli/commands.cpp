@@ -68,6 +68,9 @@ main window's input fields would hold them.
 )",
      R"(bar     工程バーを 1 本描いて保存します。バー画面の「書込」と同じ描き方です。
         Draws one bar as the bar panel's 「書込」 does, and saves the workbook.
+          --days N                   --to の代わりに稼働日の日数 (開始日が 1 日目、工程表の
+                                     着色した休みを除く) / instead of --to: N working days
+                                     from the start (day 1), the chart's coloured days off skipped
           --row N / --end-row N      開始行・終了行 (終了行の既定は開始行) / rows
           --style line|fill          線か塗りつぶし (既定 line) / line or fill
           --colour RRGGBB            線の色 (既定 FF0000) / line colour
