@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
@@ -67,6 +68,7 @@ void Tkoutei::buildBar() {
     // What the bar panel asks of the windows beside it.
     connect(panel, &bars::BarPanel::startDateClicked, this, &Tkoutei::Edit2Click);
     connect(panel, &bars::BarPanel::endDateClicked, this, &Tkoutei::Edit3Click);
+    connect(panel, &bars::BarPanel::daysWanted, this, &Tkoutei::askWorkingDays);
     connect(panel, &bars::BarPanel::startRowClicked, this, &Tkoutei::Button10Click);
     connect(panel, &bars::BarPanel::endRowClicked, this, &Tkoutei::Button11Click);
     connect(panel, &bars::BarPanel::fillColourWanted, this, &Tkoutei::chooseFillColour);
@@ -369,6 +371,37 @@ void Tkoutei::Edit2Click() {
 }
 
 void Tkoutei::Edit3Click() { Panel15->Edit3->setText(dateThroughCalendar(Panel15->Edit3->text())); }
+
+void Tkoutei::askWorkingDays() {
+    const auto layout = targetChart();
+    if (!layout) {
+        showError(
+            QStringLiteral("日数で終了日を決めるには、工程表のシートを描く先にしてください。"));
+        return;
+    }
+    const auto start = core::tryParseDateText(Panel15->Edit2->text().toStdString());
+    if (!start) {
+        showError(
+            QString::fromStdString(core::notADate("開始日", Panel15->Edit2->text().toStdString())));
+        return;
+    }
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("日数"));
+    dialog.setLabelText(QStringLiteral("開始日を 1 日目とする稼働日の日数:"));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(1, 1000);
+    dialog.setIntValue(1);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    ui::UserAttention attention;
+    if (dialog.exec() != QDialog::Accepted) return;
+    const auto end = chart::workingDaysEnd(WorkSheet, *layout, *start, dialog.intValue());
+    if (!end) {
+        showError(QStringLiteral("稼働日 %1 日は工程表に収まりません。").arg(dialog.intValue()));
+        return;
+    }
+    Panel15->Edit3->setText(QString::fromStdString(core::formatDateLong(*end)));
+}
 
 void Tkoutei::Button38Click() {
     if (Edit84->text().isEmpty() || Edit85->text().isEmpty()) return;

@@ -115,19 +115,22 @@ public:
     SettingsPaths optionsPath() const;
 
     // Handlers.
-    void FormCreate();      // start-up sequence
-    void FormActivate();    // lists on one another, focus to CheckBox59
-    void FormResize();      // the width stays 608 at the normal height
-    bool FormClose();       // false: the user chose to keep the window open
-    void Button20Click();   // "新規に工程表を作成"
-    void Button21Click();   // "戻る"
-    void Button8Click();    // "設定" / "閉じる"
-    void Image1Click();     // the grid picture (Image1, Image2): the bar panel
-    void Edit84Click();     // "着工年月日" through the calendar
-    void Edit85Click();     // "完成年月日" through the calendar
-    void Edit214Click();    // "開始日" through the calendar
-    void Edit2Click();      // the bar panel's start date (both dates) through the calendar
-    void Edit3Click();      // the bar panel's end date through the calendar
+    void FormCreate();     // start-up sequence
+    void FormActivate();   // lists on one another, focus to CheckBox59
+    void FormResize();     // the width stays 608 at the normal height
+    bool FormClose();      // false: the user chose to keep the window open
+    void Button20Click();  // "新規に工程表を作成"
+    void Button21Click();  // "戻る"
+    void Button8Click();   // "設定" / "閉じる"
+    void Image1Click();    // the grid picture (Image1, Image2): the bar panel
+    void Edit84Click();    // "着工年月日" through the calendar
+    void Edit85Click();    // "完成年月日" through the calendar
+    void Edit214Click();   // "開始日" through the calendar
+    void Edit2Click();     // the bar panel's start date (both dates) through the calendar
+    void Edit3Click();     // the bar panel's end date through the calendar
+    // The bar panel's end date from a number of working days ("日数") after its start date,
+    // as the target chart colours its days off.
+    void askWorkingDays();
     void Button25Click();   // save the settings and options files; throws std::runtime_error
     void Button26Click();   // load them; a failure is reported in a message box
     void Button38Click();   // "日付の計算" (hidden): the division count proposal

@@ -155,6 +155,10 @@ void BarPanel::build() {
 void BarPanel::connectHandlers() {
     connect(Edit2, &ui::ClickableEdit::clicked, this, &BarPanel::startDateClicked);
     connect(Edit3, &ui::ClickableEdit::clicked, this, &BarPanel::endDateClicked);
+    // The panel has no room for a box of its own: the end date's right click asks for it.
+    Edit3->setContextMenuPolicy(Qt::CustomContextMenu);
+    Edit3->setToolTip(QStringLiteral("右クリック: 日数 (稼働日) で終了日を決める"));
+    connect(Edit3, &QWidget::customContextMenuRequested, this, &BarPanel::daysWanted);
     connect(Button22, &QPushButton::clicked, this, &BarPanel::sheetListClicked);
     connect(ListBox1, &QListWidget::itemClicked, this, &BarPanel::sheetClicked);
     connect(Button2, &QPushButton::clicked, this, [this] { emit writeClicked(false); });

@@ -160,6 +160,7 @@ public:
 signals:
     void startDateClicked();                 // Edit2
     void endDateClicked();                   // Edit3
+    void daysWanted();                       // Edit3's right click: the end by working days
     void startRowClicked();                  // Button10
     void endRowClicked();                    // Button11
     void columnPickerWanted();               // Edit5 or Edit6

@@ -2,6 +2,7 @@
 // one "元に戻す" takes it back; a start date off the chart or a failed write leaves the
 // sheet and the dates as they were, with the reason; column mode with its steps, typed
 // names and the column picker; the notice of the date-mode radio buttons.
+#include <QInputDialog>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -168,6 +169,25 @@ private slots:
         QCOMPARE(driver.texts.size(), 3);
         QCOMPARE(driver.texts[2], QString("工程表を作り直す"));
         QCOMPARE(bars::readBarRecords(k.WorkBook).size(), std::size_t(1));
+    }
+
+    // The end date's right click asks for a number of working days: ten from Friday
+    // 2021/4/23 on a chart that colours Sundays only end on 5/4 (昭和の日 and the Saturdays
+    // are worked), shown in the end date before 書込.
+    void endByWorkingDays() {
+        Tkoutei& k = chartMade();
+        k.Panel15->Edit2->setText("2021/4/23");
+        ModalDriver driver;
+        driver.onDialog = [](QDialog* d) {
+            if (auto* ask = qobject_cast<QInputDialog*>(d)) {
+                ask->setIntValue(10);
+                ask->accept();
+            }
+        };
+        emit k.Panel15->Edit3->customContextMenuRequested({5, 5});
+        QCOMPARE(driver.texts, QStringList{"日数"});
+        QCOMPARE(k.Panel15->Edit3->text(), QString("2021/05/04"));
+        QVERIFY(sheet()->shapes().empty());  // nothing drawn yet
     }
 
     void rechartRefusesASheetWithoutAChart() {
