@@ -1,6 +1,7 @@
 // A seven-block chart generated through the automation interface on the built-in
 // engine and saved as .xlsx: the whole of "エクセル変換" without the window; with holidays
-// coloured, and the holiday test alone over a chart's 462 days.
+// coloured, with Saturdays, holidays and 20 closed ranges, and the holiday test alone over a
+// chart's 462 days.
 #include <benchmark/benchmark.h>
 
 #include "automation/builtin/builtin_engine.h"
@@ -11,6 +12,7 @@
 
 #include "automation/registry.h"
 #include "chart/chart_generator.h"
+#include "core/days_off.h"
 #include "core/holidays.h"
 #include "engine/xlsx/writer.h"
 #include "seven_block_chart.h"
@@ -39,6 +41,27 @@ BENCHMARK(BM_SevenBlockChart)
     ->Args({1, 0})
     ->Args({0, 1})
     ->ArgNames({"save", "holidays"})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+// Every day-off option at once: Saturdays, holidays and 20 closed ranges of the site (ten
+// every year, ten once), the weekday colours and fills of 462 days.
+void BM_SevenBlockChartDaysOff(benchmark::State& state) {
+    chart::ChartInputs in = bench::sevenBlockInputs();
+    in.holidayColouring = true;
+    in.saturdayColouring = true;
+    std::string list;
+    for (int m = 1; m <= 10; ++m) list += std::to_string(m) + "/10-" + std::to_string(m) + "/12\n";
+    for (int m = 1; m <= 10; ++m)
+        list += "2022/" + std::to_string(m) + "/20-2022/" + std::to_string(m) + "/21 行事\n";
+    in.closedDays = core::parseClosedDays(list);
+    for (auto _ : state) {
+        chart::ChartRefs refs;
+        chart::generateChart(in, refs, {});
+    }
+}
+BENCHMARK(BM_SevenBlockChartDaysOff)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);

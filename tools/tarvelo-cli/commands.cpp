@@ -89,7 +89,8 @@ main window's input fields would hold them.
      R"(bars    計画 (CSV) の 1 行ごとに 1 本描きます。1 行目は列名 (上のオプション名からダッシュを
         除いたもの: from,to,row,label,...)。空欄は既定値。UTF-8 または CP932。
         One bar per line of the plan; its header names the columns after the options above
-        without dashes; an empty field takes the default; UTF-8 or CP932.
+        without dashes; an empty field takes the default; UTF-8 or CP932. A days column
+        (稼働日の日数) may stand in for to.
 )"},
     {"plan", [](const std::vector<std::string>& a, const char*) { return planCommand(a); },
      R"(  tarvelo-cli plan FILE.xlsx [--sheet NAME] [--output PLAN.csv] [--cp932]
