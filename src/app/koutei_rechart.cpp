@@ -41,7 +41,11 @@ void Tkoutei::rechartSheet(sheetview::WorkbookWindow* window, int sheet) {
         ui::UserAttention attention;
         if (dialog.exec() != QDialog::Accepted) return;
         try {
-            result = bars::rechart(old, dialog.options());
+            // The days off as the main window keeps them, as エクセル変換 colours them.
+            bars::RechartOptions options = dialog.options();
+            options.saturdayColouring = CheckBoxSaturdays->isChecked();
+            options.closedDays = closedDays_;
+            result = bars::rechart(old, options);
         } catch (const std::exception& e) {
             ui::showError(window, QStringLiteral("工程表を作り直せませんでした。\n") +
                                       QString::fromUtf8(e.what()));

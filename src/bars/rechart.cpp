@@ -72,6 +72,8 @@ RechartResult rechart(const automation::Worksheet& old, const RechartOptions& op
     in.divisions = std::to_string(divisions);
     in.sundayColouring = options.sundayColouring;
     in.holidayColouring = options.holidayColouring;
+    in.saturdayColouring = options.saturdayColouring;
+    in.closedDays = options.closedDays;
     chart::checkDivisionCount(in.divisions);
     chart::checkChartDays(in);
 

@@ -19,7 +19,9 @@ struct RechartOptions {
     int divisions = 0;     // 1..7; 0: the old chart's
     bool sundayColouring = true;
     bool holidayColouring = false;
-    int shiftDays = 0;                       // every bar by dates moved by this many days...
+    bool saturdayColouring = false;
+    std::vector<core::ClosedDays> closedDays;  // the site's own, coloured as holidays
+    int shiftDays = 0;                         // every bar by dates moved by this many days...
     std::function<bool(int row)> shiftsRow;  // ...or, when given, those it accepts the start row of
 };
 

@@ -102,7 +102,8 @@ main window's input fields would hold them.
 )"},
     {"rechart", [](const std::vector<std::string>& a, const char*) { return rechartCommand(a); },
      R"(  tarvelo-cli rechart FILE.xlsx --output OUT.xlsx [--first-day DATE] [--divisions N]
-      [--holidays] [--no-sunday] [--shift DAYS [--rows 7,9-12]] [--strict] [--sheet NAME]
+      [--holidays] [--saturdays] [--closed-yearly] [--no-sunday] [--shift DAYS [--rows 7,9-12]]
+      [--strict] [--sheet NAME]
 )",
      R"(rechart 工程表を新しい開始日 (と縦割数) で作り直します。工事名・会社名・工期、列 B の項目、
         描いたバーをそのまま移し、バーはその日付に描き直します (--shift で日数ずらす。--rows で

@@ -5,6 +5,7 @@
 #include "bars/rechart.h"
 #include "cli_common.h"
 #include "core/atomic_file.h"
+#include "core/days_off.h"
 #include "core/whole_number.h"
 
 namespace cli {
@@ -12,7 +13,7 @@ namespace cli {
 int rechartCommand(const std::vector<std::string>& args) {
     std::string input, sheetName, output, divisions, shift, rows;
     bars::RechartOptions options;
-    bool strict = false, noSunday = false;
+    bool strict = false, noSunday = false, closedYearly = false;
     if (const int status = parseArguments(args, input,
                                           {{"--sheet", &sheetName},
                                            {"--output", &output},
@@ -22,9 +23,12 @@ int rechartCommand(const std::vector<std::string>& args) {
                                            {"--rows", &rows}},
                                           {{"--strict", &strict},
                                            {"--holidays", &options.holidayColouring},
+                                           {"--saturdays", &options.saturdayColouring},
+                                           {"--closed-yearly", &closedYearly},
                                            {"--no-sunday", &noSunday}}))
         return status;
     options.sundayColouring = !noSunday;
+    if (closedYearly) options.closedDays = core::customaryClosures();
     if (output.empty()) return usage("--output が必要です (--output is required)");
     if (!divisions.empty()) {
         const auto n = core::parseWholeNumber(divisions);
