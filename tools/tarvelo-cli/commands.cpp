@@ -63,7 +63,7 @@ main window's input fields would hold them.
         Opens the workbook and saves it again unchanged (a round trip, for checks).
 )"},
     {"bar", [](const std::vector<std::string>& a, const char*) { return barCommand(a); },
-     R"(  tarvelo-cli bar FILE.xlsx --output OUT.xlsx (--from DATE --to DATE | --from-column NAME
+     R"(  tarvelo-cli bar FILE.xlsx --output OUT.xlsx (--from DATE (--to DATE | --days N) | --from-column NAME
       --to-column NAME) --row N [bar options] [--sheet NAME] [--divisions N]
 )",
      R"(bar     工程バーを 1 本描いて保存します。バー画面の「書込」と同じ描き方です。
