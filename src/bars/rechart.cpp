@@ -14,18 +14,6 @@
 namespace bars {
 
 namespace {
-// The text between `before` and `after` when `text` is made of them, else the whole text.
-std::string between(const std::string& text, const std::string& before, const std::string& after,
-                    std::string* rest = nullptr) {
-    const auto from = text.find(before);
-    if (from == std::string::npos) return text;
-    const auto start = from + before.size();
-    const auto end = text.find(after, start);
-    if (end == std::string::npos) return text;
-    if (rest) *rest = text.substr(end + after.size());
-    return text.substr(start, end - start);
-}
-
 std::string dateText(double serial) {
     return core::formatDateShort(core::fromDaySerial(static_cast<core::DaySerial>(serial)));
 }
@@ -59,14 +47,12 @@ RechartResult rechart(const automation::Worksheet& old, const RechartOptions& op
     if (!layout)
         throw BarError("シート「" + old.Name.get() +
                        "」は工程表ではありません (the sheet holds no chart)");
-    // The title row as the generator writes it; a title edited by hand is taken whole.
     chart::ChartInputs in;
-    in.workName = between(old.Range("C2").Value.get().toText(), "現場名 【 ", " 】 作業所");
-    std::string rest;
-    const std::string period = old.Range("AB2").Value.get().toText();
-    in.start = between(period, "着工【 ", " 】", &rest);
-    in.completion = between(rest, "完成【 ", " 】");
-    in.company = old.Range("BE2").Value.get().toText();
+    const chart::ChartTitle title = chart::readChartTitle(old);
+    in.workName = title.workName;
+    in.start = title.start;
+    in.completion = title.completion;
+    in.company = title.company;
     in.firstDay = options.firstDay.empty() ? dateText(layout->firstDay) : options.firstDay;
     const int divisions = options.divisions ? options.divisions : layout->divisions;
     in.divisions = std::to_string(divisions);

@@ -37,21 +37,35 @@ bool onChart(const ChartLayout& layout, core::DaySerial day) {
            day <= static_cast<core::DaySerial>(layout.lastDay);
 }
 
-// The text between `before` and the next " 】" after it; empty when there is none.
-std::string bracketed(const std::string& text, const std::string& before) {
+// The text between `before` and `after` when `text` is made of them, else the whole text;
+// `rest` gets what follows `after`.
+std::string between(const std::string& text, const std::string& before, const std::string& after,
+                    std::string* rest = nullptr) {
     const auto from = text.find(before);
-    if (from == std::string::npos) return {};
+    if (from == std::string::npos) return text;
     const auto start = from + before.size();
-    const auto end = text.find(" 】", start);
-    return end == std::string::npos ? std::string() : text.substr(start, end - start);
+    const auto end = text.find(after, start);
+    if (end == std::string::npos) return text;
+    if (rest) *rest = text.substr(end + after.size());
+    return text.substr(start, end - start);
 }
 }  // namespace
 
+ChartTitle readChartTitle(const automation::Worksheet& sheet) {
+    ChartTitle t;
+    t.workName = between(sheet.Range("C2").Value.get().toText(), "現場名 【 ", " 】 作業所");
+    std::string rest;
+    t.start = between(sheet.Range("AB2").Value.get().toText(), "着工【 ", " 】", &rest);
+    t.completion = between(rest, "完成【 ", " 】");
+    t.company = sheet.Range("BE2").Value.get().toText();
+    return t;
+}
+
 std::optional<ChartPeriod> readChartPeriod(const automation::Worksheet& sheet,
                                            const ChartLayout& layout) {
-    const std::string title = sheet.Range("AB2").Value.get().toText();
-    const auto start = core::tryParseDateText(bracketed(title, "着工【 "));
-    const auto completion = core::tryParseDateText(bracketed(title, "完成【 "));
+    const ChartTitle title = readChartTitle(sheet);
+    const auto start = core::tryParseDateText(title.start);
+    const auto completion = core::tryParseDateText(title.completion);
     if (!start || !completion || *completion < *start) return std::nullopt;
     ChartPeriod p{*start, *completion};
     const core::DaySerial from = core::toDaySerial(*start), to = core::toDaySerial(*completion);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "automation/excel.h"
 #include "core/day_serial.h"
@@ -19,6 +20,13 @@ struct ChartLayout {
 // several division counts fit, the largest is the chart's (a seven-block chart also has
 // a date where a one-block chart has its only day row).
 std::optional<ChartLayout> detectChartLayout(const automation::Worksheet& sheet);
+
+// The title row's texts as the generator writes them (C2, AB2, BE2); a text edited by hand
+// so that its brackets are gone is taken whole.
+struct ChartTitle {
+    std::string workName, start, completion, company;
+};
+ChartTitle readChartTitle(const automation::Worksheet& sheet);
 
 // 工期 as a chart's title row gives it: 着工 and 完成 (AB2, as the generator writes it),
 // the days from one to the other (both counted), and the working days among them as the

@@ -5,11 +5,9 @@
 
 #include "engine/cell_ref.h"
 
-#include "core/ascii.h"
-
 #include <charconv>
 
-#include "engine/cell_ref.h"
+#include "core/ascii.h"
 #include "engine/error.h"
 #include "engine/number_format.h"
 
@@ -240,10 +238,7 @@ std::string shiftFormula(std::string_view f, int rows, int cols) {
 
 bool mayReadOtherSheets(std::string_view formula) {
     if (formula.find_first_of("![") != std::string_view::npos) return true;
-    std::string upper(formula);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper.find("INDIRECT") != std::string::npos;
+    return core::asciiLowered(formula).find("indirect") != std::string::npos;
 }
 
 }  // namespace engine

@@ -14,8 +14,8 @@
 #include "core/date_text.h"
 #include "core/days_off.h"
 #include "core/excerpt.h"
-#include "core/utf8.h"
 #include "core/xl_constants.h"
+#include "plan_csv.h"
 #include "printer.h"
 
 namespace cli {
@@ -27,16 +27,6 @@ std::string tooLong(const std::string& option) {
     problem += option;
     problem += " is longer than a cell holds, 32767 characters)";
     return problem;
-}
-
-bool wellFormedUtf8(std::string_view text) {
-    char32_t cp = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = core::utf8At(text, i, cp);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
 }
 
 // A list of closed days is a few lines a year.
@@ -100,10 +90,9 @@ int chartCommand(const std::vector<std::string>& args, const char* argv0) {
         try {
             const auto text = core::readSmallFile(closed, kMaxClosedDaysBytes);
             if (!text) return chartFailed("休業日のファイル「" + closed + "」がありません");
-            if (!wellFormedUtf8(*text))
-                return chartFailed("休業日のファイル「" + closed +
-                                   "」は UTF-8 ではありません (not UTF-8)");
-            for (auto& c : core::parseClosedDays(*text)) in.closedDays.push_back(c);
+            const std::string list =
+                fileText(*text, "休業日のファイル「" + closed + "」", "the closed-day file");
+            for (auto& c : core::parseClosedDays(list)) in.closedDays.push_back(c);
         } catch (const std::exception& e) {
             return chartFailed(e.what());
         }

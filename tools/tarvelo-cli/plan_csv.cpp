@@ -30,14 +30,15 @@ std::optional<std::string> toUtf8(std::string_view bytes, const char* encoding) 
 }
 }  // namespace
 
-std::string planText(std::string_view bytes) {
+std::string fileText(std::string_view bytes, const std::string& what, const std::string& whatEn) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     if (toUtf8(bytes, "UTF-8")) return std::string(bytes);
     if (auto text = toUtf8(bytes, "CP932")) return *std::move(text);
-    throw std::runtime_error(
-        "計画表の文字が UTF-8 でも CP932 でもありません (the plan is neither UTF-8 nor CP932 "
-        "text)");
+    throw std::runtime_error(what + "の文字が UTF-8 でも CP932 でもありません (" + whatEn +
+                             " is neither UTF-8 nor CP932 text)");
 }
+
+std::string planText(std::string_view bytes) { return fileText(bytes, "計画表", "the plan"); }
 
 std::vector<CsvRecord> parseCsv(std::string_view text) {
     std::vector<CsvRecord> out;

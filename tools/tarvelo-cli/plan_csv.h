@@ -13,8 +13,11 @@ struct CsvRecord {
     std::vector<std::string> fields;
 };
 
-// The file's bytes as UTF-8: a byte-order mark dropped, text that is not UTF-8 read as
-// CP932. Throws std::runtime_error for bytes that are neither.
+// A text file's bytes as UTF-8: a byte-order mark dropped, text that is not UTF-8 read as
+// CP932. Throws std::runtime_error naming the file (`what`, `whatEn`) for bytes that are
+// neither.
+std::string fileText(std::string_view bytes, const std::string& what, const std::string& whatEn);
+// A plan's bytes, as fileText reads them.
 std::string planText(std::string_view bytes);
 
 // Records of RFC 4180 CSV: fields in double quotes may hold commas, line ends and doubled

@@ -2,6 +2,7 @@
 // than through the XML document (a tenth of the time for a large sheet), a piece at a time.
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "engine/worksheet.h"
 #include "engine/xlsx/worksheet_writers.h"
@@ -125,7 +126,7 @@ private:
             if (follower == kept_.source->sharedFollowers.end() ||
                 !kept_.liveMasters.count(follower->second))
                 return false;
-            writeFollower(cell, r, c, follower->second);
+            writeCell(cell, r, c, follower->second);
             return true;
         }
         const auto f = it->second.child("f");
@@ -141,33 +142,10 @@ private:
         return true;
     }
 
-    // A cell following shared formula `si`, as the file had it: the index and the value.
-    void writeFollower(const Cell& cell, int r, int c, long long si) {
-        out_ += "<c r=\"";
-        appendColumnName(c);
-        appendInt(r);
-        out_ += '"';
-        if (cell.style != 0) {
-            out_ += " s=\"";
-            appendInt(cell.style);
-            out_ += '"';
-        }
-        if (cell.kind == ValueKind::Text) out_ += " t=\"str\"";
-        if (cell.kind == ValueKind::Boolean) out_ += " t=\"b\"";
-        out_ += "><f t=\"shared\" si=\"";
-        out_ += std::to_string(si);
-        out_ += "\"/>";
-        if (cell.kind == ValueKind::Text) {
-            out_ += "<v>";
-            appendEscaped(xstring(cell.text.str()));
-            out_ += "</v>";
-        } else if (cell.kind != ValueKind::Empty) {
-            out_ += "<v>" + number(cell.number) + "</v>";
-        }
-        out_ += "</c>";
-    }
-
-    void writeCell(const Cell& cell, int r, int c) {
+    // The cell from the model; one following shared formula `sharedIndex` is written as the
+    // file had it, with the index in place of its formula.
+    void writeCell(const Cell& cell, int r, int c,
+                   std::optional<long long> sharedIndex = std::nullopt) {
         out_ += "<c r=\"";
         appendColumnName(c);
         appendInt(r);
@@ -180,9 +158,15 @@ private:
         if (cell.hasFormula) {
             if (cell.kind == ValueKind::Text) out_ += " t=\"str\"";
             if (cell.kind == ValueKind::Boolean) out_ += " t=\"b\"";
-            out_ += "><f>";
-            appendEscaped(xstring(cell.formula.str()));
-            out_ += "</f>";
+            if (sharedIndex) {
+                out_ += "><f t=\"shared\" si=\"";
+                out_ += std::to_string(*sharedIndex);
+                out_ += "\"/>";
+            } else {
+                out_ += "><f>";
+                appendEscaped(xstring(cell.formula.str()));
+                out_ += "</f>";
+            }
             if (cell.kind == ValueKind::Text) {
                 out_ += "<v>";
                 appendEscaped(xstring(cell.text.str()));
