@@ -3,6 +3,8 @@
 // their reason.
 #include <QtTest>
 
+#include <minizip/zip.h>
+
 #include <optional>
 
 #include "automation/builtin/builtin_engine.h"
@@ -34,6 +36,24 @@ std::string withParts(const std::string& package,
     for (const auto& [name, content] : changes)
         if (content) parts.push_back({name, *content});
     return xlsx::zipPackage(parts);
+}
+
+// The package with every part stored uncompressed, as some zip tools write them: a part
+// deflated again on saving would no longer be.
+std::string storedPackage(const std::string& package) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("stored.xlsx").toStdString();
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    for (const auto& p : xlsx::readPackage(package, "t.xlsx")) {
+        zip_fileinfo info{};
+        zipOpenNewFileInZip64(zip, p.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0);
+        zipWriteInFileInZip(zip, p.content.data(), static_cast<unsigned>(p.content.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    QFile f(QString::fromStdString(path));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll().toStdString();
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -199,6 +219,36 @@ private slots:
         QCOMPARE(partsOf(xlsx::packageBytes(*read)), partsOf(bytes));
         // Written again from the model, it reads back the same.
         compareModels(*wb, *xlsx::readWorkbook(xlsx::packageBytes(*read, true), "b.xlsx"));
+    }
+
+    // A part the save does not change is copied as the file stored it, so that an unchanged
+    // save is no bigger than its file; a changed part is compressed anew.
+    void unchangedPartsCopiedAsStored() {
+        const std::string bytes = storedPackage(xlsx::packageBytes(*chartBook("2")));
+        auto read = xlsx::readWorkbook(bytes, "stored.xlsx");
+        const auto storage = [](const std::string& package) {
+            std::map<std::string, std::pair<bool, std::string>> out;
+            for (const auto& p : xlsx::readPackage(package, "t.xlsx", {}, xlsx::StoredViews::Keep))
+                out[p.name] = {p.stored.deflated, std::string(p.stored.bytes)};
+            return out;
+        };
+        const auto asRead = storage(bytes);
+        const std::string unchanged = xlsx::packageBytes(*read);
+        QVERIFY(unchanged.size() <= bytes.size());
+        QCOMPARE(storage(unchanged), asRead);
+
+        read->sheet("全体工程表")->setText({10, 2, 10, 2}, "配線工事");
+        const auto edited = storage(xlsx::packageBytes(*read));
+        for (const auto& [name, data] : edited) {
+            const bool changed = name == "xl/worksheets/sheet1.xml" ||
+                                 name == "xl/sharedStrings.xml" || name == "xl/workbook.xml";
+            QVERIFY2(data.first == changed, name.c_str());
+            if (!changed) QVERIFY2(data == asRead.at(name), name.c_str());
+        }
+        QCOMPARE(xlsx::readWorkbook(xlsx::packageBytes(*read), "e.xlsx")
+                     ->sheet("全体工程表")
+                     ->displayText(10, 2),
+                 std::string("配線工事"));
     }
 
     void editChangesOnlyWhatChanged() {

@@ -68,6 +68,24 @@ void ZipPackage::addInPieces(const std::string& name,
     if (rc != ZIP_OK) zipFailed(name, rc);
 }
 
+void ZipPackage::addStored(const std::string& name, const StoredData& data) {
+    zip_fileinfo info{};
+    info.tmz_date.tm_mday = 1;
+    info.tmz_date.tm_year = 1980;
+    // Raw: the bytes go in as they are, and the size and checksum come from the file.
+    int rc = zipOpenNewFileInZip4_64(open_->zip, name.c_str(), &info, nullptr, 0, nullptr, 0,
+                                     nullptr, data.deflated ? Z_DEFLATED : 0, Z_DEFAULT_COMPRESSION,
+                                     1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                     0, kUtf8Names, 0);
+    for (std::size_t at = 0; rc == ZIP_OK && at < data.bytes.size();) {
+        const std::size_t n = std::min<std::size_t>(data.bytes.size() - at, 1u << 30);
+        rc = zipWriteInFileInZip(open_->zip, data.bytes.data() + at, static_cast<unsigned>(n));
+        at += n;
+    }
+    if (rc == ZIP_OK) rc = zipCloseFileInZipRaw64(open_->zip, data.size, data.crc);
+    if (rc != ZIP_OK) zipFailed(name, rc);
+}
+
 std::string ZipPackage::finish() {
     const int rc = zipClose(open_->zip, nullptr);
     open_->zip = nullptr;
@@ -77,7 +95,11 @@ std::string ZipPackage::finish() {
 
 std::string zipPackage(const std::vector<Part>& parts) {
     ZipPackage zip;
-    for (const Part& p : parts) zip.add(p.name, p.content);
+    for (const Part& p : parts)
+        if (p.stored.fromFile)
+            zip.addStored(p.name, p.stored);
+        else
+            zip.add(p.name, p.content);
     return zip.finish();
 }
 

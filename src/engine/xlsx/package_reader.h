@@ -19,11 +19,18 @@ struct PackageLimits {
     std::uint64_t maxTotalBytes = 1024ull << 20;  // all parts, inflated
 };
 
+// What each part read keeps besides its content.
+enum class StoredViews {
+    None,  // parts as plain content, free to be changed and zipped again
+    Keep,  // each part's stored data too, a view into `bytes`, which must outlive the parts
+};
+
 // The parts of the package in `bytes`, in the container's order, names as stored. Throws
 // Error naming `fileName` and the reason: not a zip (an encrypted workbook or an old .xls
 // is named as such), cut short or corrupt, encrypted parts, a part or the whole inflating
 // beyond the limits, a name given twice.
 std::vector<Part> readPackage(std::string_view bytes, const std::string& fileName,
-                              const PackageLimits& limits = {});
+                              const PackageLimits& limits = {},
+                              StoredViews views = StoredViews::None);
 
 }  // namespace engine::xlsx

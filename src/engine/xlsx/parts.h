@@ -35,10 +35,23 @@ inline constexpr const char* kDrawing =
 inline constexpr const char* kDrawingMain = "http://schemas.openxmlformats.org/drawingml/2006/main";
 }  // namespace ns
 
-// A part as it goes into the zip: its name inside the package and its bytes.
+// A part's data as the container of the file it was read from holds it, so that a part
+// saved unchanged is copied without inflating and deflating it again.
+struct StoredData {
+    std::string_view bytes;  // into the file's bytes, which the workbook's source holds
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0;  // inflated
+    bool deflated = false;
+    bool fromFile = false;
+};
+
+// A part as it goes into the zip: its name inside the package and its bytes. `stored`
+// stands for `content` while a part read from a file is unchanged; whoever changes
+// `content` clears it.
 struct Part {
     std::string name;
     std::string content;
+    StoredData stored = {};
 };
 
 // A part's document; serialize() writes it with the standalone UTF-8 declaration.
@@ -212,6 +225,8 @@ public:
     void add(const std::string& name, std::string_view content);
     // A part whose bytes `produce` hands to the sink it is given, as it makes them.
     void addInPieces(const std::string& name, const std::function<void(const PartSink&)>& produce);
+    // A part copied as the file stored it.
+    void addStored(const std::string& name, const StoredData& data);
     // The package's bytes; nothing may be added after.
     std::string finish();
 

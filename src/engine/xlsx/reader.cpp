@@ -70,9 +70,10 @@ std::optional<std::pair<int, int>> wholeLines(const std::string& area, bool rows
 
 class PackageReader {
 public:
-    PackageReader(std::string_view bytes, const std::string& fileName)
+    PackageReader(std::shared_ptr<const std::string> bytes, const std::string& fileName)
         : src_(std::make_shared<BookSource>()) {
-        src_->parts = readPackage(bytes, fileName);
+        src_->fileBytes = std::move(bytes);
+        src_->parts = readPackage(*src_->fileBytes, fileName, {}, StoredViews::Keep);
         for (std::size_t i = 0; i < src_->parts.size(); ++i)
             byName_.emplace(core::asciiLowered(src_->parts[i].name), i);
     }
@@ -336,9 +337,14 @@ std::string fileNameOf(const std::string& path) {
 }  // namespace
 
 std::shared_ptr<Workbook> readWorkbook(std::string_view bytes, const std::string& path) {
+    return readWorkbook(std::make_shared<const std::string>(bytes), path);
+}
+
+std::shared_ptr<Workbook> readWorkbook(std::shared_ptr<const std::string> bytes,
+                                       const std::string& path) {
     const std::string fileName = fileNameOf(path);
     try {
-        PackageReader reader(bytes, fileName);
+        PackageReader reader(std::move(bytes), fileName);
         return reader.read(path, fileName);
     } catch (const TooBig& e) {
         throw Error("「" + fileName + "」は大きすぎて開けません: " + e.what());
@@ -389,7 +395,7 @@ std::shared_ptr<Workbook> openWorkbook(const std::string& path) {
         throw Error(e.what());
     }
     if (!bytes) throw Error("「" + path + "」が見つかりません (no such file)");
-    return readWorkbook(*bytes, path);
+    return readWorkbook(std::make_shared<const std::string>(std::move(*bytes)), path);
 }
 
 }  // namespace engine::xlsx

@@ -21,6 +21,10 @@ inline constexpr std::size_t kMaxWorkbookFileBytes = 512u << 20;
 // The workbook in `bytes`, which came from `path`. Throws Error naming the file and the
 // reason when it cannot be read, or cannot be kept whole when saved (macros, Strict).
 std::shared_ptr<Workbook> readWorkbook(std::string_view bytes, const std::string& path);
+// The same without a copy: the workbook holds on to `bytes`, its unchanged parts saved
+// from them as they were stored.
+std::shared_ptr<Workbook> readWorkbook(std::shared_ptr<const std::string> bytes,
+                                       const std::string& path);
 // Reads the file at `path` (a regular file of at most kMaxWorkbookFileBytes).
 std::shared_ptr<Workbook> openWorkbook(const std::string& path);
 

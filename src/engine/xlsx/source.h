@@ -68,7 +68,8 @@ struct SharedString {
 };
 
 struct BookSource {
-    std::vector<Part> parts;  // as read, in the container's order
+    std::shared_ptr<const std::string> fileBytes;  // what the parts' stored data points into
+    std::vector<Part> parts;                       // as read, in the container's order
     std::string workbookName;
     std::string workbookRelsName;
     pugi::xml_document contentTypes;

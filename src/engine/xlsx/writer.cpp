@@ -180,6 +180,7 @@ private:
         for (auto& p : parts_)
             if (p.name == name) {
                 p.content = std::move(content);
+                p.stored = {};
                 return;
             }
         parts_.push_back({name, std::move(content)});
@@ -335,7 +336,7 @@ private:
                     if (pointsAtIt(r)) top.remove_child(r), changed = true;
                     r = next;
                 }
-                if (changed) p.content = serialize(rels);
+                if (changed) p.content = serialize(rels), p.stored = {};
             }
     }
 
