@@ -14,6 +14,8 @@
 #include "engine/xlsx/package_reader.h"
 #include "engine/xlsx/parts.h"
 #include "engine/xlsx/reader.h"
+#include "engine/xlsx/readers.h"
+#include "engine/xlsx/source.h"
 #include "engine/xlsx/writer.h"
 
 using namespace engine;
@@ -885,6 +887,95 @@ private slots:
                 std::string::npos);
     }
 
+    // A large sheet's rows are parsed a piece at a time where they lie in the part: the
+    // pieces end only between rows, whatever markup comments, CDATA and attribute values
+    // hold, and the sheet reads and writes back as the part parsed whole does.
+    void rowsReadInPieces_data() {
+        QTest::addColumn<QString>("prefix");   // the main namespace's prefix, if any
+        QTest::addColumn<QString>("odd");      // markup put into every 97th row
+        QTest::addColumn<QString>("refusal");  // "" when the part reads
+        QTest::newRow("plain rows") << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("prefixed elements") << "x:"
+                                           << ""
+                                           << "";
+        QTest::newRow("markup in comments, CDATA and attributes")
+            << ""
+            << "<!-- </sheetData></row><row> --><c r=\"Z{r}\" t=\"inlineStr\" "
+               "a=\"x>/y &amp;\" b='</row>'><is><t><![CDATA[</row><row r=\"1\"> & <]]></t></is>"
+               "</c><?pi </sheetData>?>"
+            << "";
+        QTest::newRow("a broken row far into the sheet") << ""
+                                                         << "<c r=\"Z{r}\"><v>1</v></x>"
+                                                         << "XML が壊れています";
+    }
+    void rowsReadInPieces() {
+        QFETCH(QString, prefix);
+        QFETCH(QString, odd);
+        QFETCH(QString, refusal);
+        const std::string x = prefix.toStdString();
+        std::string rows;
+        for (int r = 1; r <= 6000; ++r) {
+            rows += "<" + x + "row r=\"" + std::to_string(r) + "\">";
+            for (int c = 0; c < 3; ++c)
+                rows += "<" + x + "c r=\"" + cellName(r, c + 1) + "\" t=\"inlineStr\"><" + x +
+                        "is><" + x + "t>工程 " + std::to_string(r * 3 + c) + "</" + x + "t></" + x +
+                        "is></" + x + "c><" + x + "c r=\"" + cellName(r, c + 5) + "\"><" + x +
+                        "v>" + std::to_string(r + c) + ".5</" + x + "v></" + x + "c>";
+            if (r % 97 == 0 && r > 3000)
+                rows += replaced(odd.toStdString(), "{r}", std::to_string(r));
+            rows += "</" + x + "row>";
+        }
+        const std::string ns = x.empty() ? "xmlns" : "xmlns:" + x.substr(0, 1);
+        std::string part = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + x + "worksheet " + ns +
+                           "=\"" + xlsx::ns::kMain + "\"><" + x + "sheetViews><" + x +
+                           "sheetView tabSelected=\"1\"/></" + x + "sheetViews><" + x + "cols><" +
+                           x + "col min=\"1\" max=\"2\" width=\"20\"/></" + x + "cols><" + x +
+                           "sheetData>" + rows + "</" + x + "sheetData><" + x + "mergeCells><" + x +
+                           "mergeCell ref=\"A1:B2\"/></" + x + "mergeCells></" + x + "worksheet>";
+        QVERIFY(part.size() > 3 * (256 << 10));  // several pieces
+
+        const std::vector<xlsx::SharedString> strings;
+        struct Read {
+            Workbook wb{"Book1", 1};
+            xlsx::SheetSource source;
+            std::string error, written;
+        };
+        const auto read = [&](bool whole) {
+            auto r = std::make_unique<Read>();
+            r->source.partName = "xl/worksheets/sheet1.xml";
+            xlsx::SheetContext ctx{&strings, r->wb.styles()->size(), "t.xlsx"};
+            ctx.wholeDocument = whole;
+            std::string bytes = part;
+            try {
+                xlsx::readWorksheet(bytes, ctx, *r->wb.sheet(1), r->source);
+                xlsx::SharedStrings sst;
+                r->wb.sheet(1)->setNumber({7000, 1, 7000, 1}, 1);
+                r->written = xlsx::worksheetPart(r->source, *r->wb.sheet(1), true, sst, "");
+            } catch (const xlsx::Malformed& e) {
+                r->error = e.what();
+            }
+            return r;
+        };
+        const auto pieces = read(false), whole = read(true);
+        if (!refusal.isEmpty()) {
+            QVERIFY2(pieces->error.find(refusal.toStdString()) != std::string::npos,
+                     pieces->error.c_str());
+            QVERIFY(!whole->error.empty());
+            return;
+        }
+        QVERIFY2(pieces->error.empty(), pieces->error.c_str());
+        compareModels(whole->wb, pieces->wb);
+        QCOMPARE(pieces->written, whole->written);
+        const Worksheet& s = *pieces->wb.sheet(1);
+        QCOMPARE(s.displayText(6000, 3), std::string("工程 18002"));
+        QCOMPARE(s.value(5999, 7).number, 6001.5);
+        QCOMPARE(s.merges().size(), std::size_t(1));
+        if (!odd.isEmpty())
+            QCOMPARE(s.displayText(3007, 26), std::string("</row><row r=\"1\"> & <"));
+    }
+
     // A workbook in the 1904 date system: dates read and written as the 1900 system's
     // serials, stored as the file keeps them.
     void dates1904() {
@@ -977,6 +1068,11 @@ private slots:
             << row(withParts(good, {{"xl/workbook.xml",
                                      replaced(book, "name=\"Sheet2\"", "name=\"sheet1\"")}}))
             << "二度";
+        QTest::newRow("two sheets on one part")
+            << row(withParts(good,
+                             {{"xl/workbook.xml", replaced(book, "sheetId=\"2\" r:id=\"rId2\"",
+                                                           "sheetId=\"2\" r:id=\"rId1\"")}}))
+            << "共有";
         QTest::newRow("cell beyond column XFD")
             << row(packageWithSheet("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")) << "XFE1";
         QTest::newRow("row beyond the sheet")

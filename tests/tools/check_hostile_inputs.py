@@ -170,7 +170,7 @@ def main():
     # and while the cells are read (the parse fits, the formulas do not), in seconds, with
     # nothing written.
     followers = followers_workbook("followers.xlsx", 200_000)
-    for budget, what in (("8", "before the parse"), ("100", "while reading")):
+    for budget, what in (("8", "before the parse"), ("20", "while reading")):
         r = subprocess.run([CLI, "resave", followers, "--output", p("x.xlsx")], capture_output=True,
                            timeout=120, env={**os.environ, "TARVELO_MEMORY_BUDGET_MB": budget})
         err = r.stderr.decode("utf-8", "replace")

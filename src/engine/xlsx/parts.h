@@ -105,6 +105,11 @@ std::string xmlCharacterFault(std::string_view bytes);
 // as some libraries write) is turned into the usual form with the main namespace as the
 // default, so that readers and writers find the elements by their names.
 void useDefaultMainNamespace(pugi::xml_document& doc);
+// Its parts: the prefix ("x:") the document element `root` gives the main namespace, when
+// it is not the default one ("" otherwise); and the prefix taken off the names of `top`
+// and every element below it.
+std::string mainNamespacePrefix(pugi::xml_node root);
+void dropPrefix(pugi::xml_node top, const std::string& prefix);
 // An attribute as a whole number in [min, max]; `fallback` when absent. Throws Malformed.
 long long intAttribute(pugi::xml_node node, const char* name, long long fallback, long long min,
                        long long max, const std::string& partName);

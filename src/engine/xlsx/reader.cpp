@@ -263,11 +263,19 @@ private:
         auto source = std::make_shared<SheetSource>();
         source->partName = ref.part;
         source->sheetElement = ref.element;
-        auto doc = parse(*find(ref.part), ref.part);
-        useDefaultMainNamespace(doc);
-        const std::string drawingId = relationshipIdOf(doc.document_element().child("drawing"));
-        readWorksheet(std::move(doc), {&src_->sharedStrings, src_->styleCount, "", &budget_},
-                      *sheet, *source);
+        // The rows are parsed in place and then held by the model: the part's text is
+        // taken, and an unchanged sheet is saved from its stored data.
+        if (!sheetParts_.insert(core::asciiLowered(ref.part)).second)
+            throw Malformed("シート「" + ref.name + "」の部品「" + ref.part +
+                            "」がほかのシートと共有されています (a worksheet part shared by two "
+                            "sheets)");
+        Part& part = src_->parts[byName_.at(core::asciiLowered(ref.part))];
+        std::string bytes = part.stored.fromFile ? std::move(part.content) : part.content;
+        readWorksheet(bytes, {&src_->sharedStrings, src_->styleCount, "", &budget_}, *sheet,
+                      *source);
+        bytes = std::string();
+        const std::string drawingId =
+            relationshipIdOf(source->dom.document_element().child("drawing"));
         if (find(relationshipsNameFor(ref.part))) {
             source->relsName = exactName(relationshipsNameFor(ref.part));
             source->rels = parse(*find(source->relsName), source->relsName);
@@ -326,7 +334,8 @@ private:
     ContentTypes types_;
     std::vector<ReadRelationship> bookRels_;
     std::vector<SheetRef> worksheets_;
-    std::set<std::string> drawings_;  // drawing parts taken by a sheet, lowered
+    std::set<std::string> drawings_;    // drawing parts taken by a sheet, lowered
+    std::set<std::string> sheetParts_;  // worksheet parts read, lowered
     int activeWorksheet_ = 1;
 };
 

@@ -72,9 +72,13 @@ struct SheetContext {
     std::size_t styleCount;
     std::string fileName;
     const MemoryBudget* budget = nullptr;  // checked as the cells are read, when given
+    // The part parsed as one document instead of its rows piece by piece: the same result,
+    // for comparing the two.
+    bool wholeDocument = false;
 };
-// Reads the worksheet part into `sheet` and `source` (its kept elements).
-void readWorksheet(pugi::xml_document doc, const SheetContext& ctx, Worksheet& sheet,
+// Reads the worksheet part `bytes` into `sheet` and `source` (its kept elements). The rows
+// are parsed in place: `bytes` is left changed.
+void readWorksheet(std::string& bytes, const SheetContext& ctx, Worksheet& sheet,
                    SheetSource& source);
 // The worksheet as read with the model's changes.
 std::string worksheetPart(const SheetSource& source, const Worksheet& sheet, bool selected,

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "core/ascii.h"
 #include "engine/cell_ref.h"
 #include "engine/error.h"
 #include "engine/formula.h"
@@ -13,6 +14,7 @@
 #include "engine/worksheet.h"
 #include "engine/xlsx/memory_budget.h"
 #include "engine/xlsx/readers.h"
+#include "engine/xlsx/xml_pieces.h"
 
 namespace engine::xlsx {
 
@@ -31,13 +33,26 @@ public:
     SheetReader(const SheetContext& ctx, Worksheet& sheet, SheetSource& source)
         : ctx_(ctx), sheet_(sheet), source_(source), part_(source.partName) {}
 
-    void read() {
-        auto ws = source_.dom.document_element();
-        if (std::string_view(ws.name()) != "worksheet")
-            throw Malformed("「" + part_ + "」はワークシートではありません (no <worksheet>)");
+    // The rows of sheetData (or of a piece of it): called once per piece, in order.
+    void readRows(pugi::xml_node data) {
+        for (auto row : data.children("row")) {
+            const int r =
+                static_cast<int>(intAttribute(row, "r", lastRow_ + 1, 1, kMaxRows, part_));
+            lastRow_ = r;
+            readRow(row, r);
+            reserveCells(row, r);
+            int lastCol = 0;
+            for (auto c : row.children("c")) {
+                lastCol = readCell(c, r, lastCol);
+                if (ctx_.budget && ++cellsRead_ % kCellsBetweenChecks == 0) ctx_.budget->check();
+            }
+        }
+    }
+
+    // Everything but the rows.
+    void readRest(pugi::xml_node ws) {
         readFormat(ws.child("sheetFormatPr"));
         readCols(ws.child("cols"));
-        readSheetData(ws.child("sheetData"));
         readMerges(ws.child("mergeCells"));
         readPage(ws);
         for (auto v : ws.child("sheetViews").children("sheetView"))
@@ -99,21 +114,6 @@ private:
                 source_.cols[static_cast<std::size_t>(c - 1)] = kept;
                 source_.columnPx[static_cast<std::size_t>(c - 1)] = px;
                 if (boolAttribute(col, "hidden", false)) sheet_.setColumnHidden(c, true);
-            }
-        }
-    }
-
-    void readSheetData(pugi::xml_node data) {
-        int lastRow = 0;
-        for (auto row : data.children("row")) {
-            const int r = static_cast<int>(intAttribute(row, "r", lastRow + 1, 1, kMaxRows, part_));
-            lastRow = r;
-            readRow(row, r);
-            reserveCells(row, r);
-            int lastCol = 0;
-            for (auto c : row.children("c")) {
-                lastCol = readCell(c, r, lastCol);
-                if (ctx_.budget && ++cellsRead_ % kCellsBetweenChecks == 0) ctx_.budget->check();
             }
         }
     }
@@ -420,6 +420,7 @@ private:
     SheetSource& source_;
     const std::string& part_;
     long long slots_ = 0;
+    int lastRow_ = 0;
     std::map<long long, SharedFormula> shared_;
     // The memory budget is looked at every so many cells (a look costs a few microseconds).
     static constexpr std::size_t kCellsBetweenChecks = 16384;
@@ -427,10 +428,46 @@ private:
 };
 }  // namespace
 
-void readWorksheet(pugi::xml_document doc, const SheetContext& ctx, Worksheet& sheet,
-                   SheetSource& source) {
-    source.dom = std::move(doc);
-    SheetReader(ctx, sheet, source).read();
+namespace {
+// The rows are parsed this many bytes at a time: a piece's document stays small and its
+// memory is used again for the next, where the whole sheet's would take several times the
+// part (a node of tens of bytes for each cell, value and attribute).
+constexpr std::size_t kPieceBytes = 256 << 10;
+constexpr std::size_t kDocumentBytesPerByte = 8;
+
+void checkRoot(pugi::xml_node ws, const std::string& part) {
+    if (std::string_view(ws.name()) != "worksheet")
+        throw Malformed("「" + part + "」はワークシートではありません (no <worksheet>)");
+}
+
+// Whether the part is UTF-8 text (no UTF-16 or UTF-32 bytes, no other encoding declared):
+// only then are its rows cut into pieces.
+bool isUtf8(std::string_view bytes) {
+    if (bytes.substr(0, 4).find('\0') != std::string_view::npos || bytes.starts_with("\xFF\xFE") ||
+        bytes.starts_with("\xFE\xFF"))
+        return false;
+    if (!bytes.starts_with("<?xml")) return true;
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    const auto at = declaration.find("encoding");
+    if (at == std::string_view::npos) return true;
+    const auto quote = declaration.find_first_of("\"'", at);
+    if (quote == std::string_view::npos) return false;
+    const auto end = declaration.find(declaration[quote], quote + 1);
+    const std::string name = core::asciiLowered(declaration.substr(quote + 1, end - quote - 1));
+    return name == "utf-8" || name == "utf8";
+}
+
+// The whole part as one document: for a part in another encoding, or one whose markup the
+// piece walk cannot follow (the parse then says what is wrong with it).
+void readWhole(std::string_view bytes, SheetReader& reader, const SheetContext& ctx,
+               SheetSource& source) {
+    if (ctx.budget) ctx.budget->check(bytes.size() * kDocumentBytesPerByte);
+    source.dom = parsePart(bytes, source.partName);
+    useDefaultMainNamespace(source.dom);
+    const auto ws = source.dom.document_element();
+    checkRoot(ws, source.partName);
+    reader.readRows(ws.child("sheetData"));
+    reader.readRest(ws);
     // The model holds the rows now (kept cells are in source.kept): the sheet is kept
     // without them, copied rather than emptied node by node.
     pugi::xml_document rest;
@@ -448,6 +485,68 @@ void readWorksheet(pugi::xml_document doc, const SheetContext& ctx, Worksheet& s
                 root.append_copy(child);
     }
     source.dom = std::move(rest);
+}
+
+// The rows piece by piece, parsed where they lie in `bytes`; then the rest of the part.
+bool readInPieces(std::string& bytes, SheetReader& reader, const SheetContext& ctx,
+                  SheetSource& source) {
+    const auto start = findChildStart(bytes, "sheetData");
+    if (!start) return false;
+    const std::string& part = source.partName;
+    if (const std::string fault = xmlCharacterFault(bytes); !fault.empty())
+        throw Malformed("「" + part + "」の XML が壊れています (" + fault + ")");
+    std::string prefix;
+    {
+        pugi::xml_document root;
+        const std::string tag =
+            std::string(start->rootTag) + "</" + std::string(start->rootName) + ">";
+        if (!root.load_buffer(tag.data(), tag.size(), pugi::parse_default, pugi::encoding_utf8))
+            return false;
+        prefix = mainNamespacePrefix(root.document_element());
+    }
+    if (ctx.budget) ctx.budget->check(kPieceBytes * kDocumentBytesPerByte);
+    std::size_t from = start->contentBegin, contentEnd = 0;
+    pugi::xml_document rows;
+    for (;;) {
+        const Piece piece = nextPiece(bytes, from, kPieceBytes);
+        const auto parsed = rows.load_buffer_inplace(
+            bytes.data() + from, piece.end - from,
+            pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
+            pugi::encoding_utf8);
+        if (!parsed)
+            throw Malformed("「" + part + "」の XML が壊れています (" + parsed.description() +
+                            ", offset " +
+                            std::to_string(from + static_cast<std::size_t>(parsed.offset)) + ")");
+        if (!prefix.empty()) dropPrefix(rows, prefix);
+        reader.readRows(rows);
+        if (piece.last) {
+            contentEnd = piece.end;
+            break;
+        }
+        from = piece.end;
+    }
+    rows.reset();
+    // The part without its rows: the start and end tags of sheetData stay, empty.
+    std::string rest;
+    rest.reserve(start->contentBegin + bytes.size() - contentEnd);
+    rest.append(bytes, 0, start->contentBegin).append(bytes, contentEnd);
+    if (ctx.budget) ctx.budget->check(rest.size() * kDocumentBytesPerByte);
+    source.dom = parsePart(rest, part);
+    useDefaultMainNamespace(source.dom);
+    const auto ws = source.dom.document_element();
+    checkRoot(ws, part);
+    auto data = ws.child("sheetData");
+    while (data.first_attribute()) data.remove_attribute(data.first_attribute());
+    reader.readRest(ws);
+    return true;
+}
+}  // namespace
+
+void readWorksheet(std::string& bytes, const SheetContext& ctx, Worksheet& sheet,
+                   SheetSource& source) {
+    SheetReader reader(ctx, sheet, source);
+    if (ctx.wholeDocument || !isUtf8(bytes) || !readInPieces(bytes, reader, ctx, source))
+        readWhole(bytes, reader, ctx, source);
 }
 
 }  // namespace engine::xlsx

@@ -136,22 +136,32 @@ pugi::xml_document parsePart(std::string_view bytes, const std::string& partName
     return doc;
 }
 
-void useDefaultMainNamespace(pugi::xml_document& doc) {
-    auto root = doc.document_element();
+std::string mainNamespacePrefix(pugi::xml_node root) {
     const std::string_view name = root.name();
     const auto colon = name.find(':');
-    if (colon == std::string_view::npos) return;
+    if (colon == std::string_view::npos) return {};
     const std::string prefix(name.substr(0, colon + 1));
     if (std::string_view(root.attribute(("xmlns:" + prefix.substr(0, colon)).c_str()).value()) !=
             ns::kMain ||
         root.attribute("xmlns"))
-        return;
+        return {};
+    return prefix;
+}
+
+void dropPrefix(pugi::xml_node top, const std::string& prefix) {
     // Without a default namespace every element of SpreadsheetML carries the prefix; an
     // element without one would be in no namespace and is left so.
-    forEachElement(root, [&](pugi::xml_node n) {
+    forEachElement(top, [&](pugi::xml_node n) {
         if (std::string_view(n.name()).starts_with(prefix))
             n.set_name(std::string(n.name() + prefix.size()).c_str());  // never from itself
     });
+}
+
+void useDefaultMainNamespace(pugi::xml_document& doc) {
+    auto root = doc.document_element();
+    const std::string prefix = mainNamespacePrefix(root);
+    if (prefix.empty()) return;
+    dropPrefix(root, prefix);
     root.prepend_attribute("xmlns") = ns::kMain;
 }
 
