@@ -69,6 +69,15 @@ void Worksheet::sizeRow(int row, int cols) {
     cells.resize(static_cast<std::size_t>(cols));
 }
 
+void Worksheet::reserveRow(int row, int lastCol) {
+    if (static_cast<int>(rows_.size()) < row) rows_.resize(static_cast<std::size_t>(row));
+    auto& cells = rows_[static_cast<std::size_t>(row - 1)];
+    if (static_cast<int>(cells.size()) < lastCol) {
+        cells.reserve(static_cast<std::size_t>(lastCol));
+        cells.resize(static_cast<std::size_t>(lastCol));
+    }
+}
+
 const Cell* Worksheet::find(int row, int col) const {
     if (row < 1 || row > static_cast<int>(rows_.size())) return nullptr;
     const auto& cells = rows_[static_cast<std::size_t>(row - 1)];

@@ -247,8 +247,9 @@ public:
     // A reader's way in: a cell, a merge and a column width in pixels as the file holds
     // them, without the checks and computing of typed values.
     void loadCell(int row, int col, Cell cell) { at(row, col) = std::move(cell); }
-    // Room for a row's cells up to `lastCol`, made once before they are loaded.
-    void reserveRow(int row, int lastCol) { at(row, lastCol); }
+    // Room for a row's cells up to `lastCol`, made once before they are loaded: exactly,
+    // since a file's row is whole (a million cells would otherwise take half as much again).
+    void reserveRow(int row, int lastCol);
     void loadMerge(const CellRect& r) { merges_.push_back(r); }
     void loadRichText(int row, int col, std::shared_ptr<const RichText> runs);
     void loadColumnPixels(int firstCol, int lastCol, int px);

@@ -976,6 +976,53 @@ private slots:
             QCOMPARE(s.displayText(3007, 26), std::string("</row><row r=\"1\"> & <"));
     }
 
+    // Inline strings come back as the file had them when their sheet is written again: a
+    // plain one from the model (without a copy of its XML), any other from its XML.
+    void inlineStringsWrittenAsRead_data() {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("escaped characters")
+            << "<c r=\"A1\" t=\"inlineStr\"><is><t>a &amp; b &lt; c &gt; d &quot;q&quot; "
+               "'a'&#9;x&#10;y 工程</t></is></c>"
+            << true;
+        QTest::newRow("type before the reference")
+            << "<c t=\"inlineStr\" r=\"A1\"><is><t>x</t></is></c>" << false;
+        QTest::newRow("spaces kept")
+            << "<c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> x </t></is></c>"
+            << false;
+        QTest::newRow("an escape of the format")
+            << "<c r=\"A1\" t=\"inlineStr\"><is><t>a_x0041_</t></is></c>" << false;
+        QTest::newRow("runs") << "<c r=\"A1\" t=\"inlineStr\"><is><r><rPr><b/></rPr><t>太</t></r>"
+                                 "<r><t>字</t></r></is></c>"
+                              << false;
+    }
+    void inlineStringsWrittenAsRead() {
+        QFETCH(QString, cell);
+        QFETCH(bool, plain);
+        const std::string xml = cell.toStdString();
+        auto wb = xlsx::readWorkbook(packageWithSheet("<row r=\"1\">" + xml + "</row>"), "i.xlsx");
+        auto s = wb->sheet(1);
+        QCOMPARE(s->source()->inlineCells.size(), std::size_t(plain ? 1 : 0));
+        // What the cell's XML prints as.
+        pugi::xml_document doc;
+        doc.load_string(xml.c_str());
+        std::string printed;
+        xlsx::appendXml(doc.first_child(), printed);
+        const auto sheetXml = [&] {
+            return partsOf(xlsx::packageBytes(*wb)).at("xl/worksheets/sheet1.xml");
+        };
+        s->setNumber({5, 2, 5, 2}, 1);
+        QVERIFY2(sheetXml().find(printed) != std::string::npos, sheetXml().c_str());
+        // A style of its own goes after the reference; a new value is a shared string.
+        s->applyStyle({1, 1, 1, 1}, [](CellStyle& st) { st.fillColor = 3; });
+        const std::string style = std::to_string(s->cellAt(1, 1).style);
+        if (plain)
+            QVERIFY(sheetXml().find("<c r=\"A1\" s=\"" + style +
+                                    "\" t=\"inlineStr\"><is><t>a &amp;") != std::string::npos);
+        s->setText({1, 1, 1, 1}, "new");
+        QVERIFY(sheetXml().find("<c r=\"A1\" s=\"" + style + "\" t=\"s\">") != std::string::npos);
+    }
+
     // A workbook in the 1904 date system: dates read and written as the 1900 system's
     // serials, stored as the file keeps them.
     void dates1904() {

@@ -34,6 +34,9 @@ struct SheetSource {
     // Cells that follow a shared formula and hold nothing else beyond the model: the
     // formula's index (si) alone, written back as <f t="shared" si="N"/>.
     std::unordered_map<std::uint64_t, long long> sharedFollowers;
+    // Cells holding a plain inline string (no runs, nothing else beyond the model), by
+    // cellKey, sorted: written back as inline strings while their value stands.
+    std::vector<std::uint64_t> inlineCells;
     std::unordered_map<int, pugi::xml_node> rows;
     std::vector<pugi::xml_node> cols;  // index col-1; empty nodes between
     std::vector<int> columnPx;         // index col-1, as read (0: no width given)

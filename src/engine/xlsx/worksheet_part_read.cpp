@@ -224,12 +224,35 @@ private:
             const std::uint64_t key = SheetSource::cellKey(row, col);
             if (const auto si = plainFollower(f, cell); plain && si)
                 source_.sharedFollowers[key] = *si;
+            else if (!f && isPlainInline(c, t))
+                source_.inlineCells.push_back(key);
             else
                 source_.cells[key] = source_.kept.append_copy(c);
         }
         cell.kept = kept;
         sheet_.loadCell(row, col, std::move(cell));
         return col;
+    }
+
+    // An inline string that its cell and text say whole, so that it is written back as read
+    // without a copy of its XML: <c r= s= t="inlineStr"><is><t>text</t></is></c>, the text
+    // without _xHHHH_ escapes or carriage returns. A sheet may hold a million.
+    static bool isPlainInline(pugi::xml_node c, std::string_view type) {
+        // t last: the kept cell's XML would keep it after r and s.
+        if (type != "inlineStr" || std::string_view(c.last_attribute().name()) != "t") return false;
+        for (auto a : c.attributes()) {
+            const std::string_view n = a.name();
+            if (n != "r" && n != "s" && n != "t") return false;
+        }
+        const auto is = c.first_child();
+        const auto t = is.first_child();
+        const auto text = t.first_child();
+        if (std::string_view(is.name()) != "is" || is.next_sibling() || is.first_attribute() ||
+            std::string_view(t.name()) != "t" || t.next_sibling() || t.first_attribute() ||
+            text.type() != pugi::node_pcdata || text.next_sibling())
+            return false;
+        const std::string_view raw = text.value();
+        return !raw.empty() && raw.find_first_of("_\r") == std::string_view::npos;
     }
 
     // The shared formula a cell follows when its <f> says only that (t="shared" and si,
@@ -547,6 +570,9 @@ void readWorksheet(std::string& bytes, const SheetContext& ctx, Worksheet& sheet
     SheetReader reader(ctx, sheet, source);
     if (ctx.wholeDocument || !isUtf8(bytes) || !readInPieces(bytes, reader, ctx, source))
         readWhole(bytes, reader, ctx, source);
+    auto& cells = source.inlineCells;
+    if (!std::is_sorted(cells.begin(), cells.end())) std::sort(cells.begin(), cells.end());
+    cells.shrink_to_fit();
 }
 
 }  // namespace engine::xlsx

@@ -122,6 +122,11 @@ private:
         if (!cell.kept || !kept_.source) return false;
         const auto it = kept_.source->cells.find(SheetSource::cellKey(r, c));
         if (it == kept_.source->cells.end()) {
+            const auto& inlined = kept_.source->inlineCells;
+            if (std::binary_search(inlined.begin(), inlined.end(), SheetSource::cellKey(r, c))) {
+                writeInlineString(cell, r, c);
+                return true;
+            }
             const auto follower = kept_.source->sharedFollowers.find(SheetSource::cellKey(r, c));
             if (follower == kept_.source->sharedFollowers.end() ||
                 !kept_.liveMasters.count(follower->second))
@@ -140,6 +145,29 @@ private:
         if (cell.style != 0) x.insert_attribute_after("s", x.attribute("r")) = cell.style;
         appendXml(x, out_);
         return true;
+    }
+
+    // A plain inline string as read, as the kept cell's XML would be written.
+    void writeInlineString(const Cell& cell, int r, int c) {
+        out_ += "<c r=\"";
+        appendColumnName(c);
+        appendInt(r);
+        out_ += '"';
+        if (cell.style != 0) {
+            out_ += " s=\"";
+            appendInt(cell.style);
+            out_ += '"';
+        }
+        out_ += " t=\"inlineStr\"><is><t>";
+        for (char ch : cell.text.str()) {
+            switch (ch) {
+                case '&': out_ += "&amp;"; break;
+                case '<': out_ += "&lt;"; break;
+                case '>': out_ += "&gt;"; break;
+                default: out_ += ch;
+            }
+        }
+        out_ += "</t></is></c>";
     }
 
     // The cell from the model; one following shared formula `sharedIndex` is written as the
