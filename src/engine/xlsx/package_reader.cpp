@@ -11,6 +11,7 @@
 
 #include "core/ascii.h"
 #include "core/excerpt.h"
+#include "core/large_memory.h"
 #include "engine/error.h"
 #include "engine/xlsx/zip_memory.h"
 
@@ -129,7 +130,7 @@ std::vector<Part> readPackage(std::string_view bytes, const std::string& fileNam
         const auto at = static_cast<std::uint64_t>(unzGetCurrentFileZStreamPos64(zip));
         // minizip stops at the claimed size; the checksum, tested on closing, tells
         // whether that was the whole part.
-        std::string content(static_cast<std::size_t>(info.uncompressed_size), '\0');
+        std::string content = core::largeString(static_cast<std::size_t>(info.uncompressed_size));
         std::size_t got = 0;
         while (got < content.size()) {
             const unsigned want =

@@ -156,8 +156,33 @@ private:
     }
 
     int readCell(pugi::xml_node c, int r, int prevCol) {
+        // One pass over the attributes and one over the children: a sheet may hold
+        // millions of cells, each with a few of both.
+        pugi::xml_attribute ref, style, type;
+        bool kept = false;  // anything beyond the model
+        for (auto a : c.attributes()) {
+            const char* n = a.name();
+            if (n[0] == 'r' && !n[1])
+                ref = a;
+            else if (n[0] == 's' && !n[1])
+                style = a;
+            else if (n[0] == 't' && !n[1])
+                type = a;
+            else
+                kept = true;
+        }
+        pugi::xml_node v, f;
+        for (auto child : c.children()) {
+            const char* n = child.name();
+            if (n[0] == 'v' && !n[1])
+                v = v ? v : child;
+            else if (n[0] == 'f' && !n[1])
+                f = f ? f : child;
+            else
+                kept = true;
+        }
         int row = r, col = prevCol + 1;
-        if (auto ref = c.attribute("r")) {
+        if (ref) {
             const CellRect at = rangeOf(ref.value());
             if (!at.isSingleCell())
                 bad(" セル番地「" + std::string(ref.value()) + "」が正しくありません");
@@ -167,21 +192,11 @@ private:
         countSlots(row, col);
 
         Cell cell;
-        cell.style = static_cast<std::uint32_t>(
-            intAttribute(c, "s", 0, 0, static_cast<long long>(ctx_.styleCount) - 1, part_));
-        const std::string_view t = c.attribute("t").value();
-        const auto v = c.child("v");
-        const auto f = c.child("f");
-
-        bool kept = t == "e" || t == "d" || t == "inlineStr";
-        for (auto a : c.attributes()) {
-            const std::string_view n = a.name();
-            kept = kept || (n != "r" && n != "s" && n != "t");
-        }
-        for (auto child : c.children()) {
-            const std::string_view n = child.name();
-            kept = kept || (n != "v" && n != "f");
-        }
+        if (style)
+            cell.style = static_cast<std::uint32_t>(
+                intAttribute(c, "s", 0, 0, static_cast<long long>(ctx_.styleCount) - 1, part_));
+        const std::string_view t = type.value();
+        kept = kept || t == "e" || t == "d" || t == "inlineStr";
 
         if (t == "s") {
             const auto index =

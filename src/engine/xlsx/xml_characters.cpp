@@ -1,7 +1,9 @@
 // The characters of an XML part, checked before it is parsed: pugixml takes any bytes as
 // UTF-8 and decodes &#0; and &#xD800; as they stand, and what it read would be written back
 // as XML that no other reader accepts.
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +32,15 @@ std::string at(std::size_t offset) { return " (offset " + std::to_string(offset)
 // XML does not allow; empty when there is none.
 std::string charactersFault(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
+        // Eight bytes at a time while they are printable ASCII, as most of a part is.
+        while (i + 8 <= s.size()) {
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            constexpr std::uint64_t kHigh = 0x8080808080808080u, kSpaces = 0x2020202020202020u;
+            if (((w | (w - kSpaces)) & kHigh) != 0) break;  // a byte >= 0x80 or < 0x20
+            i += 8;
+        }
+        if (i >= s.size()) break;
         const auto lead = static_cast<unsigned char>(s[i]);
         if (lead < 0x80) {
             if (lead < 0x20 && lead != 0x9 && lead != 0xA && lead != 0xD)
@@ -119,8 +130,8 @@ std::string xmlCharacterFault(std::string_view bytes) {
     // Comments, CDATA sections and processing instructions hold no references.
     static constexpr std::pair<std::string_view, std::string_view> kLiteral[] = {
         {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
-    for (std::size_t i = bytes.find_first_of("&<"); i != std::string_view::npos;
-         i = bytes.find_first_of("&<", i + 1)) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '&' && bytes[i] != '<') continue;
         if (bytes[i] == '&') {
             if (i + 1 < bytes.size() && bytes[i + 1] == '#')
                 if (auto fault = referenceFault(bytes, i); !fault.empty()) return fault;

@@ -2,8 +2,6 @@
 // parser checks (names, entities, characters) is left to it, piece by piece.
 #include "engine/xlsx/xml_pieces.h"
 
-#include <cstring>
-
 namespace engine::xlsx {
 
 namespace {
@@ -28,7 +26,10 @@ Markup markupAt(std::string_view xml, std::size_t at) {
     const bool close = rest.starts_with("</");
     std::size_t p = at + (close ? 2 : 1);
     const std::size_t nameBegin = p;
-    while (p < xml.size() && !std::strchr(" \t\r\n/>", xml[p])) ++p;
+    const auto endsName = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>';
+    };
+    while (p < xml.size() && !endsName(xml[p])) ++p;
     const std::string_view name = xml.substr(nameBegin, p - nameBegin);
     for (; p < xml.size(); ++p) {
         const char c = xml[p];
@@ -84,10 +85,19 @@ std::optional<ChildStart> findChildStart(std::string_view xml, std::string_view 
     return std::nullopt;
 }
 
+namespace {
+// The next '<' from `at`: the text between markup is short in a sheet (a number, a
+// string's index), shorter than a call to find it.
+std::size_t nextOpen(std::string_view xml, std::size_t at) {
+    while (at < xml.size() && xml[at] != '<') ++at;
+    return at < xml.size() ? at : std::string_view::npos;
+}
+}  // namespace
+
 Piece nextPiece(std::string_view xml, std::size_t from, std::size_t size) {
     int depth = 0;
-    for (std::size_t at = xml.find('<', from); at != std::string_view::npos;
-         at = xml.find('<', at)) {
+    for (std::size_t at = nextOpen(xml, from); at != std::string_view::npos;
+         at = nextOpen(xml, at)) {
         const Markup m = markupAt(xml, at);
         if (m.kind == Markup::Broken) break;
         if (m.kind == Markup::Open) ++depth;
