@@ -8,25 +8,24 @@ Object& Handle::target() const {
     return *object_;
 }
 
-Variant Handle::get(std::string_view member, std::span<const Variant> args) const {
+Variant Handle::get(Member member, std::span<const Variant> args) const {
     return target().invoke(CallKind::Get, member, args, Variant());
 }
 
-void Handle::put(std::string_view member, const Variant& value,
-                 std::span<const Variant> args) const {
+void Handle::put(Member member, const Variant& value, std::span<const Variant> args) const {
     target().invoke(CallKind::Put, member, args, value);
 }
 
-Variant Handle::call(std::string_view member, std::span<const Variant> args) const {
+Variant Handle::call(Member member, std::span<const Variant> args) const {
     return target().invoke(CallKind::Method, member, args, Variant());
 }
 
-ObjectPtr Handle::getObject(std::string_view member, std::span<const Variant> args) const {
-    return get(member, args).toObject();
+ObjectPtr Handle::getObject(Member member, std::span<const Variant> args) const {
+    return get(member, args).takeObject();
 }
 
-ObjectPtr Handle::callObject(std::string_view member, std::span<const Variant> args) const {
-    return call(member, args).toObject();
+ObjectPtr Handle::callObject(Member member, std::span<const Variant> args) const {
+    return call(member, args).takeObject();
 }
 
 }  // namespace automation

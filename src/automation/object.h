@@ -6,8 +6,9 @@
 //      Object (builtin/worksheet.cpp) answers with a new Range object for C4.
 //   2. Range::Value is a Property; assigning x is Handle::put("Value", x), which calls
 //      Object::invoke(CallKind::Put, "Value", {}, x) on the Range object.
-//   3. BuiltinObject::invoke (builtin/builtin_object.cpp) looks "Value" up once in the
-//      member table (builtin/members.h) and dispatches M::Value (builtin/range.cpp).
+//   3. The handle passes member::Value, bound to its id at compile time (members.h), so
+//      BuiltinObject::invoke (builtin/builtin_object.cpp) dispatches M::Value
+//      (builtin/range.cpp) without a lookup; a call by a name alone is looked up once.
 //   4. The Range object calls the engine model: engine::Worksheet::setText/setNumber...,
 //      which stores the cell and reports the change to the workbook (modified mark,
 //      windows). An engine::Error comes back as automation::Error.
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "automation/members.h"
 #include "automation/variant.h"
 
 namespace automation {
@@ -34,7 +36,7 @@ public:
     // "Application", "Workbook", "Worksheet", "Range", ...
     virtual std::string_view typeName() const = 0;
     // `value` is the assigned value for Put and empty otherwise. Throws Error when refused.
-    virtual Variant invoke(CallKind kind, std::string_view member, std::span<const Variant> args,
+    virtual Variant invoke(CallKind kind, Member member, std::span<const Variant> args,
                            const Variant& value) = 0;
     // The object a wrapper (a call recorder, a fault injector) stands for; itself otherwise.
     virtual const Object* wrapped() const { return this; }
@@ -58,14 +60,13 @@ public:
     void clear() { object_.reset(); }
     const ObjectPtr& object() const { return object_; }
 
-    Variant get(std::string_view member, std::span<const Variant> args = {}) const;
-    void put(std::string_view member, const Variant& value,
-             std::span<const Variant> args = {}) const;
-    Variant call(std::string_view member, std::span<const Variant> args = {}) const;
+    Variant get(Member member, std::span<const Variant> args = {}) const;
+    void put(Member member, const Variant& value, std::span<const Variant> args = {}) const;
+    Variant call(Member member, std::span<const Variant> args = {}) const;
 
 protected:
-    ObjectPtr getObject(std::string_view member, std::span<const Variant> args = {}) const;
-    ObjectPtr callObject(std::string_view member, std::span<const Variant> args = {}) const;
+    ObjectPtr getObject(Member member, std::span<const Variant> args = {}) const;
+    ObjectPtr callObject(Member member, std::span<const Variant> args = {}) const;
 
 private:
     Object& target() const;
@@ -77,7 +78,10 @@ private:
 template <class T>
 class Property {
 public:
-    Property(const Handle* owner, const char* name) : owner_(owner), name_(name) {}
+    // Bound to one of the member constants (members.h), never to a temporary: a handle
+    // holds many properties and is made on every navigation, so each is two pointers.
+    Property(const Handle* owner, const Member& member) : owner_(owner), member_(&member) {}
+    Property(const Handle* owner, const Member&& member) = delete;
     Property(const Property&) = delete;
     // `a.X = b.X` copies the value, not the binding (`a.X = a.X` writes the value again,
     // as the spreadsheet does).
@@ -85,33 +89,33 @@ public:
         return *this = other.get();
     }
     Property& operator=(const T& v) {
-        owner_->put(name_, Variant(v));
+        owner_->put(*member_, Variant(v));
         return *this;
     }
     T get() const;
     operator T() const { return get(); }
-    std::string text() const { return owner_->get(name_).toText(); }
+    std::string text() const { return owner_->get(*member_).toText(); }
 
 private:
     const Handle* owner_;
-    const char* name_;
+    const Member* member_;
 };
 
 template <>
 inline bool Property<bool>::get() const {
-    return owner_->get(name_).toBool();
+    return owner_->get(*member_).toBool();
 }
 template <>
 inline double Property<double>::get() const {
-    return owner_->get(name_).toNumber();
+    return owner_->get(*member_).toNumber();
 }
 template <>
 inline std::string Property<std::string>::get() const {
-    return owner_->get(name_).toText();
+    return owner_->get(*member_).toText();
 }
 template <>
 inline Variant Property<Variant>::get() const {
-    return owner_->get(name_);
+    return owner_->get(*member_);
 }
 
 // Handle classes hold Property members bound to `this`: a copy must bind its own.

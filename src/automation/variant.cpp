@@ -59,6 +59,11 @@ const ObjectPtr& Variant::toObject() const {
     return std::get<ObjectPtr>(v_);
 }
 
+ObjectPtr Variant::takeObject() && {
+    toObject();  // the same refusal
+    return std::move(std::get<ObjectPtr>(v_));
+}
+
 std::string Variant::literal() const {
     if (isText()) {
         std::string out = "\"";

@@ -51,6 +51,8 @@ public:
     double toNumber() const;
     bool toBool() const;
     const ObjectPtr& toObject() const;
+    // The object, moved out (no count taken and given back); throws Error as toObject.
+    ObjectPtr takeObject() &&;
 
     // How a log line shows the value: "text", 3, True, #2021/04/01#.
     std::string literal() const;

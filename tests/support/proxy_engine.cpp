@@ -26,11 +26,12 @@ public:
     const Object* wrapped() const override { return inner_->wrapped(); }
     const std::string& path() const { return path_; }
 
-    Variant invoke(CallKind kind, std::string_view member, std::span<const Variant> args,
+    Variant invoke(CallKind kind, Member member, std::span<const Variant> args,
                    const Variant& value) override {
         std::vector<Variant> innerArgs;
         innerArgs.reserve(args.size());
-        std::string call = path_.empty() ? std::string(member) : path_ + "." + std::string(member);
+        const std::string name(member.name);
+        std::string call = path_.empty() ? name : path_ + "." + name;
         if (!args.empty() || kind == CallKind::Method) {
             call += "(";
             for (std::size_t i = 0; i < args.size(); ++i) {
@@ -51,12 +52,12 @@ public:
             // A read is only a line when it does not just lead to another object.
             Variant result = inner_->invoke(kind, member, innerArgs, value);
             if (result.isObject()) return wrap(result, call);
-            hook_->before(call, member);
+            hook_->before(call, member.name);
             hook_->after(call, &result);
             return result;
         }
         const std::string line = kind == CallKind::Put ? call + " := " + value.literal() : call;
-        hook_->before(line, member);
+        hook_->before(line, member.name);
         Variant result = inner_->invoke(kind, member, innerArgs, value);
         hook_->after(line, nullptr);
         return result.isObject() ? wrap(result, call) : result;

@@ -3,10 +3,10 @@
 
 namespace automation::builtin {
 
-Variant BuiltinObject::invoke(CallKind kind, std::string_view member, std::span<const Variant> args,
+Variant BuiltinObject::invoke(CallKind kind, Member member, std::span<const Variant> args,
                               const Variant& value) {
     try {
-        return dispatch(kind, lookupMember(member), member, args, value);
+        return dispatch(kind, member.resolved(), member.name, args, value);
     } catch (const engine::Error& e) {
         throw Error(e.what());
     }

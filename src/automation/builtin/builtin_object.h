@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "automation/builtin/members.h"
 #include "automation/object.h"
 #include "engine/sheet_state.h"
 #include "engine/workbook.h"
@@ -17,12 +16,13 @@
 namespace automation::builtin {
 
 using engine::CellRect;
+using M = automation::MemberId;
 using engine::CellStyle;
 
 // Looks the member up once, dispatches it, and turns engine errors into automation ones.
 class BuiltinObject : public Object {
 public:
-    Variant invoke(CallKind kind, std::string_view member, std::span<const Variant> args,
+    Variant invoke(CallKind kind, Member member, std::span<const Variant> args,
                    const Variant& value) final;
 
 protected:
