@@ -30,9 +30,18 @@ void start(const char* argv0) {
     sheetprint::installFontSubstitutes();
 }
 
-std::string printPdf(const engine::Worksheet& sheet, const char* filePath, std::size_t maxPages) {
-    const QByteArray bytes = sheetprint::printPdf(sheet, filePath, maxPages);
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+bool printPdf(const engine::Worksheet& sheet, const char* filePath, std::size_t maxPages,
+              std::string& pdf, std::string& error) {
+    try {
+        const QByteArray bytes = sheetprint::printPdf(sheet, filePath, maxPages);
+        pdf.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "印刷できませんでした (printing failed)";
+    }
+    return false;
 }
 
 constexpr sheetprint::PrinterModule kModule{sheetprint::kPrinterModuleVersion, start, printPdf};

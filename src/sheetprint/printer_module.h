@@ -24,10 +24,12 @@ struct PrinterModule {
     int version;
     // Qt for printing (offscreen platform, the fonts' substitutes); once, before printing.
     void (*start)(const char* argv0);
-    // The PDF of a sheet, as the window's export writes it, refused beyond `maxPages`
-    // pages. Throws std::exception with a message for a person.
-    std::string (*printPdf)(const engine::Worksheet& sheet, const char* filePath,
-                            std::size_t maxPages);
+    // The PDF of a sheet into `pdf`, as the window's export writes it, refused beyond
+    // `maxPages` pages. Nothing is thrown across: the program may link its own C++ runtime,
+    // whose unwinder cannot take the module's exceptions. A refusal returns false with its
+    // message, for a person, in `error`.
+    bool (*printPdf)(const engine::Worksheet& sheet, const char* filePath, std::size_t maxPages,
+                     std::string& pdf, std::string& error);
 };
 // Qt stays up until the process ends; the program ends without exit handlers (a
 // QGuiApplication destroyed by them crashes) or ends Qt itself.

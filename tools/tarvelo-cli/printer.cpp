@@ -52,7 +52,10 @@ std::string Printer::pdf(const automation::Worksheet& sheet, const std::string& 
     if (!model)
         throw std::runtime_error(
             "印刷できるのは組み込みエンジンのシートです (not a built-in sheet)");
-    return module_->printPdf(*model, filePath.c_str(), maxPages);
+    std::string pdf, error;
+    if (!module_->printPdf(*model, filePath.c_str(), maxPages, pdf, error))
+        throw std::runtime_error(error);
+    return pdf;
 }
 
 bool printerStarted() { return started; }
