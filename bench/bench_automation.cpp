@@ -61,6 +61,21 @@ BENCHMARK(BM_CallsAndSave)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
+// A bar's look for its dates: each day cell of a seven-block chart read as Cells(r, c).Value,
+// a navigation and a read per cell (924 calls).
+void BM_DayRowReads(benchmark::State& state) {
+    automation::Application app = automation::CreateObject("Excel.Application");
+    automation::Workbook wb = app.Workbooks().Add();
+    automation::Worksheet ws = wb.Worksheets(1);
+    for (int c = 3; c <= 68; ++c) ws.Cells(4, c).Value = automation::Date{44287.0 + c};
+    for (auto _ : state)
+        for (int block = 0; block < 7; ++block)
+            for (int c = 3; c <= 68; ++c)
+                benchmark::DoNotOptimize(ws.Cells(4 + block * 7, c).Value.get());
+    state.counters["calls"] = 7 * 66 * 2;
+}
+BENCHMARK(BM_DayRowReads)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -154,9 +154,16 @@ std::string recordsXml(const std::vector<BarRecord>& records) {
             if (!value.empty()) bar.append_attribute(name.c_str()) = value.c_str();
         for (const SegmentRecord& s : r.segments) writeSegment(bar, s);
     }
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-    return out.str();
+    // Straight into a string: a plan's thousand bars make half a megabyte.
+    struct Text final : pugi::xml_writer {
+        std::string out;
+        void write(const void* data, std::size_t size) override {
+            out.append(static_cast<const char*>(data), size);
+        }
+    } text;
+    text.out.reserve(records.size() * 600);
+    doc.save(text, "", pugi::format_raw | pugi::format_no_declaration);
+    return std::move(text.out);
 }
 
 std::vector<BarRecord> parseRecords(const std::string& xml) {

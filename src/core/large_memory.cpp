@@ -2,26 +2,45 @@
 // it on its own, and the advice holds for the pages whole 2 MB blocks of it fault in.
 #include "core/large_memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace core {
 
 namespace {
 constexpr std::size_t kHugePage = 2u << 20;
 constexpr std::size_t kWorthIt = 4 * kHugePage;
+
+void adviseHugePages(std::uintptr_t begin, std::uintptr_t end) {
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = end & ~(kHugePage - 1);
+    // Only advice: where the system says no, the memory is as good, faulted page by page.
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
 }  // namespace
+
+void growHeapInHugePages(std::size_t step) {
+    ::mallopt(M_TOP_PAD, static_cast<int>(step));
+    const auto before = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    // A block larger than what is left at the top makes the heap grow by a step now, so
+    // that the advice comes before anything is written there.
+    // (Written to, so that the compiler keeps the pair.)
+    auto* probe = static_cast<volatile char*>(std::malloc(1 << 20));
+    if (probe) probe[0] = 0;
+    std::free(const_cast<char*>(probe));
+    adviseHugePages(before, reinterpret_cast<std::uintptr_t>(::sbrk(0)));
+}
 
 std::string largeString(std::size_t size) {
     std::string s;
     if (size >= kWorthIt) {
         s.reserve(size);  // mapped, not yet touched
         const auto begin = reinterpret_cast<std::uintptr_t>(s.data());
-        const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-        const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
-        // Only advice: where the system says no, the string is as good, filled page by page.
-        if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        adviseHugePages(begin, begin + size);
     }
     s.resize(size);
     return s;

@@ -11,4 +11,10 @@ namespace core {
 // large. Without transparent huge pages (or below a few megabytes) a plain string.
 std::string largeString(std::size_t size);
 
+// Makes the heap grow in steps of `step` bytes and asks for the step to be backed by huge
+// pages, for a process that is about to build a large model in many small blocks (each
+// 4 KB page of them would otherwise fault in on its own). Only advice, at the cost of an
+// address range; for a short run that ends without giving memory back.
+void growHeapInHugePages(std::size_t step);
+
 }  // namespace core

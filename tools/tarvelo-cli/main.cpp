@@ -10,9 +10,12 @@
 #include "automation/builtin/builtin_engine.h"
 #include "cli_common.h"
 #include "commands.h"
+#include "core/large_memory.h"
 #include "printer.h"
 
 namespace {
+
+constexpr std::size_t kHeapStep = 64u << 20;
 
 int run(int argc, char* argv[]) {
     // A run builds one workbook and ends: memory freed on the way is kept for reuse rather
@@ -30,6 +33,8 @@ int run(int argc, char* argv[]) {
     if (!command)
         return cli::usage("コマンドは " + cli::commandNames() +
                           " のどれかです (the command is one of " + cli::commandNames() + ")");
+    // A command builds a workbook model of many small blocks: the heap grows in huge pages.
+    core::growHeapInHugePages(kHeapStep);
     return command->run(rest, argv[0]);
 }
 

@@ -2,6 +2,7 @@
 // writes every cell of its range.
 #include "automation/builtin/builtin_object.h"
 #include "automation/builtin/conversions.h"
+#include "automation/builtin/recycler.h"
 #include "core/xl_constants.h"
 #include "engine/geometry.h"
 
@@ -218,7 +219,7 @@ private:
 }  // namespace
 
 ObjectPtr makeRange(SheetRef sheet, const CellRect& cells) {
-    return std::make_shared<RangeObject>(std::move(sheet), cells);
+    return std::allocate_shared<RangeObject>(Recycler<RangeObject>(), std::move(sheet), cells);
 }
 
 std::optional<CellRect> rangeOn(const Variant& v, const engine::Worksheet& sheet) {
