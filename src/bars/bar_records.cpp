@@ -4,6 +4,7 @@
 #include "bars/bar_records.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <pugixml.hpp>
 #include <sstream>
@@ -32,11 +33,11 @@ std::vector<int> split(const char* text) {
     return out;
 }
 
+// As printf's %.10g writes it, without a stream for each of a plan's thousands of numbers.
 std::string number(double v) {
-    std::ostringstream out;
-    out.precision(10);
-    out << v;
-    return out.str();
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10).ptr;
+    return std::string(buf, end);
 }
 
 void writeSegment(pugi::xml_node bar, const SegmentRecord& s) {
