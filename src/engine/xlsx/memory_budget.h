@@ -10,6 +10,10 @@
 
 namespace engine::xlsx {
 
+// A part's parsed document takes several times the part's size (small elements, a node of
+// tens of bytes each): what a parse is checked against before it begins.
+inline constexpr std::size_t kDocumentBytesPerByte = 8;
+
 // A read that would pass its budget.
 class TooBig : public std::runtime_error {
 public:

@@ -327,7 +327,6 @@ private:
         "マクロ付きのブックは開けません: 保存するとマクロが失われるため (macro-enabled workbooks "
         "are refused)";
 
-    static constexpr std::size_t kDocumentBytesPerByte = 8;
     MemoryBudget budget_;  // from before the package is inflated
     std::shared_ptr<BookSource> src_;
     std::map<std::string, std::size_t> byName_;

@@ -471,7 +471,6 @@ namespace {
 // memory is used again for the next, where the whole sheet's would take several times the
 // part (a node of tens of bytes for each cell, value and attribute).
 constexpr std::size_t kPieceBytes = 256 << 10;
-constexpr std::size_t kDocumentBytesPerByte = 8;
 
 void checkRoot(pugi::xml_node ws, const std::string& part) {
     if (std::string_view(ws.name()) != "worksheet")

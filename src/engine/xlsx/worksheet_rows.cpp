@@ -147,8 +147,8 @@ private:
         return true;
     }
 
-    // A plain inline string as read, as the kept cell's XML would be written.
-    void writeInlineString(const Cell& cell, int r, int c) {
+    // A cell's start tag up to its type: <c r="B3" s="4"
+    void openCell(const Cell& cell, int r, int c) {
         out_ += "<c r=\"";
         appendColumnName(c);
         appendInt(r);
@@ -158,6 +158,11 @@ private:
             appendInt(cell.style);
             out_ += '"';
         }
+    }
+
+    // A plain inline string as read, as the kept cell's XML would be written.
+    void writeInlineString(const Cell& cell, int r, int c) {
+        openCell(cell, r, c);
         out_ += " t=\"inlineStr\"><is><t>";
         for (char ch : cell.text.str()) {
             switch (ch) {
@@ -174,15 +179,7 @@ private:
     // file had it, with the index in place of its formula.
     void writeCell(const Cell& cell, int r, int c,
                    std::optional<long long> sharedIndex = std::nullopt) {
-        out_ += "<c r=\"";
-        appendColumnName(c);
-        appendInt(r);
-        out_ += '"';
-        if (cell.style != 0) {
-            out_ += " s=\"";
-            appendInt(cell.style);
-            out_ += '"';
-        }
+        openCell(cell, r, c);
         if (cell.hasFormula) {
             if (cell.kind == ValueKind::Text) out_ += " t=\"str\"";
             if (cell.kind == ValueKind::Boolean) out_ += " t=\"b\"";
