@@ -894,10 +894,13 @@ private slots:
         QTest::addColumn<QString>("prefix");   // the main namespace's prefix, if any
         QTest::addColumn<QString>("odd");      // markup put into every 97th row
         QTest::addColumn<QString>("refusal");  // "" when the part reads
+        QTest::addColumn<QString>("after");    // markup after sheetData
         QTest::newRow("plain rows") << ""
+                                    << ""
                                     << ""
                                     << "";
         QTest::newRow("prefixed elements") << "x:"
+                                           << ""
                                            << ""
                                            << "";
         QTest::newRow("markup in comments, CDATA and attributes")
@@ -905,15 +908,25 @@ private slots:
             << "<!-- </sheetData></row><row> --><c r=\"Z{r}\" t=\"inlineStr\" "
                "a=\"x>/y &amp;\" b='</row>'><is><t><![CDATA[</row><row r=\"1\"> & <]]></t></is>"
                "</c><?pi </sheetData>?>"
+            << ""
             << "";
         QTest::newRow("a broken row far into the sheet") << ""
                                                          << "<c r=\"Z{r}\"><v>1</v></x>"
-                                                         << "XML が壊れています";
+                                                         << "XML が壊れています"
+                                                         << "";
+        // Not allowed by the format, but read alike: only the first one's rows, both kept
+        // empty.
+        QTest::newRow("a second sheetData")
+            << ""
+            << ""
+            << ""
+            << "<sheetData><row r=\"1\"><c r=\"A1\"><v>9</v></c></row></sheetData>";
     }
     void rowsReadInPieces() {
         QFETCH(QString, prefix);
         QFETCH(QString, odd);
         QFETCH(QString, refusal);
+        QFETCH(QString, after);
         const std::string x = prefix.toStdString();
         std::string rows;
         for (int r = 1; r <= 6000; ++r) {
@@ -932,8 +945,9 @@ private slots:
                            "=\"" + xlsx::ns::kMain + "\"><" + x + "sheetViews><" + x +
                            "sheetView tabSelected=\"1\"/></" + x + "sheetViews><" + x + "cols><" +
                            x + "col min=\"1\" max=\"2\" width=\"20\"/></" + x + "cols><" + x +
-                           "sheetData>" + rows + "</" + x + "sheetData><" + x + "mergeCells><" + x +
-                           "mergeCell ref=\"A1:B2\"/></" + x + "mergeCells></" + x + "worksheet>";
+                           "sheetData>" + rows + "</" + x + "sheetData>" + after.toStdString() +
+                           "<" + x + "mergeCells><" + x + "mergeCell ref=\"A1:B2\"/></" + x +
+                           "mergeCells></" + x + "worksheet>";
         QVERIFY(part.size() > 3 * (256 << 10));  // several pieces
 
         const std::vector<xlsx::SharedString> strings;
@@ -1120,6 +1134,12 @@ private slots:
                              {{"xl/workbook.xml", replaced(book, "sheetId=\"2\" r:id=\"rId2\"",
                                                            "sheetId=\"2\" r:id=\"rId1\"")}}))
             << "共有";
+        // An attribute value that opens a CDATA section never closed does not stop the
+        // check of the characters after it.
+        QTest::newRow("a control character after an unclosed CDATA in an attribute")
+            << row(packageWithSheet("<row r=\"1\" x=\"<![CDATA[\"><c r=\"A1\" "
+                                    "t=\"inlineStr\"><is><t>a\x01b</t></is></c></row>"))
+            << "使えない文字";
         QTest::newRow("cell beyond column XFD")
             << row(packageWithSheet("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")) << "XFE1";
         QTest::newRow("row beyond the sheet")

@@ -572,8 +572,12 @@ bool readInPieces(std::string& bytes, SheetReader& reader, const SheetContext& c
     useDefaultMainNamespace(source.dom);
     const auto ws = source.dom.document_element();
     checkRoot(ws, part);
-    auto data = ws.child("sheetData");
-    while (data.first_attribute()) data.remove_attribute(data.first_attribute());
+    // Kept as the whole read keeps it: every sheetData empty (a second one, which the
+    // format does not allow, is not read either).
+    for (auto data : ws.children("sheetData")) {
+        while (data.first_attribute()) data.remove_attribute(data.first_attribute());
+        while (data.first_child()) data.remove_child(data.first_child());
+    }
     reader.readRest(ws);
     return true;
 }

@@ -140,7 +140,9 @@ std::string xmlCharacterFault(std::string_view bytes) {
         for (const auto& [open, close] : kLiteral)
             if (bytes.substr(i, open.size()) == open) {
                 const auto end = bytes.find(close, i + open.size());
-                if (end == std::string_view::npos) return {};  // the parser says it is cut
+                // Cut short: no references after it, but the characters are still checked
+                // (the text may not reach the parser as one document).
+                if (end == std::string_view::npos) return charactersFault(bytes);
                 i = end + close.size() - 1;
                 break;
             }
