@@ -21,15 +21,8 @@ ClosedDaysDialog::ClosedDaysDialog(const std::vector<core::ClosedDays>& days, QW
         Memo1->appendPlainText(
             QString::fromStdString(core::closedDaysText(core::customaryClosures())).trimmed());
     });
-    Label1 = new QLabel(this);
-    Label1->setStyleSheet(QStringLiteral("color:#c00000;"));
-    Label1->setWordWrap(true);
-    Label1->hide();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &ClosedDaysDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &ClosedDaysDialog::reject);
+    Label1 = ui::newReasonLabel(this);
+    auto* buttons = ui::newOkCancelButtons(this, QStringLiteral("OK"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(note);
     layout->addWidget(Memo1, 1);
@@ -44,14 +37,7 @@ std::vector<core::ClosedDays> ClosedDaysDialog::days() const {
 }
 
 void ClosedDaysDialog::accept() {
-    try {
-        days();
-    } catch (const core::ClosedDaysError& e) {
-        Label1->setText(ui::japaneseOnly(QString::fromUtf8(e.what())));
-        Label1->show();
-        return;
-    }
-    QDialog::accept();
+    if (ui::answersRead(Label1, [this] { days(); })) QDialog::accept();
 }
 
 }  // namespace app

@@ -36,16 +36,8 @@ RechartDialog::RechartDialog(const QString& firstDay, int divisions, bool holida
     Edit2 = new QLineEdit(this);
     Edit2->setPlaceholderText(QStringLiteral("すべての行 (例: 7,9-12)"));
     form->addRow(QStringLiteral("ずらす行"), Edit2);
-    Label1 = new QLabel(this);
-    Label1->setStyleSheet(QStringLiteral("color:#c00000;"));
-    Label1->setWordWrap(true);
-    Label1->hide();
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("作り直す"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &RechartDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &RechartDialog::reject);
+    Label1 = ui::newReasonLabel(this);
+    auto* buttons = ui::newOkCancelButtons(this, QStringLiteral("作り直す"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -76,14 +68,7 @@ bars::RechartOptions RechartDialog::options() const {
 }
 
 void RechartDialog::accept() {
-    try {
-        options();
-    } catch (const std::exception& e) {
-        Label1->setText(ui::japaneseOnly(QString::fromUtf8(e.what())));
-        Label1->show();
-        return;
-    }
-    QDialog::accept();
+    if (ui::answersRead(Label1, [this] { options(); })) QDialog::accept();
 }
 
 }  // namespace app

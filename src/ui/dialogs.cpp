@@ -2,11 +2,15 @@
 #include "ui/dialogs.h"
 
 #include <QAbstractFileIconProvider>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QWindow>
@@ -68,6 +72,34 @@ void setUserSetting(const QString& key, const QVariant& value) {
 void showError(QWidget* over, const QString& message) {
     UserAttention attention;
     QMessageBox::critical(over, QStringLiteral("Tarvelo"), japaneseOnly(message));
+}
+
+bool answersRead(QLabel* reason, const std::function<void()>& read) {
+    try {
+        read();
+        return true;
+    } catch (const std::exception& e) {
+        reason->setText(japaneseOnly(QString::fromUtf8(e.what())));
+        reason->show();
+        return false;
+    }
+}
+
+QLabel* newReasonLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setStyleSheet(QStringLiteral("color:#c00000;"));
+    label->setWordWrap(true);
+    label->hide();
+    return label;
+}
+
+QDialogButtonBox* newOkCancelButtons(QDialog* dialog, const QString& ok) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(ok);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
 }
 
 QString japaneseOnly(const QString& message) {

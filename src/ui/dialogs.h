@@ -2,9 +2,15 @@
 // dialogs start in the folder used last, and windows remember where they were.
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+
+class QDialog;
+class QDialogButtonBox;
+class QLabel;
 
 namespace ui {
 
@@ -51,6 +57,15 @@ QString japaneseOnly(const QString& message);
 // A failure the user must read: an error message over `over`'s window (titled
 // "Tarvelo"), Japanese only, under a UserAttention; returns when it is closed.
 void showError(QWidget* over, const QString& message);
+
+// Whether a dialog's answers read: `read` throws std::exception with the reason when they
+// do not, which `reason` (a label below the fields) then shows, Japanese only; a dialog's
+// OK handler accepts only on true.
+bool answersRead(QLabel* reason, const std::function<void()>& read);
+// That label: red, wrapped, hidden until there is a reason to show.
+QLabel* newReasonLabel(QWidget* parent);
+// A dialog's OK (captioned `ok`) and キャンセル buttons, wired to accept and reject.
+QDialogButtonBox* newOkCancelButtons(QDialog* dialog, const QString& ok);
 
 // The user's own settings of this program (not str.ssi): window places, folders.
 // Keys are "group/name"; the values live in the user's configuration folder.
