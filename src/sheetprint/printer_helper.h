@@ -1,37 +1,33 @@
-// The printer as a module opened at run time: tarvelo-cli opens it only when it prints, so
-// that its xlsx commands start without Qt. No Qt here; both sides include this header.
+// The printer as a helper program that tarvelo-cli starts only when it prints, so that the
+// command line program stays static and free of Qt. No Qt here; both sides include this.
 #pragma once
-
-#include <cstddef>
-#include <string>
 
 #include "sheetprint/page_limit.h"
 #include "sheetprint/printer_version.h"
 
-namespace engine {
-class Worksheet;
-}
+namespace sheetprint::helper {
 
-namespace sheetprint {
+// Its file name, beside tarvelo-cli at TARVELO_PRINTER_FROM_BIN from the programs' folder.
+inline constexpr const char* kProgram = "tarvelo-printer";
 
-// The module and the program are built together from the same sources; the version (a
+// The helper and the program are built together from the same sources; the version (a
 // hash of the engine's headers, made when the build is configured) guards against a
-// module left from another build.
-inline constexpr int kPrinterModuleVersion = TARVELO_PRINTER_VERSION;
-inline constexpr const char* kPrinterModuleEntry = "tarvelo_printer_module";
+// helper left from another build.
+inline constexpr int kVersion = TARVELO_PRINTER_VERSION;
 
-struct PrinterModule {
-    int version;
-    // Qt for printing (offscreen platform, the fonts' substitutes); once, before printing.
-    void (*start)(const char* argv0);
-    // The PDF of a sheet into `pdf`, as the window's export writes it, refused beyond
-    // `maxPages` pages. Nothing is thrown across: the program may link its own C++ runtime,
-    // whose unwinder cannot take the module's exceptions. A refusal returns false with its
-    // message, for a person, in `error`.
-    bool (*printPdf)(const engine::Worksheet& sheet, const char* filePath, std::size_t maxPages,
-                     std::string& pdf, std::string& error);
-};
-// Qt stays up until the process ends; the program ends without exit handlers (a
-// QGuiApplication destroyed by them crashes) or ends Qt itself.
+// Its command line, every option given:
+//   tarvelo-printer --version V --sheet NAME --file PATH --max-pages N
+// Standard input: the workbook, as its .xlsx bytes. NAME: the worksheet to print. PATH: the
+// workbook's file, as the header and footer name it (&F, &Z). Standard output: the PDF.
+inline constexpr const char* kVersionOption = "--version";
+inline constexpr const char* kSheetOption = "--sheet";
+inline constexpr const char* kFileOption = "--file";
+inline constexpr const char* kMaxPagesOption = "--max-pages";
 
-}  // namespace sheetprint
+// Its exit status. On any but kPrinted, standard error holds the message, for a person.
+inline constexpr int kPrinted = 0;
+inline constexpr int kRefused = 1;       // the workbook cannot be read or printed
+inline constexpr int kMisused = 2;       // its command line is wrong
+inline constexpr int kOtherVersion = 3;  // built with another program
+
+}  // namespace sheetprint::helper

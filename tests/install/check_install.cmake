@@ -1,7 +1,7 @@
 # Installs the build into a scratch prefix and checks what a file manager needs: both
 # programs, the desktop entry (valid, opening .xlsx files) and its icon; and that the
-# installed tarvelo-cli finds its printer module.
-#   cmake -DBUILD=<build dir> -DPREFIX=<scratch prefix> -DPRINTER=<module, from the prefix>
+# installed tarvelo-cli finds its printer helper.
+#   cmake -DBUILD=<build dir> -DPREFIX=<scratch prefix> -DPRINTER=<helper, from the prefix>
 #         -P check_install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}

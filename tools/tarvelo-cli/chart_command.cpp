@@ -38,7 +38,7 @@ int chartFailed(const std::string& reason) {
 }
 }  // namespace
 
-int chartCommand(const std::vector<std::string>& args, const char* argv0) {
+int chartCommand(const std::vector<std::string>& args) {
     const std::string today = core::formatDateShort(core::today());
     chart::ChartInputs in;
     in.workName = "〇〇〇〇新築電気設備工事";
@@ -111,11 +111,12 @@ int chartCommand(const std::vector<std::string>& args, const char* argv0) {
 
     chart::ChartRefs refs;
     try {
-        const auto printer = pdf.empty() ? nullptr : std::make_unique<Printer>(argv0);
+        const auto printer = pdf.empty() ? nullptr : std::make_unique<Printer>();
         chart::generateChart(in, refs, {});
         // Both files are made in memory and put in place together, or neither is.
         const std::string book = automation::workbookBytes(refs.WorkBook);
-        const std::string printed = printer ? printer->pdf(refs.WorkSheet, output) : std::string();
+        const std::string printed =
+            printer ? printer->pdf(book, refs.WorkSheet.Name.get(), output) : std::string();
         std::vector<core::FileOutput> outputs{{output, book}};
         if (printer) outputs.push_back({pdf, printed});
         core::writeFilesAtomically(outputs);

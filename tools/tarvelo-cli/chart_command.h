@@ -9,6 +9,6 @@ namespace cli {
 
 // Exit status: 0 saved, 1 the chart failed (reason on standard error, no file written),
 // 2 usage error.
-int chartCommand(const std::vector<std::string>& args, const char* argv0);
+int chartCommand(const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -39,7 +39,7 @@ main window's input fields would hold them.
   --help               この説明 / this text
 
 )"},
-    {"info", [](const std::vector<std::string>& a, const char*) { return infoCommand(a); },
+    {"info", infoCommand,
      R"(  tarvelo-cli info FILE.xlsx
 )",
      R"(info    ブックのシートを順に表示し、工程表のシートには縦割数と最初と最後の日を添えます。
@@ -56,13 +56,13 @@ main window's input fields would hold them.
         1000 ページを超える印刷は断ります (--max-pages で変えられます)。
         A print of more than 1000 pages is refused (--max-pages changes the limit).
 )"},
-    {"resave", [](const std::vector<std::string>& a, const char*) { return resaveCommand(a); },
+    {"resave", resaveCommand,
      R"(  tarvelo-cli resave FILE.xlsx --output OUT.xlsx
 )",
      R"(resave  ブックを開いてそのまま保存し直します (読み書きの確認用)。
         Opens the workbook and saves it again unchanged (a round trip, for checks).
 )"},
-    {"bar", [](const std::vector<std::string>& a, const char*) { return barCommand(a); },
+    {"bar", barCommand,
      R"(  tarvelo-cli bar FILE.xlsx --output OUT.xlsx (--from DATE (--to DATE | --days N) | --from-column NAME
       --to-column NAME) --row N [bar options] [--sheet NAME] [--divisions N]
 )",
@@ -83,7 +83,7 @@ main window's input fields would hold them.
         日付で描くには工程表のシートが要ります (縦割数はシートから読むか --divisions)。
         Date-mode bars need a chart sheet (its division count is read, or --divisions).
 )"},
-    {"bars", [](const std::vector<std::string>& a, const char*) { return barsCommand(a); },
+    {"bars", barsCommand,
      R"(  tarvelo-cli bars FILE.xlsx --plan PLAN.csv --output OUT.xlsx [--sheet NAME] [--divisions N]
 )",
      R"(bars    計画 (CSV) の 1 行ごとに 1 本描きます。1 行目は列名 (上のオプション名からダッシュを
@@ -92,7 +92,7 @@ main window's input fields would hold them.
         without dashes; an empty field takes the default; UTF-8 or CP932. A days column
         (稼働日の日数) may stand in for to.
 )"},
-    {"plan", [](const std::vector<std::string>& a, const char*) { return planCommand(a); },
+    {"plan", planCommand,
      R"(  tarvelo-cli plan FILE.xlsx [--sheet NAME] [--output PLAN.csv] [--cp932]
 )",
      R"(plan    シートに描いたバーを、描いた順に bars の計画 (CSV) として書き出します (既定は標準
@@ -100,7 +100,7 @@ main window's input fields would hold them.
         Writes the bars drawn on the sheet as a plan for bars, in drawing order (standard
         output and UTF-8 by default); bars changed since are left out and named on standard error.
 )"},
-    {"rechart", [](const std::vector<std::string>& a, const char*) { return rechartCommand(a); },
+    {"rechart", rechartCommand,
      R"(  tarvelo-cli rechart FILE.xlsx --output OUT.xlsx [--first-day DATE] [--divisions N]
       [--holidays] [--saturdays] [--closed-yearly] [--no-sunday] [--shift DAYS [--rows 7,9-12]]
       [--strict] [--sheet NAME]

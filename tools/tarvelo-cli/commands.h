@@ -10,9 +10,9 @@ namespace cli {
 
 struct Command {
     const char* name;
-    // Takes the arguments after the command's name and the program's own path; returns the
-    // exit status: 0 done, 1 failed (the reason on standard error), 2 usage error.
-    int (*run)(const std::vector<std::string>& args, const char* argv0);
+    // Takes the arguments after the command's name; returns the exit status: 0 done,
+    // 1 failed (the reason on standard error), 2 usage error.
+    int (*run)(const std::vector<std::string>& args);
     const char* synopsis;  // its lines under "Usage:"
     const char* help;      // its section of the help text
 };

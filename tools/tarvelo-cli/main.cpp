@@ -11,7 +11,6 @@
 #include "cli_common.h"
 #include "commands.h"
 #include "core/large_memory.h"
-#include "printer.h"
 
 namespace {
 
@@ -35,15 +34,9 @@ int run(int argc, char* argv[]) {
                           " のどれかです (the command is one of " + cli::commandNames() + ")");
     // A command builds a workbook model of many small blocks: the heap grows in huge pages.
     core::growHeapInHugePages(kHeapStep);
-    return command->run(rest, argv[0]);
+    return command->run(rest);
 }
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
-    const int status = run(argc, argv);
-    // Qt, once started for printing, is not torn down: the files are written, and its
-    // teardown would cost more than the rest of a chart's run.
-    if (cli::printerStarted()) cli::endProcess(status);
-    return status;
-}
+int main(int argc, char* argv[]) { return run(argc, argv); }

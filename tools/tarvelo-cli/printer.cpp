@@ -1,69 +1,146 @@
-// Opening the printer module with dlopen; it stays loaded, with Qt running, until the
-// process ends (Qt does not support being unloaded).
+// Starting the printer helper (sheetprint/printer_helper.h) with posix_spawn: the workbook
+// goes in, the PDF and any message come back through files in memory (memfd), so that
+// neither side waits on a full pipe.
 #include "printer.h"
 
-#include <dlfcn.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
-#include "automation/builtin/builtin_engine.h"
+#include "core/excerpt.h"
+#include "sheetprint/printer_helper.h"
 
 namespace cli {
 
 namespace {
-bool started = false;
+
+namespace helper = sheetprint::helper;
+
+std::runtime_error systemError(const std::string& what, int error) {
+    return std::runtime_error(what + ": " + std::strerror(error));
+}
+
+// A file in memory, closed with the object.
+class MemoryFile {
+public:
+    explicit MemoryFile(const char* name) : fd_(::memfd_create(name, MFD_CLOEXEC)) {
+        if (fd_ < 0) throw systemError("印刷の準備ができません (cannot prepare printing)", errno);
+    }
+    ~MemoryFile() { ::close(fd_); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    int fd() const { return fd_; }
+
+    // Writes `bytes` from the start; the reader then reads from the start too.
+    void write(std::string_view bytes) const {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n =
+                ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0)
+                throw systemError("印刷の準備ができません (cannot prepare printing)", errno);
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    // Everything written to it, by this process or another.
+    std::string read() const {
+        std::string bytes;
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::pread(fd_, buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
+            if (n == 0) return bytes;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw systemError("印刷の結果を読めません (cannot read what the printer made)",
+                                  errno);
+            }
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// Starts `argv` with the three files as its standard input, output and error; its status.
+int run(const std::vector<std::string>& argv, const MemoryFile& in, const MemoryFile& out,
+        const MemoryFile& err) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in.fd(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out.fd(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err.fd(), STDERR_FILENO);
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        throw systemError("印刷プログラムを起動できません (cannot start the printer)", error);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            throw systemError("印刷プログラムを待てません (cannot wait for the printer)", errno);
+    return status;
+}
+
+// The helper's message, its last line break taken off.
+std::string messageOf(const MemoryFile& err) {
+    std::string text = err.read();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
 }  // namespace
 
-std::string printerModulePath() {
+std::string printerPath() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         throw std::runtime_error(
-            "印刷モジュールの場所が分かりません (cannot find the program's folder: " +
+            "印刷プログラムの場所が分かりません (cannot find the program's folder: " +
             error.message() + ")");
-    return (self.parent_path() / TARVELO_PRINTER_FROM_BIN / "tarvelo-printer.so")
+    return (self.parent_path() / TARVELO_PRINTER_FROM_BIN / helper::kProgram)
         .lexically_normal()
         .string();
 }
 
-Printer::Printer(const char* argv0) {
-    const std::string path = printerModulePath();
-    void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    if (!handle)
-        throw std::runtime_error("印刷モジュールを読み込めません (cannot load the printer): " +
-                                 std::string(::dlerror()));
-    using Entry = const sheetprint::PrinterModule* (*)();
-    const auto entry = reinterpret_cast<Entry>(::dlsym(handle, sheetprint::kPrinterModuleEntry));
-    module_ = entry ? entry() : nullptr;
-    if (!module_ || module_->version != sheetprint::kPrinterModuleVersion)
-        throw std::runtime_error("印刷モジュール「" + path +
-                                 "」はこのプログラムのものではありません (the printer module "
-                                 "does not belong to this program)");
-    module_->start(argv0);
-    started = true;
+Printer::Printer() : path_(printerPath()) {
+    if (::access(path_.c_str(), X_OK) != 0)
+        throw systemError("印刷プログラム「" + core::printable(path_) +
+                              "」を起動できません (cannot run the printer)",
+                          errno);
 }
 
-std::string Printer::pdf(const automation::Worksheet& sheet, const std::string& filePath,
-                         std::size_t maxPages) const {
-    const auto model = automation::builtinModel(sheet);
-    if (!model)
-        throw std::runtime_error(
-            "印刷できるのは組み込みエンジンのシートです (not a built-in sheet)");
-    std::string pdf, error;
-    if (!module_->printPdf(*model, filePath.c_str(), maxPages, pdf, error))
-        throw std::runtime_error(error);
-    return pdf;
-}
-
-bool printerStarted() { return started; }
-
-void endProcess(int status) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(status);
+std::string Printer::pdf(std::string_view workbook, const std::string& sheetName,
+                         const std::string& filePath, std::size_t maxPages) const {
+    const MemoryFile in("tarvelo-workbook"), out("tarvelo-pdf"), err("tarvelo-message");
+    in.write(workbook);
+    const int status = run({path_, helper::kVersionOption, std::to_string(helper::kVersion),
+                            helper::kSheetOption, sheetName, helper::kFileOption, filePath,
+                            helper::kMaxPagesOption, std::to_string(maxPages)},
+                           in, out, err);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == helper::kPrinted) return out.read();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == helper::kOtherVersion)
+        throw std::runtime_error("印刷プログラム「" + core::printable(path_) +
+                                 "」はこのプログラムのものではありません (the printer does not "
+                                 "belong to this program)");
+    if (WIFSIGNALED(status))
+        throw std::runtime_error("印刷プログラムが異常終了しました (the printer ended on signal " +
+                                 std::to_string(WTERMSIG(status)) + ")");
+    const std::string message = messageOf(err);
+    throw std::runtime_error(message.empty() ? "印刷できませんでした (printing failed)" : message);
 }
 
 }  // namespace cli

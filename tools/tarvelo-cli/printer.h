@@ -1,38 +1,35 @@
-// Printing from the command line: the printer module, opened only by the commands that
-// print, so that the others run without loading Qt.
+// Printing from the command line: the printer helper program, started only by the
+// commands that print, so that tarvelo-cli itself stays a static program without Qt.
 #pragma once
 
 #include <string>
+#include <string_view>
 
-#include "automation/excel.h"
-#include "sheetprint/printer_module.h"
+#include "sheetprint/page_limit.h"
 
 namespace cli {
 
-// Where the module lies: at the same place beside the program in the build tree and
+// Where the helper lies: at the same place beside the program in the build tree and
 // where it is installed, found from the program's own path (never the working folder
 // or the environment). Throws std::runtime_error when that path cannot be read.
-std::string printerModulePath();
+std::string printerPath();
 
 class Printer {
 public:
-    // Opens the module and starts Qt (once for the process); throws std::runtime_error
-    // naming the module and the reason when it cannot.
-    explicit Printer(const char* argv0);
+    // Finds the helper; throws std::runtime_error naming it and the reason when it is not
+    // there to run, before the command makes anything.
+    Printer();
 
-    // The PDF of a sheet of the built-in engine; throws what the printer throws.
-    // `filePath`: the workbook's file, as the header and footer name it.
-    std::string pdf(const automation::Worksheet& sheet, const std::string& filePath,
+    // The PDF of the worksheet `sheetName` of the workbook in `workbook` (its .xlsx bytes),
+    // printed by the helper; throws std::runtime_error with the helper's message when it
+    // refuses, or the reason it could not run. `filePath`: the workbook's file, as the
+    // header and footer name it.
+    std::string pdf(std::string_view workbook, const std::string& sheetName,
+                    const std::string& filePath,
                     std::size_t maxPages = sheetprint::kMaxPrintedPages) const;
 
 private:
-    const sheetprint::PrinterModule* module_ = nullptr;
+    std::string path_;
 };
-
-// Whether a Printer was made: Qt runs, and the process ends through endProcess.
-bool printerStarted();
-// Flushes standard output and error and ends the process without running destructors or
-// exit handlers (Qt's teardown), with `status`.
-[[noreturn]] void endProcess(int status);
 
 }  // namespace cli

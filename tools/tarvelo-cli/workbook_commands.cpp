@@ -19,7 +19,7 @@
 #include "core/excerpt.h"
 #include "core/whole_number.h"
 #include "printer.h"
-#include "sheetprint/printer_module.h"
+#include "sheetprint/page_limit.h"
 
 namespace cli {
 
@@ -145,7 +145,7 @@ int resaveCommand(const std::vector<std::string>& args) {
     return 0;
 }
 
-int pdfCommand(const std::vector<std::string>& args, const char* argv0) {
+int pdfCommand(const std::vector<std::string>& args) {
     int status = 0;
     const auto p = parse(args, true, true, status);
     if (!p) return status;
@@ -161,10 +161,11 @@ int pdfCommand(const std::vector<std::string>& args, const char* argv0) {
         core::checkReplaceable(p->output);
         const auto book = openBook(p->input);
         const auto sheet = p->sheet.empty() ? book.Worksheets(1) : book.Worksheets(p->sheet);
-        const Printer printer(argv0);
+        const Printer printer;
         std::string pdf;
         try {
-            pdf = printer.pdf(sheet, p->input, maxPages);
+            pdf =
+                printer.pdf(automation::workbookBytes(book), sheet.Name.get(), p->input, maxPages);
         } catch (const std::exception& e) {
             throw std::runtime_error(
                 "「" + core::printable(std::filesystem::path(p->input).filename().string()) +

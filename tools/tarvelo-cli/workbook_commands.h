@@ -10,7 +10,7 @@ namespace cli {
 // 0 done, 1 the workbook could not be read or written (reason on standard error),
 // 2 usage error.
 int infoCommand(const std::vector<std::string>& args);
-int pdfCommand(const std::vector<std::string>& args, const char* argv0);
+int pdfCommand(const std::vector<std::string>& args);
 int resaveCommand(const std::vector<std::string>& args);
 
 }  // namespace cli
