@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -13,6 +14,7 @@ namespace core {
 
 namespace {
 constexpr std::size_t kPage = 4096;
+constexpr std::uintptr_t kPutInPlace = 512u << 10;
 constexpr std::size_t kHugePage = 2u << 20;
 constexpr std::size_t kWorthIt = 4 * kHugePage;
 
@@ -35,12 +37,15 @@ void growHeapInHugePages(std::size_t step) {
     std::free(const_cast<char*>(probe));
     adviseHugePages(before, reinterpret_cast<std::uintptr_t>(::sbrk(0)));
     // Below the first huge page boundary the step stays in 4 KB pages, and a small
-    // command's model (a chart's) lands there: those pages are put in place in one call
-    // rather than faulted in one by one (a chart's run: 290 faults, 110 after). Only
+    // command's model (a chart's: about 450 KB) lands there. Its first pages are put in
+    // place in one call rather than faulted in one by one: a fault costs 8-14 us on these
+    // machines, a page put in place about half that, so only what a chart uses is. Only
     // advice, like the above: a kernel before 5.14 leaves them to fault.
     const std::uintptr_t start = before & ~(kPage - 1);
     const std::uintptr_t head = (before + kHugePage - 1) & ~(kHugePage - 1);
-    if (head > start) madvise(reinterpret_cast<void*>(start), head - start, MADV_POPULATE_WRITE);
+    if (head > start)
+        madvise(reinterpret_cast<void*>(start), std::min(head - start, kPutInPlace),
+                MADV_POPULATE_WRITE);
 }
 
 std::string largeString(std::size_t size) {

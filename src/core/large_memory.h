@@ -13,9 +13,9 @@ std::string largeString(std::size_t size);
 
 // Makes the heap grow in steps of `step` bytes and asks for the step to be backed by huge
 // pages, for a process that is about to build a large model in many small blocks (each
-// 4 KB page of them would otherwise fault in on its own); the part of the step below its
-// first huge page is put in place at once. Only advice, at the cost of an address range
-// and at most 2 MB touched; for a short run that ends without giving memory back.
+// 4 KB page of them would otherwise fault in on its own); the step's first 512 KB below
+// its first huge page are put in place at once. Only advice, at the cost of an address
+// range; for a short run that ends without giving memory back.
 void growHeapInHugePages(std::size_t step);
 
 }  // namespace core

@@ -3,7 +3,6 @@
 #include "engine/worksheet.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "core/date_text.h"
@@ -65,8 +64,10 @@ void Worksheet::sizeRow(int row, int cols) {
     if (static_cast<int>(rows_.size()) < row) rows_.resize(static_cast<std::size_t>(row));
     auto& cells = rows_[static_cast<std::size_t>(row - 1)];
     if (static_cast<int>(cells.size()) >= cols) return;
-    cells.reserve(std::bit_ceil(static_cast<std::size_t>(cols)));
-    cells.resize(static_cast<std::size_t>(cols));
+    const auto want = static_cast<std::size_t>(cols);
+    if (cells.capacity() < want)
+        cells.reserve(std::max((want / kRowRoom + 1) * kRowRoom, 2 * cells.capacity()));
+    cells.resize(want);
 }
 
 void Worksheet::reserveRow(int row, int lastCol) {

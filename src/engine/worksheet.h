@@ -263,10 +263,12 @@ private:
     }
     Cell& at(int row, int col);
     // Makes the row hold at least `cols` cells, in one allocation for a whole range rather
-    // than growing cell by cell. The allocation rounds up to a power of two: a sheet
-    // written to a range's edge is often written one column further (the chart's frame),
-    // and an exact size would be copied again for it.
+    // than growing cell by cell. A new row gets a little room beyond the range (a sheet
+    // written to a range's edge is often written one column further: the chart's frame);
+    // a row that outgrows its room doubles it, so that one filled cell by cell is copied
+    // only a few times.
     void sizeRow(int row, int cols);
+    static constexpr std::size_t kRowRoom = 8;
     void checkSize(const CellRect& r) const;
     template <class Fn>
     void forEachCell(const CellRect& r, Fn&& fn);
@@ -309,7 +311,11 @@ void Worksheet::forEachCell(const CellRect& r, Fn&& fn) {
     checkSize(r);
     for (int row = r.top; row <= r.bottom; ++row) {
         sizeRow(row, r.right);
-        for (int col = r.left; col <= r.right; ++col) fn(row, col, at(row, col));
+        // Sized for the whole range once: each cell is then reached without a check of its
+        // own (looked up again each time: fn may store values that grow other rows).
+        for (int col = r.left; col <= r.right; ++col)
+            fn(row, col,
+               rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)]);
     }
 }
 
