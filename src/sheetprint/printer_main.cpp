@@ -55,11 +55,11 @@ std::shared_ptr<const std::string> readStandardInput() {
     }
 }
 
-void writeStandardOutput(const QByteArray& pdf) {
+void writeAll(int fd, const QByteArray& pdf) {
     const char* p = pdf.constData();
     auto left = static_cast<std::size_t>(pdf.size());
     while (left > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, p, left);
+        const ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
             throw std::runtime_error(std::string("PDF を渡せません (cannot pass the PDF on): ") +
@@ -90,6 +90,12 @@ int main(int argc, char* argv[]) {
     if (optionOf(options, helper::kVersionOption) != std::to_string(helper::kVersion))
         end(helper::kOtherVersion,
             "この印刷プログラムは別のビルドのものです (the printer belongs to another build)");
+    // The PDF goes where standard output went; what a library may print there goes to
+    // standard error instead, so that it cannot end up inside the PDF.
+    const int pdfOut = ::dup(STDOUT_FILENO);
+    if (pdfOut < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        end(helper::kRefused,
+            std::string("PDF を渡せません (cannot pass the PDF on): ") + std::strerror(errno));
     try {
         const auto book = engine::xlsx::readWorkbook(readStandardInput(), filePath);
         const auto sheet = book->sheet(sheetName);
@@ -99,8 +105,7 @@ int main(int argc, char* argv[]) {
         // Never destroyed: the process ends through end().
         [[maybe_unused]] auto* application = new QGuiApplication(argc, argv);
         sheetprint::installFontSubstitutes();
-        writeStandardOutput(
-            sheetprint::printPdf(*sheet, filePath, static_cast<std::size_t>(*pages)));
+        writeAll(pdfOut, sheetprint::printPdf(*sheet, filePath, static_cast<std::size_t>(*pages)));
     } catch (const std::exception& e) {
         end(helper::kRefused, e.what());
     }
