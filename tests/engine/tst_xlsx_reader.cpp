@@ -793,6 +793,18 @@ private slots:
         QVERIFY(!s.richText(1, 2));
         s.restoreCell(1, 2, before);
         QVERIFY(s.richText(1, 2));
+
+        // A new string is added after those read, which keep their runs and readings.
+        s.setText(cellRect(2, 1), "新しい文字列");
+        const auto saved = xlsx::readWorkbook(xlsx::packageBytes(*read), "/tmp/rich2.xlsx");
+        const Worksheet& again = *saved->sheet(1);
+        QCOMPARE(again.value(2, 1).text, std::string("新しい文字列"));
+        QCOMPARE(again.value(1, 2).text, std::string("幹線 工事済"));
+        QVERIFY(again.richText(1, 2));
+        QCOMPARE(again.richText(1, 2)->size(), std::size_t{3});
+        const std::string part = partsOf(xlsx::packageBytes(*read)).at("xl/sharedStrings.xml");
+        QVERIFY(part.find("<rPh sb=\"0\" eb=\"2\"><t>カンセン</t></rPh>") != std::string::npos);
+        QVERIFY(part.find("uniqueCount=\"3\"") != std::string::npos);
     }
 
     // Conditional formats are read for showing (their looks among the styles' dxfs); one

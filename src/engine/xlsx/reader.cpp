@@ -250,10 +250,11 @@ private:
         for (const auto& rel : bookRels_)
             if (relationshipKind(rel.type) == "sharedStrings" && find(rel.target)) {
                 src_->sharedStringsName = exactName(rel.target);
-                src_->sharedStringsDom = parse(*find(rel.target), src_->sharedStringsName);
-                useDefaultMainNamespace(src_->sharedStringsDom);
-                src_->sharedStrings =
-                    readSharedStrings(src_->sharedStringsDom, coloursOf(*wb.styles()));
+                // Not kept as a document (several times the part's size): a save that
+                // adds strings parses the part's text again.
+                auto doc = parse(*find(rel.target), src_->sharedStringsName);
+                useDefaultMainNamespace(doc);
+                src_->sharedStrings = readSharedStrings(doc, coloursOf(*wb.styles()));
             }
         src_->styleCount = src_->stylesName.empty() ? 1 : wb.styles()->size();
     }

@@ -83,9 +83,8 @@ struct BookSource {
     int activeSheet = 1;                  // the active worksheet as read, 1-based
     std::string stylesName;               // "" when the package had none
     pugi::xml_document styles;
-    std::size_t styleCount = 0;  // cell formats read; styles from here on are new
-    std::string sharedStringsName;
-    pugi::xml_document sharedStringsDom;
+    std::size_t styleCount = 0;     // cell formats read; styles from here on are new
+    std::string sharedStringsName;  // its text stays in parts; parsed again to add strings
     std::vector<SharedString> sharedStrings;
 };
 

@@ -363,9 +363,17 @@ private:
             addOverride(name, kSharedStringsType);
             addBookRelationship("sharedStrings", name);
         } else {
-            put(src_.sharedStringsName,
-                sharedStringsPart(src_.sharedStringsDom, sst_, src_.sharedStrings.size()));
+            auto asRead = parsePart(partAsRead(src_.sharedStringsName), src_.sharedStringsName);
+            useDefaultMainNamespace(asRead);
+            put(src_.sharedStringsName, sharedStringsPart(asRead, sst_, src_.sharedStrings.size()));
         }
+    }
+
+    // A part's text as the file held it.
+    const std::string& partAsRead(const std::string& name) const {
+        for (const auto& p : src_.parts)
+            if (p.name == name) return p.content;
+        throw Error("「" + name + "」が見つかりません (part missing)");
     }
 
     // The calculation chain lists formula cells; cells changed here would make it wrong,
