@@ -18,6 +18,8 @@
 #include <random>
 #include <string_view>
 
+#include "core/whole_io.h"
+
 namespace core {
 
 namespace {
@@ -136,17 +138,7 @@ const char* fill(int fd, const Target& target, std::string_view bytes) {
         mode = 0666 & ~mask;
     }
     if (::fchmod(fd, mode) != 0) return "ファイルの属性を設定できません";
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return "書き込みに失敗しました";
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    if (!writeAll(fd, bytes)) return "書き込みに失敗しました";
     if (::fsync(fd) != 0) return "ディスクへの書き出しに失敗しました";
     return nullptr;
 }
@@ -336,18 +328,10 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t ma
     if (static_cast<std::size_t>(st.st_size) > maxBytes)
         return refuse("大きすぎます (" + std::to_string(maxBytes) + " バイトまで)");
     std::string bytes;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return refuse(systemErrorText(errno));
-        }
-        if (n == 0) return bytes;
-        bytes.append(buf, static_cast<std::size_t>(n));
-        if (bytes.size() > maxBytes)  // it grew while being read
-            return refuse("大きすぎます (" + std::to_string(maxBytes) + " バイトまで)");
-    }
+    if (readAll(fd, bytes, maxBytes)) return bytes;
+    if (errno == EFBIG)  // it grew while being read
+        return refuse("大きすぎます (" + std::to_string(maxBytes) + " バイトまで)");
+    return refuse(systemErrorText(errno));
 }
 
 void keepAside(const std::string& path, const std::string& copy) {

@@ -1,5 +1,5 @@
-// madvise(MADV_HUGEPAGE) on the untouched memory of a large allocation: the allocator maps
-// it on its own, and the advice holds for the pages whole 2 MB blocks of it fault in.
+// madvise on the untouched memory of a large allocation: the allocator maps it on its own;
+// MADV_HUGEPAGE holds for the whole 2 MB blocks of it, MADV_POPULATE_WRITE puts pages in.
 #include "core/large_memory.h"
 
 #include <malloc.h>
@@ -18,8 +18,13 @@ constexpr std::uintptr_t kPutInPlace = 512u << 10;
 constexpr std::size_t kHugePage = 2u << 20;
 constexpr std::size_t kWorthIt = 4 * kHugePage;
 
+// The first huge page boundary at or above `address`.
+std::uintptr_t hugePageAbove(std::uintptr_t address) {
+    return (address + kHugePage - 1) & ~(kHugePage - 1);
+}
+
 void adviseHugePages(std::uintptr_t begin, std::uintptr_t end) {
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t first = hugePageAbove(begin);
     const std::uintptr_t last = end & ~(kHugePage - 1);
     // Only advice: where the system says no, the memory is as good, faulted page by page.
     if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
@@ -42,7 +47,7 @@ void growHeapInHugePages(std::size_t step) {
     // machines, a page put in place about half that, so only what a chart uses is. Only
     // advice, like the above: a kernel before 5.14 leaves them to fault.
     const std::uintptr_t start = before & ~(kPage - 1);
-    const std::uintptr_t head = (before + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t head = hugePageAbove(before);
     if (head > start)
         madvise(reinterpret_cast<void*>(start), std::min(head - start, kPutInPlace),
                 MADV_POPULATE_WRITE);

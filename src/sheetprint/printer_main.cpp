@@ -7,12 +7,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "core/atomic_file.h"
+#include "core/whole_io.h"
 #include "core/whole_number.h"
 #include "engine/workbook.h"
 #include "engine/xlsx/reader.h"
@@ -39,34 +40,17 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
 
 std::shared_ptr<const std::string> readStandardInput() {
     auto bytes = std::make_shared<std::string>();
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n == 0) return bytes;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error(
-                std::string("ブックを受け取れません (cannot read the workbook): ") +
-                std::strerror(errno));
-        }
-        bytes->append(buffer, static_cast<std::size_t>(n));
-        if (bytes->size() > engine::xlsx::kMaxWorkbookFileBytes)
-            throw std::runtime_error("ブックが大きすぎます (the workbook is too large)");
-    }
+    if (!core::readAll(STDIN_FILENO, *bytes, engine::xlsx::kMaxWorkbookFileBytes))
+        throw std::runtime_error(errno == EFBIG
+                                     ? "ブックが大きすぎます (the workbook is too large)"
+                                     : "ブックを受け取れません (cannot read the workbook): " +
+                                           core::systemErrorText(errno));
+    return bytes;
 }
 
-void writeAll(int fd, const QByteArray& pdf) {
-    const char* p = pdf.constData();
-    auto left = static_cast<std::size_t>(pdf.size());
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            throw std::runtime_error(std::string("PDF を渡せません (cannot pass the PDF on): ") +
-                                     std::strerror(errno));
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+// What stands when the PDF cannot be handed on.
+std::string cannotPassOn(int error) {
+    return "PDF を渡せません (cannot pass the PDF on): " + core::systemErrorText(error);
 }
 
 // The option's value; empty when it is not given.
@@ -94,8 +78,7 @@ int main(int argc, char* argv[]) {
     // standard error instead, so that it cannot end up inside the PDF.
     const int pdfOut = ::dup(STDOUT_FILENO);
     if (pdfOut < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
-        end(helper::kRefused,
-            std::string("PDF を渡せません (cannot pass the PDF on): ") + std::strerror(errno));
+        end(helper::kRefused, cannotPassOn(errno));
     try {
         const auto book = engine::xlsx::readWorkbook(readStandardInput(), filePath);
         const auto sheet = book->sheet(sheetName);
@@ -105,7 +88,11 @@ int main(int argc, char* argv[]) {
         // Never destroyed: the process ends through end().
         [[maybe_unused]] auto* application = new QGuiApplication(argc, argv);
         sheetprint::installFontSubstitutes();
-        writeAll(pdfOut, sheetprint::printPdf(*sheet, filePath, static_cast<std::size_t>(*pages)));
+        const QByteArray pdf =
+            sheetprint::printPdf(*sheet, filePath, static_cast<std::size_t>(*pages));
+        if (!core::writeAll(
+                pdfOut, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))))
+            throw std::runtime_error(cannotPassOn(errno));
     } catch (const std::exception& e) {
         end(helper::kRefused, e.what());
     }

@@ -9,12 +9,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
 
+#include "core/atomic_file.h"
 #include "core/excerpt.h"
+#include "core/whole_io.h"
 #include "sheetprint/printer_helper.h"
 
 namespace cli {
@@ -24,10 +25,11 @@ namespace {
 namespace helper = sheetprint::helper;
 
 std::runtime_error systemError(const std::string& what, int error) {
-    return std::runtime_error(what + ": " + std::strerror(error));
+    return std::runtime_error(what + ": " + core::systemErrorText(error));
 }
 
-// A file in memory, closed with the object.
+// A file in memory, closed with the object. Shared with the helper, it is read and
+// written from its start.
 class MemoryFile {
 public:
     explicit MemoryFile(const char* name) : fd_(::memfd_create(name, MFD_CLOEXEC)) {
@@ -39,33 +41,17 @@ public:
 
     int fd() const { return fd_; }
 
-    // Writes `bytes` from the start; the reader then reads from the start too.
     void write(std::string_view bytes) const {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n =
-                ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0)
-                throw systemError("印刷の準備ができません (cannot prepare printing)", errno);
-            done += static_cast<std::size_t>(n);
-        }
+        if (!core::writeAll(fd_, bytes) || ::lseek(fd_, 0, SEEK_SET) != 0)
+            throw systemError("印刷の準備ができません (cannot prepare printing)", errno);
     }
 
     // Everything written to it, by this process or another.
     std::string read() const {
         std::string bytes;
-        char buffer[1 << 16];
-        for (;;) {
-            const ssize_t n = ::pread(fd_, buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
-            if (n == 0) return bytes;
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw systemError("印刷の結果を読めません (cannot read what the printer made)",
-                                  errno);
-            }
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        }
+        if (::lseek(fd_, 0, SEEK_SET) != 0 || !core::readAll(fd_, bytes))
+            throw systemError("印刷の結果を読めません (cannot read what the printer made)", errno);
+        return bytes;
     }
 
 private:

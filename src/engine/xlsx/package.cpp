@@ -21,6 +21,27 @@ constexpr int kMemLevel = 6;
     throw Error("xlsx の圧縮に失敗しました (zip: " + what + ": error " + std::to_string(code) +
                 ")");
 }
+
+// Parts are dated 1980-01-01, the zip format's first day, as the spreadsheet application
+// writes them (the workbook's own dates are in docProps/core.xml).
+zip_fileinfo partInfo() {
+    zip_fileinfo info{};
+    info.tmz_date.tm_mday = 1;
+    info.tmz_date.tm_year = 1980;
+    return info;
+}
+
+// Adds bytes to the open part; minizip's status. zipWriteInFileInZip takes an unsigned
+// count: a large piece goes in parts.
+int writeInPart(zipFile zip, std::string_view bytes) {
+    int rc = ZIP_OK;
+    for (std::size_t at = 0; rc == ZIP_OK && at < bytes.size();) {
+        const std::size_t n = std::min<std::size_t>(bytes.size() - at, 1u << 30);
+        rc = zipWriteInFileInZip(zip, bytes.data() + at, static_cast<unsigned>(n));
+        at += n;
+    }
+    return rc;
+}
 }  // namespace
 
 struct ZipPackage::Open {
@@ -44,11 +65,7 @@ void ZipPackage::add(const std::string& name, std::string_view content) {
 
 void ZipPackage::addInPieces(const std::string& name,
                              const std::function<void(const PartSink&)>& produce) {
-    // Parts are dated 1980-01-01, the zip format's first day, as the spreadsheet
-    // application writes them (the workbook's own dates are in docProps/core.xml).
-    zip_fileinfo info{};
-    info.tmz_date.tm_mday = 1;
-    info.tmz_date.tm_year = 1980;
+    const zip_fileinfo info = partInfo();
     // Level 1: the parts are repetitive XML, and the fast level keeps saving quick.
     // Negative window bits: raw deflate, as zip stores it. No part reaches 4 GB (the
     // reader's limits are far below), so none needs the zip64 form.
@@ -57,31 +74,20 @@ void ZipPackage::addInPieces(const std::string& name,
                                      Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8Names, 0);
     if (rc != ZIP_OK) zipFailed(name, rc);
     produce([&](std::string_view piece) {
-        // zipWriteInFileInZip takes an unsigned count: a large piece goes in parts.
-        for (std::size_t at = 0; rc == ZIP_OK && at < piece.size();) {
-            const std::size_t n = std::min<std::size_t>(piece.size() - at, 1u << 30);
-            rc = zipWriteInFileInZip(open_->zip, piece.data() + at, static_cast<unsigned>(n));
-            at += n;
-        }
+        if (rc == ZIP_OK) rc = writeInPart(open_->zip, piece);
     });
     if (rc == ZIP_OK) rc = zipCloseFileInZip(open_->zip);
     if (rc != ZIP_OK) zipFailed(name, rc);
 }
 
 void ZipPackage::addStored(const std::string& name, const StoredData& data) {
-    zip_fileinfo info{};
-    info.tmz_date.tm_mday = 1;
-    info.tmz_date.tm_year = 1980;
+    const zip_fileinfo info = partInfo();
     // Raw: the bytes go in as they are, and the size and checksum come from the file.
     int rc = zipOpenNewFileInZip4_64(open_->zip, name.c_str(), &info, nullptr, 0, nullptr, 0,
                                      nullptr, data.deflated ? Z_DEFLATED : 0, Z_DEFAULT_COMPRESSION,
                                      1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
                                      0, kUtf8Names, 0);
-    for (std::size_t at = 0; rc == ZIP_OK && at < data.bytes.size();) {
-        const std::size_t n = std::min<std::size_t>(data.bytes.size() - at, 1u << 30);
-        rc = zipWriteInFileInZip(open_->zip, data.bytes.data() + at, static_cast<unsigned>(n));
-        at += n;
-    }
+    if (rc == ZIP_OK) rc = writeInPart(open_->zip, data.bytes);
     if (rc == ZIP_OK) rc = zipCloseFileInZipRaw64(open_->zip, data.size, data.crc);
     if (rc != ZIP_OK) zipFailed(name, rc);
 }

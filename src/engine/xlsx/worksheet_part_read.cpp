@@ -472,9 +472,15 @@ namespace {
 // part (a node of tens of bytes for each cell, value and attribute).
 constexpr std::size_t kPieceBytes = 256 << 10;
 
-void checkRoot(pugi::xml_node ws, const std::string& part) {
+// `text` parsed within the budget as the sheet's kept document; its <worksheet>.
+pugi::xml_node parseKept(std::string_view text, const SheetContext& ctx, SheetSource& source) {
+    if (ctx.budget) ctx.budget->check(text.size() * kDocumentBytesPerByte);
+    source.dom = parsePart(text, source.partName);
+    useDefaultMainNamespace(source.dom);
+    const auto ws = source.dom.document_element();
     if (std::string_view(ws.name()) != "worksheet")
-        throw Malformed("「" + part + "」はワークシートではありません (no <worksheet>)");
+        throw Malformed("「" + source.partName + "」はワークシートではありません (no <worksheet>)");
+    return ws;
 }
 
 // Whether the part is UTF-8 text (no UTF-16 or UTF-32 bytes, no other encoding declared):
@@ -498,11 +504,7 @@ bool isUtf8(std::string_view bytes) {
 // piece walk cannot follow (the parse then says what is wrong with it).
 void readWhole(std::string_view bytes, SheetReader& reader, const SheetContext& ctx,
                SheetSource& source) {
-    if (ctx.budget) ctx.budget->check(bytes.size() * kDocumentBytesPerByte);
-    source.dom = parsePart(bytes, source.partName);
-    useDefaultMainNamespace(source.dom);
-    const auto ws = source.dom.document_element();
-    checkRoot(ws, source.partName);
+    const auto ws = parseKept(bytes, ctx, source);
     reader.readRows(ws.child("sheetData"));
     reader.readRest(ws);
     // The model holds the rows now (kept cells are in source.kept): the sheet is kept
@@ -567,11 +569,7 @@ bool readInPieces(std::string& bytes, SheetReader& reader, const SheetContext& c
     std::string rest;
     rest.reserve(start->contentBegin + bytes.size() - contentEnd);
     rest.append(bytes, 0, start->contentBegin).append(bytes, contentEnd);
-    if (ctx.budget) ctx.budget->check(rest.size() * kDocumentBytesPerByte);
-    source.dom = parsePart(rest, part);
-    useDefaultMainNamespace(source.dom);
-    const auto ws = source.dom.document_element();
-    checkRoot(ws, part);
+    const auto ws = parseKept(rest, ctx, source);
     // Kept as the whole read keeps it: every sheetData empty (a second one, which the
     // format does not allow, is not read either).
     for (auto data : ws.children("sheetData")) {

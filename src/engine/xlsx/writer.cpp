@@ -299,13 +299,12 @@ private:
     // relationships, and the relationship to it from the workbook part or the package.
     void removeCustomXml(const std::string& name) {
         const std::string relsName = relationshipsNameFor(name);
-        for (const auto& p : src_.parts)
-            if (p.name == relsName) {
-                pugi::xml_document rels;
-                rels.load_string(p.content.c_str());
-                for (const auto& r : readRelationships(rels, name))
-                    if (!r.target.empty()) remove(r.target);
-            }
+        if (const std::string* text = textAsRead(relsName)) {
+            pugi::xml_document rels;
+            rels.load_string(text->c_str());
+            for (const auto& r : readRelationships(rels, name))
+                if (!r.target.empty()) remove(r.target);
+        }
         remove(relsName);
         remove(name);
         const auto pointsAtIt = [&](pugi::xml_node r) {
@@ -325,19 +324,20 @@ private:
             }
             r = next;
         }
-        for (auto& p : parts_)
-            if (p.name == "_rels/.rels") {
-                pugi::xml_document rels;
-                rels.load_string(p.content.c_str());
-                bool changed = false;
-                auto top = rels.document_element();
-                for (auto r = top.first_child(); r;) {
-                    auto next = r.next_sibling();
-                    if (pointsAtIt(r)) top.remove_child(r), changed = true;
-                    r = next;
-                }
-                if (changed) p.content = serialize(rels), p.stored = {};
+        const auto package = std::find_if(parts_.begin(), parts_.end(),
+                                          [](const Part& p) { return p.name == "_rels/.rels"; });
+        if (package != parts_.end()) {
+            pugi::xml_document rels;
+            rels.load_string(package->content.c_str());
+            bool changed = false;
+            auto top = rels.document_element();
+            for (auto r = top.first_child(); r;) {
+                auto next = r.next_sibling();
+                if (pointsAtIt(r)) top.remove_child(r), changed = true;
+                r = next;
             }
+            if (changed) put("_rels/.rels", serialize(rels));
+        }
     }
 
     void writeStyles() {
@@ -363,17 +363,20 @@ private:
             addOverride(name, kSharedStringsType);
             addBookRelationship("sharedStrings", name);
         } else {
-            auto asRead = parsePart(partAsRead(src_.sharedStringsName), src_.sharedStringsName);
+            const std::string* text = textAsRead(src_.sharedStringsName);
+            if (!text)
+                throw Error("「" + src_.sharedStringsName + "」が見つかりません (part missing)");
+            auto asRead = parsePart(*text, src_.sharedStringsName);
             useDefaultMainNamespace(asRead);
             put(src_.sharedStringsName, sharedStringsPart(asRead, sst_, src_.sharedStrings.size()));
         }
     }
 
-    // A part's text as the file held it.
-    const std::string& partAsRead(const std::string& name) const {
+    // A part's text as the file held it; nullptr when the file had no such part.
+    const std::string* textAsRead(const std::string& name) const {
         for (const auto& p : src_.parts)
-            if (p.name == name) return p.content;
-        throw Error("「" + name + "」が見つかりません (part missing)");
+            if (p.name == name) return &p.content;
+        return nullptr;
     }
 
     // The calculation chain lists formula cells; cells changed here would make it wrong,
