@@ -43,8 +43,7 @@ class TestOpenWorkbook : public QObject {
                 d->reject();
                 return;
             }
-            static_cast<QFileDialog*>(d)->selectFile(path);
-            d->accept();
+            chooseFile(d, path);
         };
         QTest::mouseClick(koutei->Button19, Qt::LeftButton);
     }
@@ -194,6 +193,7 @@ private slots:
         ModalDriver driver;
         openThroughDialog(chartPath, driver);
         auto book = automation::builtinModel(koutei->WorkBook);
+        QVERIFY(book);  // the open went through
         // The user adds a sheet and retitles another in the workbook window.
         book->activate(*book->sheet(2));
         auto added = book->addSheetBeforeActive();

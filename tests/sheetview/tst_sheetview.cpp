@@ -563,8 +563,7 @@ private slots:
             QCOMPARE(startedIn, QDir(dir.path()).absolutePath());
             // A name chosen in the save dialog where the system refuses the file.
             driver.onDialog = [&](QDialog* d) {
-                static_cast<QFileDialog*>(d)->selectFile("/proc/tarvelo-cannot-be-here.xlsx");
-                d->accept();
+                chooseFile(d, "/proc/tarvelo-cannot-be-here.xlsx");
             };
             QVERIFY(!w->saveAs());
             QCOMPARE(driver.texts.size(), 3);  // open, save, the failure
@@ -597,10 +596,7 @@ private slots:
         auto* w = new WorkbookWindow(c.book, nullptr);
         w->show();
         ModalDriver driver;
-        driver.onDialog = [&](QDialog* d) {
-            static_cast<QFileDialog*>(d)->selectFile(path);
-            d->accept();
-        };
+        driver.onDialog = [&](QDialog* d) { chooseFile(d, path); };
         const auto visibleWindows = [] {
             int n = 0;
             for (QWidget* t : QApplication::topLevelWidgets())
@@ -627,10 +623,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a workbook");
         f.close();
-        driver.onDialog = [&](QDialog* d) {
-            static_cast<QFileDialog*>(d)->selectFile(bad);
-            d->accept();
-        };
+        driver.onDialog = [&](QDialog* d) { chooseFile(d, bad); };
         QVERIFY(!w->open());
         QVERIFY2(driver.texts.last().contains("ブックを開けませんでした"),
                  qPrintable(driver.texts.join("|")));

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
@@ -44,3 +46,14 @@ private:
     QTimer timer_;
     QMessageBox::StandardButton answer_;
 };
+
+// Picks `path` in a file dialog and accepts it, as a user typing the whole name would.
+// selectFile() alone leaves the name field as it is while that field has the focus, which
+// it can have in any dialog after a run's first, and the dialog then stays open.
+inline void chooseFile(QDialog* dialog, const QString& path) {
+    auto* files = static_cast<QFileDialog*>(dialog);
+    files->selectFile(path);
+    if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+    dialog->accept();
+}
