@@ -61,27 +61,39 @@ private slots:
         QCOMPARE(QString::fromStdString(wb.name()), QString("t.xlsx"));
     }
 
-    // A sheet's rows go into the package in pieces: a sheet far larger than a piece comes
-    // back whole and well-formed, its rows in order, and an empty sheet's sheetData empty.
-    void largeSheetInPieces() {
+    // A sheet's rows are written straight into its part, or, for a sheet too large to
+    // stand whole, into the package in pieces: either way the sheet comes back whole and
+    // well-formed, its rows in order, and an empty sheet's sheetData empty.
+    void largeSheet_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("inPieces");
+        QTest::newRow("whole: about 500 KB of rows") << 400 << false;
+        QTest::newRow("in pieces: about 11 MB of rows") << 9000 << true;
+    }
+    void largeSheet() {
+        QFETCH(int, rows);
+        QFETCH(bool, inPieces);
         Workbook wb("Book1", 2);
         auto s = wb.sheet(1);
-        constexpr int kRows = 400, kCols = 40;  // about 500 KB of rows
+        const int kRows = rows;
+        constexpr int kCols = 40;
         for (int r = 1; r <= kRows; ++r) s->setNumber({r, 1, r, kCols}, r * 1000.5);
         s->setText(cellRect(kRows, kCols), "最後");
+        QCOMPARE(xlsx::expectedPartBytes(*s) > xlsx::kWholePartBytes, inPieces);
         const auto parts = save(wb);
         const auto doc = parse(parts.at("xl/worksheets/sheet1.xml"));
         const auto data = doc.child("worksheet").child("sheetData");
-        int rows = 0;
+        int seen = 0;
         for (auto row : data.children("row")) {
-            ++rows;
-            QCOMPARE(row.attribute("r").as_int(), rows);
+            ++seen;
+            QCOMPARE(row.attribute("r").as_int(), seen);
             QCOMPARE(
                 static_cast<int>(std::distance(row.children("c").begin(), row.children("c").end())),
                 kCols);
         }
-        QCOMPARE(rows, kRows);
-        QCOMPARE(QString(data.last_child().last_child().attribute("r").value()), QString("AN400"));
+        QCOMPARE(seen, kRows);
+        QCOMPARE(QString(data.last_child().last_child().attribute("r").value()),
+                 "AN" + QString::number(kRows));
         QVERIFY(doc.child("worksheet").child("pageMargins"));  // what follows the rows
         QVERIFY(parts.at("xl/worksheets/sheet2.xml").find("<sheetData/>") != std::string::npos);
     }
@@ -284,11 +296,17 @@ private slots:
         QCOMPARE(unzip(target.toStdString()).count("xl/workbook.xml"), std::size_t(1));
     }
 
-    // Reading the container: what the writer wrote comes back part for part.
+    // Reading the container: what the writer wrote comes back part for part, an empty part
+    // and one too large to compress whole (it goes through as a stream) among them.
     void packageReadsBack() {
+        std::string large;
+        for (int i = 0; large.size() <= xlsx::kWholePartBytes; ++i)
+            large += "<row r=\"" + std::to_string(i * 7919LL % 100003) + "\"/>";
         const std::vector<xlsx::Part> written = {
             {"[Content_Types].xml", "<Types/>"},
             {"xl/workbook.xml", std::string(5000, 'w')},
+            {"xl/empty.xml", ""},
+            {"xl/worksheets/sheet1.xml", large},
             {"xl/media/image1.png", std::string("\x89PNG\0\x01", 6)}};
         const auto read = xlsx::readPackage(xlsx::zipPackage(written), "t.xlsx");
         QCOMPARE(read.size(), written.size());

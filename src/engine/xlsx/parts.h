@@ -217,7 +217,14 @@ void writeWorksheetPart(const Worksheet& sheet, bool selected, SharedStrings& ss
                         const std::string& drawingRelId, const PartSink& sink);
 std::string worksheetPart(const Worksheet& sheet, bool selected, SharedStrings& sst,
                           const std::string& drawingRelId);
+// About how long the sheet's part is, from its cells: room is made for that much at once.
+std::size_t expectedPartBytes(const Worksheet& sheet);
 std::string drawingPart(const Worksheet& sheet);
+
+// A part up to this size is made whole and compressed in one call, the fastest way; a
+// sheet expected to be larger is made and compressed in pieces, so that it never stands
+// whole in memory.
+inline constexpr std::size_t kWholePartBytes = 8u << 20;
 
 // The zip container, built in memory: parts added in package order, whole or in pieces.
 class ZipPackage {

@@ -116,8 +116,8 @@ void writeDrawing(pugi::xml_node ws, const std::string& relId) {
     ws.append_child("drawing").append_attribute("r:id") = relId.c_str();
 }
 
-void writeWorksheetPart(const Worksheet& sheet, bool selected, SharedStrings& sst,
-                        const std::string& drawingRelId, const PartSink& sink) {
+pugi::xml_document worksheetDocument(const Worksheet& sheet, bool selected,
+                                     const std::string& drawingRelId) {
     auto doc = newDocument();
     auto ws = doc.append_child("worksheet");
     ws.append_attribute("xmlns") = ns::kMain;
@@ -134,14 +134,17 @@ void writeWorksheetPart(const Worksheet& sheet, bool selected, SharedStrings& ss
     writePageSetup(ws, sheet.pageSetup());
     writeRowBreaks(ws, sheet);
     writeDrawing(ws, drawingRelId);
-    writeWithRows(doc, sheet, sst, {}, sink);
+    return doc;
+}
+
+void writeWorksheetPart(const Worksheet& sheet, bool selected, SharedStrings& sst,
+                        const std::string& drawingRelId, const PartSink& sink) {
+    writeWithRows(worksheetDocument(sheet, selected, drawingRelId), sheet, sst, {}, sink);
 }
 
 std::string worksheetPart(const Worksheet& sheet, bool selected, SharedStrings& sst,
                           const std::string& drawingRelId) {
-    return partText(sheet, [&](const PartSink& sink) {
-        writeWorksheetPart(sheet, selected, sst, drawingRelId, sink);
-    });
+    return wholePartWithRows(worksheetDocument(sheet, selected, drawingRelId), sheet, sst, {});
 }
 
 }  // namespace engine::xlsx

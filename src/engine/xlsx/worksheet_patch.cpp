@@ -200,8 +200,7 @@ std::string worksheetPart(const SheetSource& src, const Worksheet& sheet, bool s
         writeDrawing(ws, drawingRelId);
         placeInOrder(ws, ws.last_child());
     }
-    return partText(sheet,
-                    [&](const PartSink& sink) { writeWithRows(doc, sheet, sst, kept, sink); });
+    return wholePartWithRows(doc, sheet, sst, kept);
 }
 
 }  // namespace engine::xlsx

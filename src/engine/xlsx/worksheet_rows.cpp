@@ -14,9 +14,9 @@ namespace {
 // rather than through the document (a tenth of the time for a large sheet).
 class RowsWriter {
 public:
-    // Whole rows are handed to `sink` whenever `out` holds a piece's worth, so that a
-    // large sheet never stands whole in memory.
-    RowsWriter(std::string& out, SharedStrings& sst, const Kept& kept, const PartSink& sink)
+    // With a sink, whole rows are handed to it whenever `out` holds a piece's worth, so
+    // that a large sheet never stands whole in memory; without, they stay in `out`.
+    RowsWriter(std::string& out, SharedStrings& sst, const Kept& kept, const PartSink* sink)
         : out_(out), sst_(sst), kept_(kept), sink_(sink) {}
 
     bool handedOn() const { return handedOn_; }
@@ -47,8 +47,8 @@ public:
                 if (!writeKeptCell(*cell, r, c)) writeCell(*cell, r, c);
             }
             out_ += "</row>";
-            if (out_.size() >= kPieceBytes) {
-                sink_(out_);
+            if (sink_ && out_.size() >= kPieceBytes) {
+                (*sink_)(out_);
                 out_.clear();
                 handedOn_ = true;
             }
@@ -221,7 +221,7 @@ private:
     std::string& out_;
     SharedStrings& sst_;
     const Kept& kept_;
-    const PartSink& sink_;
+    const PartSink* sink_;
     bool handedOn_ = false;
 };
 
@@ -235,7 +235,7 @@ void writeWithRows(const pugi::xml_document& doc, const Worksheet& sheet, Shared
     sink(text.substr(0, at));
     std::string rows = "<sheetData>";
     rows.reserve(96 << 10);
-    RowsWriter writer(rows, sst, kept, sink);
+    RowsWriter writer(rows, sst, kept, &sink);
     writer.write(sheet);
     if (!writer.handedOn() && rows.size() == 11)
         rows = "<sheetData/>";
@@ -245,14 +245,33 @@ void writeWithRows(const pugi::xml_document& doc, const Worksheet& sheet, Shared
     sink(text.substr(at + 12));
 }
 
-std::string partText(const Worksheet& sheet, const std::function<void(const PartSink&)>& write) {
+std::size_t expectedPartBytes(const Worksheet& sheet) {
     std::size_t cells = 0;
     for (int r = 1; r <= sheet.lastRow(); ++r)
         cells += static_cast<std::size_t>(sheet.lastColumnInRow(r));
     constexpr std::size_t kBytesPerCell = 24;  // a chart's cells take about that
+    return 4096 + cells * kBytesPerCell;
+}
+
+std::string wholePartWithRows(const pugi::xml_document& doc, const Worksheet& sheet,
+                              SharedStrings& sst, const Kept& kept) {
+    const std::string whole = serialize(doc);
+    const std::string_view text = whole;
+    const auto at = text.find("<sheetData/>");
     std::string part;
-    part.reserve(4096 + cells * kBytesPerCell);
-    write([&part](std::string_view piece) { part += piece; });
+    part.reserve(whole.size() + expectedPartBytes(sheet));  // written pages only are touched
+    part += text.substr(0, at);
+    const std::size_t rowsAt = part.size();
+    part += "<sheetData>";
+    RowsWriter writer(part, sst, kept, nullptr);
+    writer.write(sheet);
+    if (part.size() == rowsAt + 11) {
+        part.resize(rowsAt);
+        part += "<sheetData/>";
+    } else {
+        part += "</sheetData>";
+    }
+    part += text.substr(at + 12);
     return part;
 }
 

@@ -39,8 +39,12 @@ struct Kept {
 void writeWithRows(const pugi::xml_document& doc, const Worksheet& sheet, SharedStrings& sst,
                    const Kept& kept, const PartSink& sink);
 
-// The whole part as one string from `write`'s pieces, reserved for the rows so that they
-// are not copied twice.
-std::string partText(const Worksheet& sheet, const std::function<void(const PartSink&)>& write);
+// The same part as one string, the rows written straight into it.
+std::string wholePartWithRows(const pugi::xml_document& doc, const Worksheet& sheet,
+                              SharedStrings& sst, const Kept& kept);
+
+// The part's document as the model gives it, its sheetData left empty for the rows.
+pugi::xml_document worksheetDocument(const Worksheet& sheet, bool selected,
+                                     const std::string& drawingRelId);
 
 }  // namespace engine::xlsx

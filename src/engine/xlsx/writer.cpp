@@ -19,7 +19,7 @@ namespace engine::xlsx {
 namespace {
 std::string newPackageBytes(const Workbook& wb) {
     // Which sheets have drawings is known first, so that every part goes into the
-    // container as it is made, each sheet's rows in pieces (a sheet never stands whole).
+    // container as it is made, a large sheet's rows in pieces (it never stands whole).
     std::vector<int> drawingNumbers;
     std::vector<int> drawingOfSheet(static_cast<std::size_t>(wb.sheetCount()) + 1);  // 0: none
     std::vector<Relationship> bookRels;
@@ -70,9 +70,14 @@ std::string newPackageBytes(const Workbook& wb) {
                 "xl/worksheets/_rels/sheet" + n + ".xml.rels",
                 relationshipsPart({{drawingRel, "drawing", "../drawings/drawing" + d + ".xml"}}));
         }
-        zip.addInPieces("xl/worksheets/sheet" + n + ".xml", [&](const PartSink& sink) {
-            writeWorksheetPart(sheet, i == wb.activeSheet(), sst, drawingRel, sink);
-        });
+        const std::string name = "xl/worksheets/sheet" + n + ".xml";
+        const bool selected = i == wb.activeSheet();
+        if (expectedPartBytes(sheet) <= kWholePartBytes)
+            zip.add(name, worksheetPart(sheet, selected, sst, drawingRel));
+        else
+            zip.addInPieces(name, [&](const PartSink& sink) {
+                writeWorksheetPart(sheet, selected, sst, drawingRel, sink);
+            });
     }
     zip.add("xl/sharedStrings.xml", sharedStringsPart(sst));
     for (const auto& k : wb.keptParts()) zip.add(k.name, k.bytes);
