@@ -5,6 +5,7 @@
 
 #include "engine/cell_ref.h"
 
+#include <array>
 #include <charconv>
 
 #include "core/ascii.h"
@@ -102,25 +103,29 @@ private:
     }
 
     std::optional<FormulaResult> call(std::string_view name) {
-        std::vector<FormulaResult> args;
+        // TEXT, the one function computed, takes two arguments: those are kept, any more
+        // only read (a chart has one on every weekday, so no list is allocated for them).
+        std::array<FormulaResult, 2> args;
+        std::size_t count = 0;
         if (!accept(')')) {
             do {
                 auto a = expression();
                 if (!a) return std::nullopt;
-                args.push_back(std::move(*a));
+                if (count < args.size()) args[count] = std::move(*a);
+                ++count;
             } while (accept(','));
             if (!accept(')')) return std::nullopt;
         }
-        if (core::equalsIgnoringAsciiCase(name, "TEXT") && args.size() == 2 &&
+        if (core::equalsIgnoringAsciiCase(name, "TEXT") && count == 2 &&
             args[1].kind == ValueKind::Text)
-            return text(args[0], args[1].text);
+            return text(std::move(args[0]), args[1].text);
         return std::nullopt;
     }
 
-    static std::optional<FormulaResult> text(const FormulaResult& value, const std::string& code) {
-        FormulaResult r{ValueKind::Text, 0, {}, value.references};
+    static std::optional<FormulaResult> text(FormulaResult&& value, const std::string& code) {
+        FormulaResult r{ValueKind::Text, 0, {}, std::move(value.references)};
         if (value.kind == ValueKind::Text)
-            r.text = value.text;
+            r.text = std::move(value.text);
         else if (value.kind == ValueKind::Empty)
             r.text = formatNumber(0, code);
         else

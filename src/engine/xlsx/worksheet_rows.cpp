@@ -1,7 +1,9 @@
 // The rows of a worksheet part's sheetData: written as text straight into the part rather
 // than through the XML document (a tenth of the time for a large sheet), a piece at a time.
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <optional>
 
 #include "engine/worksheet.h"
@@ -60,14 +62,6 @@ private:
         char buf[24];
         const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
         out_.append(buf, end);
-    }
-
-    void appendColumnName(int col) {
-        char letters[4];
-        int n = 0;
-        for (; col > 0 && n < 4; col = (col - 1) / 26)
-            letters[n++] = static_cast<char>('A' + (col - 1) % 26);
-        while (n > 0) out_ += letters[--n];
     }
 
     // XML text or attribute content of a string already in the file format's form.
@@ -147,17 +141,34 @@ private:
         return true;
     }
 
-    // A cell's start tag up to its type: <c r="B3" s="4"
+    // A cell's start tag up to its type: <c r="B3" s="4"; made in place and appended once,
+    // for it is most of a sheet's bytes.
     void openCell(const Cell& cell, int r, int c) {
-        out_ += "<c r=\"";
-        appendColumnName(c);
-        appendInt(r);
-        out_ += '"';
+        std::array<char, 64> tag;  // <c r="XFD1048576" s="4294967295" at the longest
+        std::size_t n = 0;
+        const auto put = [&](std::string_view s) {
+            std::memcpy(tag.data() + n, s.data(), s.size());
+            n += s.size();
+        };
+        const auto number = [&](unsigned long long v) {
+            char digits[20];
+            put({digits,
+                 static_cast<std::size_t>(std::to_chars(digits, digits + 20, v).ptr - digits)});
+        };
+        put("<c r=\"");
+        char letters[4];
+        std::size_t k = 0;
+        for (int col = c; col > 0 && k < 4; col = (col - 1) / 26)
+            letters[k++] = static_cast<char>('A' + (col - 1) % 26);
+        while (k > 0) tag[n++] = letters[--k];
+        number(static_cast<unsigned long long>(r));
+        tag[n++] = '"';
         if (cell.style != 0) {
-            out_ += " s=\"";
-            appendInt(cell.style);
-            out_ += '"';
+            put(" s=\"");
+            number(cell.style);
+            tag[n++] = '"';
         }
+        out_.append(tag.data(), n);
     }
 
     // A plain inline string as read, as the kept cell's XML would be written.
