@@ -167,10 +167,10 @@ int barCommand(const std::vector<std::string>& args) {
         const Canvas c = openCanvas(t);
         bars::appendBarRecords(c.book, {draw(c, spec)});
         save(c, t.output);
+        return endRun(0);
     } catch (const std::exception& e) {
         return failed(e.what());
     }
-    return 0;
 }
 
 int barsCommand(const std::vector<std::string>& args) {
@@ -231,10 +231,10 @@ int barsCommand(const std::vector<std::string>& args) {
         }
         bars::appendBarRecords(c.book, std::move(drawn));
         save(c, t.output);
+        return endRun(0);
     } catch (const std::exception& e) {
         return failed(e.what());
     }
-    return 0;
 }
 
 int planCommand(const std::vector<std::string>& args) {

@@ -123,7 +123,7 @@ int chartCommand(const std::vector<std::string>& args) {
     } catch (const std::exception& e) {
         return chartFailed(e.what());
     }
-    return 0;
+    return endRun(0);
 }
 
 }  // namespace cli

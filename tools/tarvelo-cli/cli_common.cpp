@@ -2,6 +2,7 @@
 #include "cli_common.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "commands.h"
 #include "core/excerpt.h"
@@ -53,6 +54,16 @@ int usage(const std::string& problem) {
     printLine(stderr, "tarvelo-cli: " + problem);
     std::fprintf(stderr, "\n%s", helpText().c_str());
     return 2;
+}
+
+int endRun(int status) {
+#if defined(__SANITIZE_ADDRESS__)
+    return status;
+#else
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+#endif
 }
 
 int failed(const std::string& reason) {

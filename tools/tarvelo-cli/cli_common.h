@@ -36,6 +36,12 @@ int usage(const std::string& problem);
 // Prints why a command failed to standard error; returns 1.
 int failed(const std::string& reason);
 
+// Ends a run that has done its work, at once, with `status`: a workbook it built is left
+// for the system, which takes the whole heap back in one go (freeing a chart's blocks one
+// by one was 3 % of its run, a large workbook's far more). Under the sanitizers it returns
+// `status`, for the command to return as usual: the model is freed and a leak still found.
+int endRun(int status);
+
 // Every text printed passes through here: names from a workbook or the command line may
 // hold escapes and line ends, which must not reach the terminal or forge a line.
 void printLine(std::FILE* to, const std::string& text);

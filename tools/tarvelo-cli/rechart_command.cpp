@@ -61,10 +61,10 @@ int rechartCommand(const std::vector<std::string>& args) {
                 "新しい工程表に収まらないものがあるため保存しませんでした (--strict: "
                 "something did not fit; nothing written)");
         result.chart.WorkBook.SaveAs(output);
+        return endRun(0);
     } catch (const std::exception& e) {
         return failed(e.what());
     }
-    return 0;
 }
 
 }  // namespace cli

@@ -139,10 +139,10 @@ int resaveCommand(const std::vector<std::string>& args) {
         core::checkReplaceable(p->output);
         const auto book = openBook(p->input);
         book.SaveAs(p->output);
+        return endRun(0);
     } catch (const std::exception& e) {
         return failed(e.what());
     }
-    return 0;
 }
 
 int pdfCommand(const std::vector<std::string>& args) {
