@@ -2,19 +2,11 @@
 // the parts are compressed as they come (part_compressor.h).
 #include <minizip/zip.h>
 
-#include "engine/error.h"
 #include "engine/xlsx/part_compressor.h"
 #include "engine/xlsx/parts.h"
 #include "engine/xlsx/zip_memory.h"
 
 namespace engine::xlsx {
-
-namespace {
-[[noreturn]] void zipFailed(const std::string& what, int code) {
-    throw Error("xlsx の圧縮に失敗しました (zip: " + what + ": error " + std::to_string(code) +
-                ")");
-}
-}  // namespace
 
 struct ZipPackage::Open {
     ZipMemory memory;

@@ -13,6 +13,11 @@
 
 namespace engine::xlsx {
 
+void zipFailed(const std::string& what, int code) {
+    throw Error("xlsx の圧縮に失敗しました (zip: " + what + ": error " + std::to_string(code) +
+                ")");
+}
+
 namespace {
 constexpr uLong kUtf8Names = 1u << 11;  // general purpose flag bit 11: names are UTF-8
 // Level 1: the parts are repetitive XML, and the fast level keeps saving quick.
@@ -23,11 +28,6 @@ constexpr int kWindowBits = 13;
 constexpr int kMemLevel = 6;
 // zlib and minizip count in unsigned ints: a larger piece goes in parts.
 constexpr std::size_t kMaxCall = 1u << 30;
-
-[[noreturn]] void zipFailed(const std::string& what, int code) {
-    throw Error("xlsx の圧縮に失敗しました (zip: " + what + ": error " + std::to_string(code) +
-                ")");
-}
 
 // Parts are dated 1980-01-01, the zip format's first day, as the spreadsheet application
 // writes them (the workbook's own dates are in docProps/core.xml).

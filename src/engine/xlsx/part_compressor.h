@@ -16,6 +16,9 @@ struct z_stream_s;
 
 namespace engine::xlsx {
 
+// A failure of the container's library, with its status code.
+[[noreturn]] void zipFailed(const std::string& what, int code);
+
 class PartCompressor {
 public:
     // Every entry goes into `zip`, which must outlive this object.
