@@ -5,6 +5,7 @@
 #include "engine/visibility.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -327,10 +328,19 @@ void Worksheet::applyStyle(const CellRect& r, Fn&& change) {
 
 template <class Fn>
 void Worksheet::applyStyleQuietly(const CellRect& r, Fn&& change) {
-    // Cells of a range mostly share a few styles: change each distinct one once.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> memo;
+    // Cells of a range mostly share a few styles: change each distinct one once. The first
+    // few are kept in place (a chart changes one cell at a time thousands of times).
+    using Change = std::pair<std::uint32_t, std::uint32_t>;
+    std::array<Change, 8> first;
+    std::size_t inFirst = 0;
+    std::vector<Change> more;
     forEachCell(r, [&](int, int, Cell& c) {
-        for (const auto& [from, to] : memo)
+        for (std::size_t i = 0; i < inFirst; ++i)
+            if (first[i].first == c.style) {
+                c.style = first[i].second;
+                return;
+            }
+        for (const auto& [from, to] : more)
             if (from == c.style) {
                 c.style = to;
                 return;
@@ -338,7 +348,10 @@ void Worksheet::applyStyleQuietly(const CellRect& r, Fn&& change) {
         CellStyle s = styles_->at(c.style);
         change(s);
         const std::uint32_t to = styles_->intern(s);
-        memo.emplace_back(c.style, to);
+        if (inFirst < first.size())
+            first[inFirst++] = {c.style, to};
+        else
+            more.emplace_back(c.style, to);
         c.style = to;
     });
 }
