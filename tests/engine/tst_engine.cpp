@@ -212,6 +212,27 @@ private slots:
         QCOMPARE(sheet->find(4, 3)->style, sheet->find(6, 5)->style);
     }
 
+    // A change over a range whose cells hold many styles (more than the change keeps track
+    // of in place): each cell keeps what it had and gains the change.
+    void changeOverManyStyles() {
+        constexpr int kStyles = 20;
+        for (int c = 1; c <= kStyles; ++c)
+            for (int r = 1; r <= 2; ++r)
+                sheet->applyStyle(cellRect(r, c), [c](CellStyle& s) {
+                    s.fillColor = static_cast<std::int16_t>(c);
+                });
+        sheet->applyStyle({1, 1, 2, kStyles},
+                          [](CellStyle& s) { s.borders[kTop].setLineStyle(12); });
+        for (int c = 1; c <= kStyles; ++c)
+            for (int r = 1; r <= 2; ++r) {
+                QCOMPARE(int(sheet->styleAt(r, c).fillColor), c);
+                QCOMPARE(int(sheet->styleAt(r, c).borders[kTop].style()),
+                         int(BorderStyle::MediumDashDotDot));
+            }
+        QCOMPARE(sheet->find(1, 17)->style, sheet->find(2, 17)->style);
+        QVERIFY(sheet->find(1, 16)->style != sheet->find(1, 17)->style);
+    }
+
     void geometry_data() {
         QTest::addColumn<double>("chars");
         QTest::addColumn<int>("pixels");
