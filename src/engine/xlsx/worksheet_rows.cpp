@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "engine/worksheet.h"
 #include "engine/xlsx/worksheet_writers.h"
@@ -141,34 +143,54 @@ private:
         return true;
     }
 
-    // A cell's start tag up to its type: <c r="B3" s="4"; made in place and appended once,
-    // for it is most of a sheet's bytes.
+    // A cell's start tag up to its type: <c r="B3" s="4"; made in place from the row's
+    // digits and the column's letters, each worked out once, and appended at once, for it
+    // is most of a sheet's bytes.
     void openCell(const Cell& cell, int r, int c) {
+        if (r != row_) {
+            row_ = r;
+            rowDigits_.length = static_cast<std::uint8_t>(
+                std::to_chars(rowDigits_.text.data(), rowDigits_.text.data() + 12, r).ptr -
+                rowDigits_.text.data());
+        }
         std::array<char, 64> tag;  // <c r="XFD1048576" s="4294967295" at the longest
         std::size_t n = 0;
-        const auto put = [&](std::string_view s) {
-            std::memcpy(tag.data() + n, s.data(), s.size());
-            n += s.size();
+        const auto put = [&](const char* s, std::size_t size) {
+            std::memcpy(tag.data() + n, s, size);
+            n += size;
         };
-        const auto number = [&](unsigned long long v) {
-            char digits[20];
-            put({digits,
-                 static_cast<std::size_t>(std::to_chars(digits, digits + 20, v).ptr - digits)});
-        };
-        put("<c r=\"");
-        char letters[4];
-        std::size_t k = 0;
-        for (int col = c; col > 0 && k < 4; col = (col - 1) / 26)
-            letters[k++] = static_cast<char>('A' + (col - 1) % 26);
-        while (k > 0) tag[n++] = letters[--k];
-        number(static_cast<unsigned long long>(r));
+        put("<c r=\"", 6);
+        const ShortText& letters = columnLetters(c);
+        put(letters.text.data(), letters.length);
+        put(rowDigits_.text.data(), rowDigits_.length);
         tag[n++] = '"';
         if (cell.style != 0) {
-            put(" s=\"");
-            number(cell.style);
+            put(" s=\"", 4);
+            char digits[12];
+            put(digits, static_cast<std::size_t>(
+                            std::to_chars(digits, digits + 12, cell.style).ptr - digits));
             tag[n++] = '"';
         }
         out_.append(tag.data(), n);
+    }
+
+    struct ShortText {
+        std::array<char, 12> text{};
+        std::uint8_t length = 0;
+    };
+
+    const ShortText& columnLetters(int c) {
+        const auto at = static_cast<std::size_t>(c);
+        if (at >= columns_.size()) columns_.resize(at + 1);
+        ShortText& l = columns_[at];
+        if (l.length == 0) {
+            char reversed[4];
+            std::uint8_t k = 0;
+            for (int col = c; col > 0 && k < 4; col = (col - 1) / 26)
+                reversed[k++] = static_cast<char>('A' + (col - 1) % 26);
+            while (k > 0) l.text[l.length++] = reversed[--k];
+        }
+        return l;
     }
 
     // A plain inline string as read, as the kept cell's XML would be written.
@@ -228,6 +250,10 @@ private:
     }
 
     static constexpr std::size_t kPieceBytes = 64 << 10;
+
+    int row_ = 0;
+    ShortText rowDigits_;             // of row_
+    std::vector<ShortText> columns_;  // by column number, as they are met
 
     std::string& out_;
     SharedStrings& sst_;
