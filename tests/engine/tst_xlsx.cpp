@@ -98,6 +98,21 @@ private slots:
         QVERIFY(parts.at("xl/worksheets/sheet2.xml").find("<sheetData/>") != std::string::npos);
     }
 
+    // Every cell is written under its own name, wherever it lies: one letter to three, a row
+    // of one digit to seven (the writer works each row's and column's part out once).
+    void cellNames() {
+        Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        const QStringList names = {"A1",   "Z1",     "AA1",    "AZ9",       "BA10",
+                                   "ZZ99", "AAA100", "XFD100", "XFD1048576"};
+        for (const QString& n : names) s->setText(parseRangeRef(n.toStdString()), "x");
+        const auto doc = parse(save(wb).at("xl/worksheets/sheet1.xml"));
+        QStringList written;
+        for (auto row : doc.child("worksheet").child("sheetData").children("row"))
+            for (auto c : row.children("c")) written << c.attribute("r").value();
+        QCOMPARE(written, names);
+    }
+
     void keptPartsAreWrittenBack() {
         Workbook wb("Book1", 1);
         wb.keptParts().push_back({"xl/theme/theme1.xml",
