@@ -334,7 +334,7 @@ void Worksheet::applyStyleQuietly(const CellRect& r, Fn&& change) {
     std::array<Change, 8> first;
     std::size_t inFirst = 0;
     std::vector<Change> more;
-    forEachCell(r, [&](int, int, Cell& c) {
+    const auto restyle = [&](Cell& c) {
         for (std::size_t i = 0; i < inFirst; ++i)
             if (first[i].first == c.style) {
                 c.style = first[i].second;
@@ -353,7 +353,15 @@ void Worksheet::applyStyleQuietly(const CellRect& r, Fn&& change) {
         else
             more.emplace_back(c.style, to);
         c.style = to;
-    });
+    };
+    // A style change stores no value, so no row grows under it: each row's cells are
+    // reached through one pointer (a chart's rules go over fifty thousand cells).
+    checkSize(r);
+    for (int row = r.top; row <= r.bottom; ++row) {
+        sizeRow(row, r.right);
+        Cell* cells = rows_[static_cast<std::size_t>(row - 1)].data();
+        for (int col = r.left; col <= r.right; ++col) restyle(cells[col - 1]);
+    }
 }
 
 }  // namespace engine
