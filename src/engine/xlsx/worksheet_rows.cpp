@@ -1,5 +1,6 @@
 // The rows of a worksheet part's sheetData: written as text straight into the part rather
-// than through the XML document (a tenth of the time for a large sheet), a piece at a time.
+// than through the XML document (a tenth of the time for a large sheet), whole or a piece at
+// a time.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/column_name.h"
 #include "engine/worksheet.h"
 #include "engine/xlsx/worksheet_writers.h"
 
@@ -184,11 +186,9 @@ private:
         if (at >= columns_.size()) columns_.resize(at + 1);
         ShortText& l = columns_[at];
         if (l.length == 0) {
-            char reversed[4];
-            std::uint8_t k = 0;
-            for (int col = c; col > 0 && k < 4; col = (col - 1) / 26)
-                reversed[k++] = static_cast<char>('A' + (col - 1) % 26);
-            while (k > 0) l.text[l.length++] = reversed[--k];
+            const std::string name = core::columnName(c);  // at most three letters
+            std::copy(name.begin(), name.end(), l.text.begin());
+            l.length = static_cast<std::uint8_t>(name.size());
         }
         return l;
     }
