@@ -334,33 +334,41 @@ void Worksheet::applyStyleQuietly(const CellRect& r, Fn&& change) {
     std::array<Change, 8> first;
     std::size_t inFirst = 0;
     std::vector<Change> more;
-    const auto restyle = [&](Cell& c) {
+    // The new style of `from`.
+    const auto transition = [&](std::uint32_t from) {
         for (std::size_t i = 0; i < inFirst; ++i)
-            if (first[i].first == c.style) {
-                c.style = first[i].second;
-                return;
-            }
-        for (const auto& [from, to] : more)
-            if (from == c.style) {
-                c.style = to;
-                return;
-            }
-        CellStyle s = styles_->at(c.style);
+            if (first[i].first == from) return first[i].second;
+        for (const auto& [f, to] : more)
+            if (f == from) return to;
+        CellStyle s = styles_->at(from);
         change(s);
         const std::uint32_t to = styles_->intern(s);
         if (inFirst < first.size())
-            first[inFirst++] = {c.style, to};
+            first[inFirst++] = {from, to};
         else
-            more.emplace_back(c.style, to);
-        c.style = to;
+            more.emplace_back(from, to);
+        return to;
     };
     // A style change stores no value, so no row grows under it: each row's cells are
-    // reached through one pointer (a chart's rules go over fifty thousand cells).
+    // reached through one pointer. A cell mostly has the style of the one before it, whose
+    // change is then at hand (a chart's rules go over fifty thousand cells, most of them
+    // already ruled).
     checkSize(r);
+    std::uint32_t lastFrom = 0;
+    std::uint32_t lastTo = 0;
+    bool haveLast = false;
     for (int row = r.top; row <= r.bottom; ++row) {
         sizeRow(row, r.right);
-        Cell* cells = rows_[static_cast<std::size_t>(row - 1)].data();
-        for (int col = r.left; col <= r.right; ++col) restyle(cells[col - 1]);
+        Cell* c = rows_[static_cast<std::size_t>(row - 1)].data() + (r.left - 1);
+        Cell* const end = c + (r.right - r.left + 1);
+        for (; c != end; ++c) {
+            if (!haveLast || c->style != lastFrom) {
+                lastFrom = c->style;
+                lastTo = transition(lastFrom);
+                haveLast = true;
+            }
+            if (lastTo != lastFrom) c->style = lastTo;
+        }
     }
 }
 
