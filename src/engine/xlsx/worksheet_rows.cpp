@@ -155,22 +155,23 @@ private:
                 std::to_chars(rowDigits_.text.data(), rowDigits_.text.data() + 12, r).ptr -
                 rowDigits_.text.data());
         }
+        // Fixed-size copies (the letters and digits are padded): each is a move or two,
+        // and the tag goes out in one append.
         std::array<char, 64> tag;  // <c r="XFD1048576" s="4294967295" at the longest
-        std::size_t n = 0;
-        const auto put = [&](const char* s, std::size_t size) {
-            std::memcpy(tag.data() + n, s, size);
-            n += size;
-        };
-        put("<c r=\"", 6);
+        std::memcpy(tag.data(), "<c r=\"", 6);
+        std::size_t n = 6;
         const ShortText& letters = columnLetters(c);
-        put(letters.text.data(), letters.length);
-        put(rowDigits_.text.data(), rowDigits_.length);
+        std::memcpy(tag.data() + n, letters.text.data(), 4);
+        n += letters.length;
+        std::memcpy(tag.data() + n, rowDigits_.text.data(), 8);
+        n += rowDigits_.length;
         tag[n++] = '"';
         if (cell.style != 0) {
-            put(" s=\"", 4);
-            char digits[12];
-            put(digits, static_cast<std::size_t>(
-                            std::to_chars(digits, digits + 12, cell.style).ptr - digits));
+            std::memcpy(tag.data() + n, " s=\"", 4);
+            n += 4;
+            n = static_cast<std::size_t>(
+                std::to_chars(tag.data() + n, tag.data() + tag.size(), cell.style).ptr -
+                tag.data());
             tag[n++] = '"';
         }
         out_.append(tag.data(), n);
