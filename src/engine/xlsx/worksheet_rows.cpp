@@ -231,14 +231,20 @@ private:
                 appendEscaped(xstring(cell.text.str()));
                 out_ += "</v>";
             } else if (cell.kind != ValueKind::Empty) {
-                out_ += "<v>" + number(cell.number) + "</v>";
+                out_ += "<v>";
+                out_ += number(cell.number);
+                out_ += "</v>";
             }
             out_ += "</c>";
             return;
         }
         switch (cell.kind) {
             case ValueKind::Empty: out_ += "/>"; return;
-            case ValueKind::Number: out_ += "><v>" + number(cell.number) + "</v></c>"; return;
+            case ValueKind::Number:
+                out_ += "><v>";
+                out_ += number(cell.number);
+                out_ += "</v></c>";
+                return;
             case ValueKind::Boolean:
                 out_ += cell.number != 0 ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>";
                 return;
