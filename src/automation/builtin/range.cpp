@@ -181,15 +181,19 @@ protected:
             case M::Top:
                 if (put) readOnly(name);
                 return ws.rowTop(r_.top);
-            case M::Font: return ObjectPtr(std::make_shared<FontObject>(s_, r_));
-            case M::Interior: return ObjectPtr(std::make_shared<InteriorObject>(s_, r_));
+            case M::Font:
+                return ObjectPtr(std::allocate_shared<FontObject>(Recycler<FontObject>(), s_, r_));
+            case M::Interior:
+                return ObjectPtr(
+                    std::allocate_shared<InteriorObject>(Recycler<InteriorObject>(), s_, r_));
             case M::Borders: {
                 const int i = wholeNumber(name, arg(args, 0, name));
                 if (i < xl::kEdgeLeft || i > xl::kEdgeBottom)
                     throw Error("Borders(" + std::to_string(i) +
                                 ") には対応していません (border index must be 1 left, 2 right, "
                                 "3 top or 4 bottom)");
-                return ObjectPtr(std::make_shared<BorderObject>(s_, r_, i - 1));
+                return ObjectPtr(
+                    std::allocate_shared<BorderObject>(Recycler<BorderObject>(), s_, r_, i - 1));
             }
             default: unknown(name);
         }

@@ -1,5 +1,6 @@
 // An allocator that keeps freed blocks of one type for the next object of that type: a
-// bar's look for its dates makes and drops a Range object for each of a chart's 462 day cells.
+// bar's look for its dates makes and drops a Range object for each of a chart's 462 day cells,
+// and a chart a Font or a Border object for most of its calls.
 #pragma once
 
 #include <cstddef>
