@@ -354,18 +354,16 @@ void Worksheet::applyStyleQuietly(const CellRect& r, Fn&& change) {
     // change is then at hand (a chart's rules go over fifty thousand cells, most of them
     // already ruled).
     checkSize(r);
-    std::uint32_t lastFrom = 0;
+    std::uint32_t lastFrom = UINT32_MAX;  // no style has that index: none met yet
     std::uint32_t lastTo = 0;
-    bool haveLast = false;
     for (int row = r.top; row <= r.bottom; ++row) {
         sizeRow(row, r.right);
         Cell* c = rows_[static_cast<std::size_t>(row - 1)].data() + (r.left - 1);
         Cell* const end = c + (r.right - r.left + 1);
         for (; c != end; ++c) {
-            if (!haveLast || c->style != lastFrom) {
+            if (c->style != lastFrom) {
                 lastFrom = c->style;
                 lastTo = transition(lastFrom);
-                haveLast = true;
             }
             if (lastTo != lastFrom) c->style = lastTo;
         }

@@ -152,7 +152,9 @@ private:
         if (r != row_) {
             row_ = r;
             rowDigits_.length = static_cast<std::uint8_t>(
-                std::to_chars(rowDigits_.text.data(), rowDigits_.text.data() + 12, r).ptr -
+                std::to_chars(rowDigits_.text.data(),
+                              rowDigits_.text.data() + rowDigits_.text.size(), r)
+                    .ptr -
                 rowDigits_.text.data());
         }
         // Fixed-size copies (the letters and digits are padded): each is a move or two,
@@ -269,24 +271,41 @@ private:
     bool handedOn_ = false;
 };
 
+// The part: the document (whose sheetData is empty) up to its sheetData, the rows, then the
+// rest of the document. Without a sink all of it goes into `out`; with one, `out` holds the
+// rows a piece at a time and everything is handed on.
+void writeRowsPart(const pugi::xml_document& doc, const Worksheet& sheet, SharedStrings& sst,
+                   const Kept& kept, std::string& out, const PartSink* sink) {
+    const std::string whole = serialize(doc);
+    const std::string_view text = whole;
+    const auto at = text.find("<sheetData/>");
+    const auto put = [&](std::string_view bytes) {
+        if (sink)
+            (*sink)(bytes);
+        else
+            out += bytes;
+    };
+    put(text.substr(0, at));
+    const std::size_t rowsAt = out.size();
+    out += "<sheetData>";
+    RowsWriter writer(out, sst, kept, sink);
+    writer.write(sheet);
+    if (!writer.handedOn() && out.size() == rowsAt + 11) {
+        out.resize(rowsAt);
+        out += "<sheetData/>";
+    } else {
+        out += "</sheetData>";
+    }
+    if (sink) (*sink)(out);
+    put(text.substr(at + 12));
+}
 }  // namespace
 
 void writeWithRows(const pugi::xml_document& doc, const Worksheet& sheet, SharedStrings& sst,
                    const Kept& kept, const PartSink& sink) {
-    const std::string whole = serialize(doc);
-    const std::string_view text = whole;
-    const auto at = text.find("<sheetData/>");
-    sink(text.substr(0, at));
-    std::string rows = "<sheetData>";
+    std::string rows;
     rows.reserve(96 << 10);
-    RowsWriter writer(rows, sst, kept, &sink);
-    writer.write(sheet);
-    if (!writer.handedOn() && rows.size() == 11)
-        rows = "<sheetData/>";
-    else
-        rows += "</sheetData>";
-    sink(rows);
-    sink(text.substr(at + 12));
+    writeRowsPart(doc, sheet, sst, kept, rows, &sink);
 }
 
 std::size_t expectedPartBytes(const Worksheet& sheet) {
@@ -299,23 +318,9 @@ std::size_t expectedPartBytes(const Worksheet& sheet) {
 
 std::string wholePartWithRows(const pugi::xml_document& doc, const Worksheet& sheet,
                               SharedStrings& sst, const Kept& kept) {
-    const std::string whole = serialize(doc);
-    const std::string_view text = whole;
-    const auto at = text.find("<sheetData/>");
     std::string part;
-    part.reserve(whole.size() + expectedPartBytes(sheet));  // written pages only are touched
-    part += text.substr(0, at);
-    const std::size_t rowsAt = part.size();
-    part += "<sheetData>";
-    RowsWriter writer(part, sst, kept, nullptr);
-    writer.write(sheet);
-    if (part.size() == rowsAt + 11) {
-        part.resize(rowsAt);
-        part += "<sheetData/>";
-    } else {
-        part += "</sheetData>";
-    }
-    part += text.substr(at + 12);
+    part.reserve(expectedPartBytes(sheet));  // written pages only are touched
+    writeRowsPart(doc, sheet, sst, kept, part, nullptr);
     return part;
 }
 
