@@ -125,7 +125,8 @@ Tkoutei::~Tkoutei() = default;
 
 calendar::Tkarender1* Tkoutei::calendarWindow() {
     if (!karender1) {
-        karender1 = new calendar::Tkarender1(this);
+        // Built on first use, it still opens on the day the program started.
+        karender1 = new calendar::Tkarender1(this, {nen.toInt(), tuki.toInt(), niti.toInt()});
         karender1->gengou = gengou;
         karender1->setClosedDays(closedDays_);
     }
@@ -443,15 +444,15 @@ void Tkoutei::Button1Click() {
         chart::generateChart(in, refs, progress);
     } catch (const std::exception& e) {
         // One guard over the whole run: whatever failed, the references go and one
-        // message says so, with the reason under it; the half-built workbook stays in its
-        // invisible instance.
+        // message says so, with the reason behind its 詳細 button; the half-built workbook
+        // stays in its invisible instance.
         WorkSheet.clear();
         WorkBook.clear();
         Excel.clear();
         ui::UserAttention attention;
         QMessageBox box(QMessageBox::Information, QStringLiteral("Tarvelo"),
                         QString::fromUtf8(chart::kFailureMessage), QMessageBox::Ok, this);
-        box.setInformativeText(ui::japaneseOnly(QString::fromUtf8(e.what())));
+        box.setDetailedText(ui::japaneseOnly(QString::fromUtf8(e.what())));
         box.exec();
         return;
     }

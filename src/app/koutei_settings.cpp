@@ -5,6 +5,8 @@
 #include "app/options_file.h"
 #include "app/settings_file.h"
 
+#include <QFileInfo>
+
 namespace app {
 
 // --- settings file ---------------------------------------------------------------------
@@ -24,10 +26,16 @@ void Tkoutei::Button25Click() {
         keepBeforeWrite_.clear();
     }
     writeSettingsFile(path, currentSettings());
-    writeOptionsFile(optionsPath().write, {.holidayColouring = CheckBoxHolidays->isChecked(),
-                                           .saturdayColouring = CheckBoxSaturdays->isChecked(),
-                                           .closedDays = closedDays_,
-                                           .otherLines = optionsOtherLines_});
+    const StoredOptions options{.holidayColouring = CheckBoxHolidays->isChecked(),
+                                .saturdayColouring = CheckBoxSaturdays->isChecked(),
+                                .closedDays = closedDays_,
+                                .otherLines = optionsOtherLines_};
+    // A user who never sets these finds str.ssi alone beside the program; once the file
+    // is there, it follows every change, back to the defaults too.
+    const SettingsPaths options_at = optionsPath();
+    if (!allDefault(options) || QFileInfo::exists(options_at.write) ||
+        QFileInfo::exists(options_at.read))
+        writeOptionsFile(options_at.write, options);
 }
 
 SettingsPaths Tkoutei::optionsPath() const {

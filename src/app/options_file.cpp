@@ -65,6 +65,11 @@ OptionsFileRead readOptionsFile(const QString& path) {
                                     });
 }
 
+bool allDefault(const StoredOptions& o) {
+    return !o.holidayColouring && !o.saturdayColouring && o.closedDays.empty() &&
+           o.otherLines.isEmpty();
+}
+
 void writeOptionsFile(const QString& path, const StoredOptions& o) {
     writeOwnFile(path, (optionsLines(o).join(u'\n') + u'\n').toUtf8(),
                  QStringLiteral("オプションファイル"));

@@ -24,6 +24,8 @@ struct StoredOptions {
 };
 
 QStringList optionsLines(const StoredOptions& o);
+// Whether every option is at its default (and no other line is kept): nothing to write.
+bool allDefault(const StoredOptions& o);
 // Every line read; `error` names the first value this version cannot take (the option
 // keeps its default).
 struct OptionsRead {

@@ -67,15 +67,17 @@ SettingsRead parseSettingsLines(const QStringList& lines) {
         }
         ++at;
         const int rows = std::max(*count, 1);
-        // A count beyond the lines left would make a list of that many rows: the file
-        // simply ends early, and the list keeps its size.
-        if (rows > lines.size() - at) {
+        // A count beyond the lines left: the file ends early, and the rows it still holds
+        // are the list (a count of millions makes no list of that many empty rows).
+        const int present = static_cast<int>(std::min<qsizetype>(rows, lines.size() - at));
+        StoredList& stored = s.lists.emplace_back();
+        stored.rowCount = std::max(present, 1);
+        for (int i = 0; i < present; ++i)
+            stored.rows.push_back(worklists::fromCommaText(lines[at++]));
+        if (present < rows) {
             r.error = lineMissing(static_cast<int>(lines.size()));
             return r;
         }
-        StoredList& stored = s.lists.emplace_back();
-        stored.rowCount = rows;
-        for (int i = 0; i < rows; ++i) stored.rows.push_back(worklists::fromCommaText(lines[at++]));
     }
     auto line = [&](int offset) -> const QString* {
         return at + offset < lines.size() ? &lines[at + offset] : nullptr;

@@ -40,7 +40,7 @@ void BarPanel::build() {
     Panel19 = guide(Panel2, "Panel19", {125, 35, 150, 1});
     Panel17 = guide(Panel2, "Panel17", {5, 35, 78, 1});
     Panel20 = guide(Panel2, "Panel20", {314, 35, 50, 1});
-    Panel10 = ui::panel(Panel2, "Panel10", {5, 65, 90, 1}, Qt::red);
+    Panel10 = guide(Panel2, "Panel10", {5, 65, 90, 1});
     Panel12 = guide(Panel2, "Panel12", {305, 65, 60, 1});
     Panel9 = guide(Panel2, "Panel9", {105, 39, 1, 15});
     Panel8 = guide(Panel2, "Panel8", {296, 39, 1, 15});
@@ -369,7 +369,7 @@ void BarPanel::Button37Click() {
 }
 
 void BarPanel::showLineColour(const QColor& c) {
-    for (QFrame* p : {Panel6, Panel10, Panel29}) ui::setBackground(p, c);
+    for (QFrame* p : {Panel6, Panel29}) ui::setBackground(p, c);
     for (std::size_t i = 0; i < startArrowheads.size(); ++i) {
         startArrowheads[i]->setPixmap(arrowheadPicture(static_cast<int>(i) + 1, true, c));
         endArrowheads[i]->setPixmap(arrowheadPicture(static_cast<int>(i) + 1, false, c));
@@ -491,6 +491,7 @@ void BarPanel::RadioButton15Click() {
     Panel8->resize(Panel8->width(), 15);
     Panel9->resize(Panel9->width(), 15);
     Panel10->resize(90, Panel10->height());
+    ui::setBackground(Panel10, Qt::red);
     ui::setBackground(Panel28, Qt::red);
     showLineColour(Qt::red);
 }

@@ -2,6 +2,8 @@
 // calendar at noon UTC, then read back in the Japanese one.
 #include "calendar/era_date.h"
 
+#include <QStringList>
+
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
@@ -68,14 +70,12 @@ QString eraDateText(const core::CivilDate& d, const QString& gengou) {
            QString::number(d.day) + QStringLiteral("日");
 }
 
-QString eraLabelText(const core::CivilDate& d, const QString& gengou, const std::string& closed) {
-    QString text = eraDateText(d, gengou);
-    const std::string_view holiday = core::holidayName(d);
-    if (!holiday.empty())
-        text += QChar(0x3000) +
-                QString::fromUtf8(holiday.data(), static_cast<qsizetype>(holiday.size()));
-    if (!closed.empty()) text += QChar(0x3000) + QString::fromStdString(closed);
-    return text;
+QString dayNameText(const core::CivilDate& d, const std::string& closed) {
+    QStringList names;
+    if (const std::string_view holiday = core::holidayName(d); !holiday.empty())
+        names << QString::fromUtf8(holiday.data(), static_cast<qsizetype>(holiday.size()));
+    if (!closed.empty()) names << QString::fromStdString(closed);
+    return names.join(QChar(0x3000));
 }
 
 QString pickedDateText(const core::CivilDate& d) {

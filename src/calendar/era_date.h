@@ -12,10 +12,10 @@ namespace calendar {
 
 // `gengou` names the era from May 2019 on (the main window holds "令和").
 QString eraDateText(const core::CivilDate& d, const QString& gengou);
-// The calendar's label: the era date, and a national holiday's name after a full-width
-// space ("令和3年11月3日　文化の日"), and the site's closed day's name (`closed`) after that.
-QString eraLabelText(const core::CivilDate& d, const QString& gengou,
-                     const std::string& closed = {});
+// What the calendar says of a day beside its era date: a national holiday's name, then the
+// site's closed day's name (`closed`), a full-width space between ("憲法記念日　連休");
+// empty for other days.
+QString dayNameText(const core::CivilDate& d, const std::string& closed = {});
 
 QString pickedDateText(const core::CivilDate& d);  // 2020/05/03
 QString shownDateText(const core::CivilDate& d);   // 2020/5/3

@@ -26,7 +26,7 @@ constexpr int kGridLeft = 20, kGridTop = 150, kGridWidth = 521, kGridHeight = 27
 const QString kClosedEraText = QStringLiteral("        年    月     日");
 }  // namespace
 
-Tkarender1::Tkarender1(QWidget* parent) : QDialog(parent) {
+Tkarender1::Tkarender1(QWidget* parent, const core::CivilDate& startDay) : QDialog(parent) {
     setObjectName("karender1");
     setWindowTitle(QStringLiteral("カレンダー"));
     setFixedSize(561, 473);
@@ -34,10 +34,15 @@ Tkarender1::Tkarender1(QWidget* parent) : QDialog(parent) {
     Button78 = ui::button(this, "Button78", {0, 0, 561, 30}, QStringLiteral("閉じる"));
     Label80 = new QLabel(this);
     Label80->setObjectName("Label80");
-    Label80->setGeometry(20, 40, 521, 40);
+    Label80->setGeometry(20, 36, 521, 32);
     Label80->setAlignment(Qt::AlignCenter);
     Label80->setStyleSheet(
         QStringLiteral("color:#008000;font-weight:bold;font-style:italic;font-size:21px;"));
+    dayName = new QLabel(this);
+    dayName->setObjectName("dayName");
+    dayName->setGeometry(20, 68, 521, 20);
+    dayName->setAlignment(Qt::AlignCenter);
+    dayName->setStyleSheet(QStringLiteral("color:red;font-weight:bold;font-size:14px;"));
     Button66 = ui::button(this, "Button66", {20, 90, 80, 40}, QStringLiteral("<"));
     Button65 = ui::button(this, "Button65", {240, 90, 80, 40}, QStringLiteral("今日"));
     Button67 = ui::button(this, "Button67", {461, 90, 80, 40}, QStringLiteral(">"));
@@ -65,7 +70,12 @@ Tkarender1::Tkarender1(QWidget* parent) : QDialog(parent) {
     saturday.setForeground(Qt::blue);
     Calendar1->setWeekdayTextFormat(Qt::Saturday, saturday);
     connect(Calendar1, &QCalendarWidget::currentPageChanged, this, &Tkarender1::colourHolidays);
-    Calendar1->setSelectedDate(qdate(core::today()));
+    // The neighbouring months' days are blank: their cells pick the selected day, as the
+    // month's empty cells do, and a grey number there would say otherwise.
+    QPalette blank = Calendar1->palette();
+    blank.setColor(QPalette::Disabled, QPalette::Text, Qt::transparent);
+    Calendar1->findChild<QTableView*>()->setPalette(blank);
+    Calendar1->setSelectedDate(qdate(startDay));
     colourHolidays(Calendar1->yearShown(), Calendar1->monthShown());
     auto* view = Calendar1->findChild<QTableView*>();
     view->setCursor(Qt::PointingHandCursor);
@@ -95,8 +105,8 @@ void Tkarender1::setPickFlag(int flag) { Calendar1->setProperty("tag", flag); }
 
 void Tkarender1::showSelected() {
     const core::CivilDate day = civil(Calendar1->selectedDate());
-    Label80->setText(
-        eraLabelText(day, gengou, core::DaysOff{false, false, closed_}.closedName(day)));
+    Label80->setText(eraDateText(day, gengou));
+    dayName->setText(dayNameText(day, core::DaysOff{false, false, closed_}.closedName(day)));
 }
 
 void Tkarender1::setClosedDays(std::vector<core::ClosedDays> days) {
@@ -105,15 +115,14 @@ void Tkarender1::setClosedDays(std::vector<core::ClosedDays> days) {
     showSelected();
 }
 
-// Red as a Sunday: the holidays of the page shown and of the days of the months beside it
-// that the page shows.
+// Red as a Sunday: the holidays of the page shown.
 void Tkarender1::colourHolidays(int year, int month) {
     Calendar1->setDateTextFormat(QDate(), QTextCharFormat());  // the last page's go
     QTextCharFormat red;
     red.setForeground(Qt::red);
     const core::DaysOff off{false, false, closed_};
-    const QDate first = QDate(year, month, 1).addDays(-7);
-    const QDate last = QDate(year, month, 1).addMonths(1).addDays(14);
+    const QDate first = QDate(year, month, 1);
+    const QDate last = first.addMonths(1);
     for (QDate d = first; d < last; d = d.addDays(1))
         if (core::isHoliday(civil(d)) || !off.closedName(civil(d)).empty())
             Calendar1->setDateTextFormat(d, red);
@@ -154,6 +163,7 @@ void Tkarender1::Button67Click() { stepMonth(1); }
 
 void Tkarender1::Button78Click() {
     Label80->setText(kClosedEraText);
+    dayName->clear();
     reject();
 }
 

@@ -1,7 +1,7 @@
 // The date picker window Tkarender1 ("カレンダー"): one month, weeks from Monday, Sundays
-// and national holidays in red, the selected day as an era date with its holiday. A click
-// on a day (or an arrow key to another day) picks it and closes; callers show the window
-// modally and read the date text from Label1.
+// and national holidays in red, the selected day as an era date with its holiday's name
+// under it. A click on a day (or an arrow key to another day) picks it and closes; callers
+// show the window modally and read the date text from Label1.
 #pragma once
 
 #include <vector>
@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/clock.h"
 #include "core/day_serial.h"
 
 namespace calendar {
@@ -21,10 +22,13 @@ namespace calendar {
 class Tkarender1 : public QDialog {
     Q_OBJECT
 public:
-    explicit Tkarender1(QWidget* parent = nullptr);
+    // The window opens first on `startDay`: the day the program started, for a window
+    // built later than that.
+    explicit Tkarender1(QWidget* parent = nullptr, const core::CivilDate& startDay = core::today());
 
     QPushButton* Button78 = nullptr;  // 閉じる
     QLabel* Label80 = nullptr;        // era date text of the selected day
+    QLabel* dayName = nullptr;        // its holiday or closed day's name, under Label80
     QPushButton *Button66 = nullptr, *Button65 = nullptr, *Button67 = nullptr;  // < 今日 >
     QFrame *Panel2 = nullptr, *Panel3 = nullptr, *Panel1 = nullptr;  // weekday colour band
     QCalendarWidget* Calendar1 = nullptr;

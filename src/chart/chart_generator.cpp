@@ -72,15 +72,15 @@ void setUpSheet(Worksheet& ws) {
     ws.HPageBreaks().Add(ws.Range("A54"));
 }
 
-// After 着工 and 完成 when both are dates: the days of the works, both counted, and the
-// working days among them (the options' days off excluded); it fits the A3 title row
-// before the company's name.
+// When 着工 and 完成 are both dates: the days of the works, both counted, and the working
+// days among them (the options' days off excluded). Written in a cell of its own beside
+// AB2, whose text stays as charts have always had it.
 std::string periodDays(const ChartInputs& in) {
     const auto start = core::tryParseDateText(in.start);
     const auto end = core::tryParseDateText(in.completion);
     if (!start || !end || *end < *start) return {};
     const long long days = core::toDaySerial(*end) - core::toDaySerial(*start) + 1;
-    return "  " + std::to_string(days) + " 日 (稼働 " +
+    return std::to_string(days) + " 日 (稼働 " +
            std::to_string(core::workingDays(in.daysOff(), *start, *end)) + " 日)";
 }
 
@@ -88,8 +88,7 @@ void writeTitleBlock(Worksheet& ws, const ChartInputs& in) {
     ws.Range("C2:BP2").Font().Size = 12;
     ws.Range("C6:BP52").VerticalAlignment = xl::kVAlignTop;
     ws.Range("C2").Value = "現場名 【 " + in.workName + " 】 作業所";
-    ws.Range("AB2").Value =
-        "工期  :  着工【 " + in.start + " 】～ 完成【 " + in.completion + " 】" + periodDays(in);
+    ws.Range("AB2").Value = "工期  :  着工【 " + in.start + " 】～ 完成【 " + in.completion + " 】";
     ws.Range("BE2").Value = in.company;
     auto head = ws.Range("B3:B5");
     head.MergeCells = true;
@@ -97,6 +96,8 @@ void writeTitleBlock(Worksheet& ws, const ChartInputs& in) {
     ws.Range("B3").HorizontalAlignment = xl::kHAlignCenter;
     ws.Range("B3").Value = "工事項目";
     ws.Range("C4:BP4").HorizontalAlignment = xl::kHAlignCenter;
+    if (const std::string days = periodDays(in); !days.empty())
+        ws.Range(kPeriodDaysCell).Value = days;
 }
 
 // The rules of every block's item rows; each block pass applies all of them.

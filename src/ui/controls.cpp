@@ -2,6 +2,7 @@
 #include "ui/controls.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <vector>
@@ -65,6 +66,20 @@ QLabel* label(QWidget* parent, const char* name, QPoint at, const QString& text,
     l->adjustSize();
     l->move(at);
     return l;
+}
+
+void fitOnOneLine(QLabel* l, const QString& text, int width) {
+    constexpr int kSmallestPixels = 9;
+    QFont font = l->parentWidget() ? l->parentWidget()->font() : l->font();
+    int pixels = QFontInfo(font).pixelSize();
+    font.setPixelSize(pixels);
+    while (pixels > kSmallestPixels && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPixelSize(--pixels);
+    l->setFont(font);
+    l->setText(text);
+    const bool wraps = QFontMetrics(font).horizontalAdvance(text) > width;
+    l->setWordWrap(wraps);
+    l->resize(width, wraps ? l->heightForWidth(width) : QFontMetrics(font).height() + 2);
 }
 
 ClickableEdit* edit(QWidget* parent, const char* name, QRect r, const QString& text) {
@@ -170,6 +185,27 @@ private:
 };
 
 }  // namespace
+
+namespace {
+class EnterPresser : public QObject {
+public:
+    explicit EnterPresser(QPushButton* b) : QObject(b), button_(b) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        button_->click();
+        return true;
+    }
+
+private:
+    QPushButton* button_;
+};
+}  // namespace
+
+void pressOnEnter(QPushButton* button) { button->installEventFilter(new EnterPresser(button)); }
 
 void onMouseButton(QWidget* w, std::function<void(QEvent::Type, Qt::MouseButton, QPoint)> action) {
     w->installEventFilter(new ButtonWatcher(w, std::move(action)));

@@ -54,6 +54,10 @@ QPushButton* button(QWidget* parent, const char* name, QRect r, const QString& c
 QLabel* label(QWidget* parent, const char* name, QPoint at, const QString& text,
               QColor colour = Qt::black, QColor background = QColor());
 ClickableEdit* edit(QWidget* parent, const char* name, QRect r, const QString& text = {});
+// Puts `text` in `l` on one line at most `width` wide, the label's top-left staying where it
+// is: in a smaller font when the window's font is too wide for the room, wrapped only when
+// even the smallest readable size is.
+void fitOnOneLine(QLabel* l, const QString& text, int width);
 QRadioButton* radio(QWidget* parent, const char* name, QPoint at, const QString& text,
                     QColor colour = Qt::black);
 ClickableImage* image(QWidget* parent, const char* name, QRect r, const QPixmap& picture);
@@ -85,6 +89,9 @@ void onMouseRelease(QWidget* w, std::function<void(QPoint)> action);
 // Runs `action` for every press, release and double-click of any button over `w`, before
 // the widget handles it.
 void onMouseButton(QWidget* w, std::function<void(QEvent::Type, Qt::MouseButton, QPoint)> action);
+
+// Makes Enter and the keypad's Enter click `button` while it has the focus, as in a dialog.
+void pressOnEnter(QPushButton* button);
 
 // Moves the widgets of `part` that take Tab focus, in their present order, to follow
 // `after` in the window's Tab order, as if `part` had been made right after `after`.

@@ -38,14 +38,8 @@ WorkItemEditor::WorkItemEditor(QWidget* window) : QFrame(window) {
     Button4 = ui::button(this, "Button4", {270, 4, 80, 25}, QStringLiteral("ボタン1"));
     Button29 = ui::button(this, "Button29", {352, 4, 80, 25}, QStringLiteral("ボタン2"));
     Button30 = ui::button(this, "Button30", {434, 4, 80, 25}, QStringLiteral("ボタン3"));
-    Label26 = ui::label(this, "Label26", {516, 13},
-                        QStringLiteral("▼　クリックして項目を\n選択できます。"), Qt::white,
-                        rgb(0x000080));
-    // One line of the hint is wider than the room right of the tabs at the enlarged size:
-    // it wraps into two lines over the tabs' height instead of running off the window.
-    Label26->setWordWrap(true);
-    Label26->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label26->setGeometry(516, 2, 704 - 516 - 2, 30);
+    Label26 = ui::label(this, "Label26", {516, 13}, QString(), Qt::white, rgb(0x000080));
+    showHint(QStringLiteral("▼　クリックして項目を選択できます。"));
 
     modeGroup = new QGroupBox(this);
     modeGroup->setObjectName("modeGroup");
@@ -101,9 +95,10 @@ void WorkItemEditor::connectHandlers() {
                 [this, list] { StringGridDblClick(list); });
     }
     connect(Button28, &QPushButton::clicked, this, &WorkItemEditor::Button28Click);
-    // Enter writes the item, as "書込" does: moving the focus there, a second Enter did
-    // nothing here and typed items were lost.
-    connect(Edit7, &QLineEdit::returnPressed, this, &WorkItemEditor::Button28Click);
+    // Enter in the box moves to "書込" (the key itself dropped), and "書込" answers Enter:
+    // a button outside a dialog would take only the space bar, and typed items were lost.
+    connect(Edit7, &QLineEdit::returnPressed, Button28, [this] { Button28->setFocus(); });
+    ui::pressOnEnter(Button28);
     connect(Edit7, &ui::ClickableEdit::doubleClicked, Edit7, &QLineEdit::clear);
     connect(N1, &QAction::triggered, this, &WorkItemEditor::N1Click);
     connect(N2, &QAction::triggered, this, &WorkItemEditor::N2Click);
@@ -145,18 +140,22 @@ void WorkItemEditor::Button29Click() { showList(1); }
 void WorkItemEditor::Button30Click() { showList(2); }
 void WorkItemEditor::Button27Click() { emit closeRequested(); }
 
+// The hint stands right of the tabs, where the enlarged window leaves less room than its
+// longest text needs in the window's font.
+void WorkItemEditor::showHint(const QString& text) {
+    ui::fitOnOneLine(Label26, text, kEnlargedWidth - Label26->x() - 2);
+}
+
 void WorkItemEditor::RadioButton5Click() {
     Label26->setStyleSheet(QStringLiteral("color:white;background:#000080;"));
-    // Broken between phrases: the label is two lines high, and a break inside a word
-    // ("できま / す") reads badly.
-    Label26->setText(QStringLiteral("▼ クリックして項目を\n選択できます"));
+    showHint(QStringLiteral("▼ クリックして項目を選択できます"));
     Panel26->show();
     if (Panel25->isVisible()) emit closeRequested();
 }
 
 void WorkItemEditor::RadioButton6Click() {
     Label26->setStyleSheet(QStringLiteral("color:yellow;background:#000080;"));
-    Label26->setText(QStringLiteral("▼ ダブルクリックして項目を\n編集できます"));
+    showHint(QStringLiteral("▼ ダブルクリックして項目を編集できます"));
     Panel26->hide();
 }
 
@@ -196,9 +195,9 @@ void WorkItemEditor::StringGridMouseUp(int list, Qt::MouseButton button, QPoint 
         return;
     }
     if (button == Qt::RightButton) {
-        const QPoint client = window()->geometry().topLeft();
-        PopupMenu1->popup({client.x() + at.x() + x() + grid->x() + 20,
-                           client.y() + at.y() + y() + grid->y() + 40});
+        const QPoint frame = window()->frameGeometry().topLeft();
+        PopupMenu1->popup(
+            {frame.x() + at.x() + x() + grid->x() + 20, frame.y() + at.y() + y() + grid->y() + 40});
     } else {
         kept.selectionEndRow = kept.release.row;
     }

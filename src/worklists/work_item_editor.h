@@ -19,6 +19,8 @@ struct StoredSettings;
 namespace worklists {
 
 inline constexpr int kDesignRows = 14;
+// The width of the window's client area while the editor is shown (the main window's kw2).
+inline constexpr int kEnlargedWidth = 704;
 
 class WorkItemEditor : public QFrame {
     Q_OBJECT
@@ -32,7 +34,7 @@ public:
     QPushButton* Button4 = nullptr;       // "ボタン1": list tab 1 (its caption from str.ssi)
     QPushButton* Button29 = nullptr;      // "ボタン2": list tab 2
     QPushButton* Button30 = nullptr;      // "ボタン3": list tab 3
-    QLabel* Label26 = nullptr;  // "▼ クリックして項目を\n選択できます": the mode's hint
+    QLabel* Label26 = nullptr;  // "▼　クリックして項目を選択できます。": the mode's hint
     QGroupBox* modeGroup = nullptr;         // holds the two modes
     QRadioButton* RadioButton5 = nullptr;   // "通常": select mode
     QRadioButton* RadioButton6 = nullptr;   // "編集": edit mode
@@ -86,6 +88,7 @@ signals:
     void closeRequested();                  // "閉じる", or a pick: save str.ssi and close
 
 private:
+    void showHint(const QString& text);
     void connectHandlers();
     std::array<KeptCells, 3> kept_{};  // the mouse's cells, per list
 };

@@ -157,6 +157,9 @@ private slots:
     }
 
     void arrowheadsAndStyles() {
+        const auto colourOf = [](QFrame* f) { return f->palette().color(QPalette::Window); };
+        QFrame* guide = koutei->Panel15->Panel10;
+        QCOMPARE(colourOf(guide), QColor(0x80, 0x80, 0x80));  // a grey guide line at start-up
         QCOMPARE(koutei->Panel15->sy1, 6);
         QTest::mouseClick(koutei->Panel15->startArrowheads[5], Qt::LeftButton);
         QCOMPARE(koutei->Panel15->sy1, 1);
@@ -173,10 +176,12 @@ private slots:
                 !koutei->Panel15->Panel6->isVisible());
         QCOMPARE(koutei->Panel15->co, 20);
         QCOMPARE(koutei->Panel15->barRequest().style, bars::BarStyle::Fill);
+        QCOMPARE(colourOf(guide), QColor(204, 255, 255));
         koutei->Panel16->RadioButton15->click();
         QVERIFY(koutei->Panel15->startArrowheads[0]->isVisible() &&
                 koutei->Panel15->endArrowheads[1]->isVisible());
         QCOMPARE(koutei->Panel15->barRequest().lineRgb, std::uint32_t(0x0000FF));
+        QCOMPARE(colourOf(guide), QColor(Qt::red));  // through the line style's choice alone
     }
 
     void colourChoice() {
@@ -220,6 +225,8 @@ private slots:
         const QColor green(0, 128, 0);
         for (QFrame* f : {koutei->Panel15->Panel6, koutei->Panel15->Panel29})
             QCOMPARE(f->palette().color(QPalette::Window), green);
+        QCOMPARE(koutei->Panel15->Panel10->palette().color(QPalette::Window),
+                 QColor(0x80, 0x80, 0x80));  // the guide line is no colour swatch
         const QImage head = koutei->Panel15->endArrowheads[5]->pixmap().toImage();
         QCOMPARE(head.pixelColor(20, 8), green);  // the line through the picture
         koutei->Panel16->RadioButton16->click();

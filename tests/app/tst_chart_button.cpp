@@ -184,8 +184,10 @@ private slots:
         QCOMPARE(driver.texts,
                  QStringList{
                      "エラーがありましたので中止しました、情報を確認してからやり直してください。"});
-        QCOMPARE(driver.details.size(), 1);
-        QVERIFY2(driver.details[0].contains(reason), qPrintable(driver.details[0]));
+        // The box shows the fixed text alone; the reason waits behind 詳細.
+        QCOMPARE(driver.details, QStringList{QString()});
+        QCOMPARE(driver.detailed.size(), 1);
+        QVERIFY2(driver.detailed[0].contains(reason), qPrintable(driver.detailed[0]));
         QVERIFY(k.Excel.empty() && k.WorkBook.empty() && k.WorkSheet.empty());
         QCOMPARE(k.ProgressBar1->isVisible(), progressShown);
         if (progressShown) QCOMPARE(k.ProgressBar1->value(), progress);

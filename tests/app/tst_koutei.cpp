@@ -169,13 +169,16 @@ private slots:
     void badSettingsFileStillFinishesStartUp_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("count not a number") << QByteArray("abc\r\n") << "整数";
+        QTest::addColumn<int>("rows");  // of list 1 after the read
+        QTest::newRow("count not a number") << QByteArray("abc\r\n") << "整数" << 14;
+        // The rows the file holds, no list of two thousand million rows.
         QTest::newRow("count beyond the file")
-            << QByteArray("2000000000\r\n,,,\r\n") << "途中で終わって";
+            << QByteArray("2000000000\r\n,,,\r\n") << "途中で終わって" << 1;
     }
     void badSettingsFileStillFinishesStartUp() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
+        QFETCH(int, rows);
         writeFile(dir.filePath("str.ssi"), bytes);
         ModalDriver driver;
         QPoint boxCentre;
@@ -199,7 +202,7 @@ private slots:
         QVERIFY(k.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(driver.texts[0].contains(message));
         QVERIFY(driver.texts[0].contains(dir.filePath("str.ssi")));
-        QCOMPARE(k.Panel23->StringGrid1->rowCount(), 14);  // no list of two thousand million rows
+        QCOMPARE(k.Panel23->StringGrid1->rowCount(), rows);
         QCOMPARE(k.Panel24->StringGrid2->item(26, 25)->text(), QString("ZZ"));
         QCOMPARE(QPoint(k.kl1, k.kt1), k.pos());
         QCOMPARE(k.Edit84->text(), QString("2021/1/5"));
@@ -213,6 +216,9 @@ private slots:
             auto p = start();
             QVERIFY(!p->koutei.CheckBoxHolidays->isChecked());
             QVERIFY(p->koutei.close());
+            // Options never set leave str.ssi alone beside the program.
+            QVERIFY(QFile::exists(dir.filePath("str.ssi")));
+            QVERIFY(!QFile::exists(dir.filePath("tarvelo.ini")));
             p = start();  // a list read back holds its empty cells as one space
             QVERIFY(p->koutei.close());
             withoutOption = readFile(dir.filePath("str.ssi"));
@@ -225,8 +231,11 @@ private slots:
         {
             auto p = start();
             QVERIFY(p->koutei.CheckBoxHolidays->isChecked());
+            p->koutei.CheckBoxHolidays->setChecked(false);
             QVERIFY(p->koutei.close());
         }
+        // Back to the default: the file there says so.
+        QCOMPARE(readFile(dir.filePath("tarvelo.ini")), QByteArray("holidays=0\nsaturdays=0\n"));
         writeFile(dir.filePath("tarvelo.ini"), "holidays=2\nzoom=3\n");
         ModalDriver driver;
         auto p = start();
@@ -359,19 +368,20 @@ private slots:
         QVERIFY(k.Panel23->RadioButton6->isChecked());
         QCOMPARE(k.size(), QSize(704, 394));
         shot(k, "editor");
-        // The hint fits the enlarged window in both modes.
-        for (QRadioButton* mode : {k.Panel23->RadioButton5, k.Panel23->RadioButton6}) {
+        // The hint's texts as they stand, at its place, each fitting the enlarged window
+        // on one line above the lists.
+        const std::pair<QRadioButton*, QString> hints[] = {
+            {k.Panel23->RadioButton5, QStringLiteral("▼ クリックして項目を選択できます")},
+            {k.Panel23->RadioButton6, QStringLiteral("▼ ダブルクリックして項目を編集できます")}};
+        for (const auto& [mode, hint] : hints) {
             mode->setChecked(true);
-            const QRect room = k.Panel23->Label26->contentsRect();
-            const QRect needed = k.Panel23->Label26->fontMetrics().boundingRect(
-                room, static_cast<int>(Qt::TextWordWrap | k.Panel23->Label26->alignment()),
-                k.Panel23->Label26->text());
-            QVERIFY2(room.contains(needed), qPrintable(k.Panel23->Label26->text()));
-            // Each line fits whole: the text breaks between phrases, not inside a word.
-            for (const QString& line : k.Panel23->Label26->text().split(u'\n'))
-                QVERIFY2(k.Panel23->Label26->fontMetrics().horizontalAdvance(line) <= room.width(),
-                         qPrintable(line));
-            QVERIFY(k.Panel23->Label26->geometry().right() < k.kw2);
+            QLabel* label = k.Panel23->Label26;
+            QCOMPARE(label->text(), hint);
+            QCOMPARE(label->pos(), QPoint(516, 13));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(hint) <= label->contentsRect().width(),
+                     qPrintable(hint));
+            QVERIFY(label->geometry().right() < k.kw2);
+            QVERIFY(label->geometry().bottom() < k.Panel23->StringGrid1->y());
         }
         k.Panel23->RadioButton6->setChecked(true);
         click(k.Panel16->Button24);

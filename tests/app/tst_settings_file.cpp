@@ -142,20 +142,35 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("listsRead");
         QTest::addColumn<QString>("error");
-        QTest::newRow("count not a number") << QStringList{"1", "a", "abc", "x"} << 1 << "整数";
-        QTest::newRow("huge count")
-            << QStringList{"1", "a", "2000000000", "x"} << 1 << "途中で終わって";
-        QTest::newRow("ends in the options")
-            << QStringList{"1", "a", "1", "b", "1", "c", "1"} << 3 << "途中で終わって";
-        QTest::newRow("empty file") << QStringList{} << 0 << "途中で終わって";
+        QTest::addColumn<QStringList>("lastList");  // the first cells of the last list read
+        QTest::newRow("count not a number")
+            << QStringList{"1", "a", "abc", "x"} << 1 << "整数" << QStringList{"a"};
+        // Everything read before the missing line stays: the rows that are there.
+        QTest::newRow("huge count") << QStringList{"1", "a", "2000000000", "x"} << 2
+                                    << "途中で終わって" << QStringList{"x"};
+        QTest::newRow("count beyond the lines left")
+            << QStringList{"1", "a", "5", "x", "y", "z"} << 2 << "途中で終わって"
+            << QStringList{"x", "y", "z"};
+        QTest::newRow("count with no line after it")
+            << QStringList{"1", "a", "3"} << 2 << "途中で終わって" << QStringList{};
+        QTest::newRow("ends in the options") << QStringList{"1", "a", "1", "b", "1", "c", "1"} << 3
+                                             << "途中で終わって" << QStringList{"c"};
+        QTest::newRow("empty file") << QStringList{} << 0 << "途中で終わって" << QStringList{};
     }
     void partialReads() {
         QFETCH(QStringList, lines);
         QFETCH(int, listsRead);
         QFETCH(QString, error);
+        QFETCH(QStringList, lastList);
         const SettingsRead r = parseSettingsLines(lines);
         QVERIFY(r.error.contains(error));
         QCOMPARE(int(r.settings.lists.size()), listsRead);
+        if (r.settings.lists.empty()) return;
+        const StoredList& last = r.settings.lists.back();
+        QStringList firsts;
+        for (const QStringList& row : last.rows) firsts << row.value(0);
+        QCOMPARE(firsts, lastList);
+        QCOMPARE(last.rowCount, std::max(1, int(lastList.size())));
     }
 
     void decoding_data() {

@@ -66,26 +66,25 @@ private slots:
         QCOMPARE(calendar::eraDateText(date, QStringLiteral("令和")), text);
     }
 
-    // The label names the holiday of the day shown.
-    void eraLabel_data() {
+    // The name beside the era date: the holiday of the day shown.
+    void dayName_data() {
         QTest::addColumn<CivilDate>("date");
         QTest::addColumn<QString>("text");
-        QTest::newRow("文化の日") << CivilDate{2021, 11, 3} << "令和3年11月3日　文化の日";
-        QTest::newRow("first Reiwa day")
-            << CivilDate{2019, 5, 1} << "令和元年5月1日　天皇の即位の日";
-        QTest::newRow("振替休日") << CivilDate{2026, 5, 6} << "令和8年5月6日　振替休日";
-        QTest::newRow("国民の休日") << CivilDate{2026, 9, 22} << "令和8年9月22日　国民の休日";
-        QTest::newRow("a working day") << CivilDate{2020, 12, 25} << "令和2年12月25日";
-        QTest::newRow("a Sunday") << CivilDate{2021, 11, 7} << "令和3年11月7日";
+        QTest::newRow("文化の日") << CivilDate{2021, 11, 3} << "文化の日";
+        QTest::newRow("first Reiwa day") << CivilDate{2019, 5, 1} << "天皇の即位の日";
+        QTest::newRow("振替休日") << CivilDate{2026, 5, 6} << "振替休日";
+        QTest::newRow("国民の休日") << CivilDate{2026, 9, 22} << "国民の休日";
+        QTest::newRow("a working day") << CivilDate{2020, 12, 25} << "";
+        QTest::newRow("a Sunday") << CivilDate{2021, 11, 7} << "";
     }
-    void eraLabel() {
+    void dayName() {
         QFETCH(CivilDate, date);
         QFETCH(QString, text);
-        QCOMPARE(calendar::eraLabelText(date, QStringLiteral("令和")), text);
+        QCOMPARE(calendar::dayNameText(date), text);
     }
 
-    // Holidays are red on the page shown and on the neighbouring days it shows; a page
-    // turned away leaves none of its colours behind.
+    // Holidays are red on the page shown; a page turned away leaves none of its colours
+    // behind. The neighbouring months' days are blank.
     void holidaysInRed() {
         auto k = open({2020, 5, 3});
         const auto red = [&](QDate d) {
@@ -93,7 +92,11 @@ private slots:
         };
         for (int day : {3, 4, 5, 6})
             QVERIFY2(red(QDate(2020, 5, day)), qPrintable(QString::number(day)));
-        QVERIFY(red(QDate(2020, 4, 29)));  // April's last days on May's page
+        const QModelIndex april30 = grid(*k)->model()->index(1, 3);  // Thursday 30 April
+        QCOMPARE(april30.data().toInt(), 30);
+        QCOMPARE(april30.data(Qt::ForegroundRole).value<QBrush>().color().alpha(), 0);
+        const QModelIndex may1 = grid(*k)->model()->index(1, 4);
+        QCOMPARE(may1.data(Qt::ForegroundRole).value<QBrush>().color().alpha(), 255);
         QVERIFY(!red(QDate(2020, 5, 7)) && !red(QDate(2020, 5, 10)));  // Sundays by the weekday
         shot(*k, "calendar-holidays");
         QTest::mouseClick(k->Button67, Qt::LeftButton);  // June 2020: no holiday
@@ -101,13 +104,15 @@ private slots:
         QTest::mouseClick(k->Button67, Qt::LeftButton);
         QVERIFY(red(QDate(2020, 7, 23)) && red(QDate(2020, 7, 24)));  // the Olympic moves
         QCOMPARE(k->Label80->text(), QString("令和2年7月3日"));
+        QCOMPARE(k->dayName->text(), QString());
     }
 
-    // The site's closed days are red as holidays and named in the label after them.
+    // The site's closed days are red as holidays and named beside the era date after them.
     void closedDaysShown() {
         auto k = open({2020, 5, 3});
         k->setClosedDays(core::parseClosedDays("5/1-5/7 連休\n"));
-        QCOMPARE(k->Label80->text(), QString("令和2年5月3日　憲法記念日　連休"));
+        QCOMPARE(k->Label80->text(), QString("令和2年5月3日"));
+        QCOMPARE(k->dayName->text(), QString("憲法記念日　連休"));
         QVERIFY(k->Calendar1->dateTextFormat(QDate(2020, 5, 7)).foreground().color() ==
                 QColor(Qt::red));
         QVERIFY(k->Calendar1->dateTextFormat(QDate(2020, 5, 8)).foreground().color() !=
@@ -116,7 +121,8 @@ private slots:
 
     void showingShowsTheSelectedDay() {
         auto k = open({2020, 5, 3});
-        QCOMPARE(k->Label80->text(), QString("令和2年5月3日　憲法記念日"));
+        QCOMPARE(k->Label80->text(), QString("令和2年5月3日"));
+        QCOMPARE(k->dayName->text(), QString("憲法記念日"));
         QCOMPARE(k->Label1->text(), QString("2020/5/3"));
         QCOMPARE(k->pickFlag(), 1);
         QCOMPARE(k->Calendar1->firstDayOfWeek(), Qt::Monday);
@@ -164,6 +170,7 @@ private slots:
         QVERIFY(!k->isVisible());
         QCOMPARE(k->Label1->text(), QString("2020/5/3"));
         QCOMPARE(k->Label80->text(), QString("        年    月     日"));
+        QCOMPARE(k->dayName->text(), QString());
     }
 
     void monthSteps_data() {
@@ -192,7 +199,8 @@ private slots:
         QTest::mouseClick(k->Button65, Qt::LeftButton);
         QVERIFY(k->isVisible());
         QCOMPARE(k->Calendar1->selectedDate(), QDate(2020, 5, 3));
-        QCOMPARE(k->Label80->text(), QString("令和2年5月3日　憲法記念日"));
+        QCOMPARE(k->Label80->text(), QString("令和2年5月3日"));
+        QCOMPARE(k->dayName->text(), QString("憲法記念日"));
         QCOMPARE(k->Label1->text(), QString("2020/5/3"));
     }
 
@@ -231,6 +239,26 @@ private slots:
         QTest::mouseClick(koutei.Edit85, Qt::LeftButton);
         QCOMPARE(shown, QDate(2031, 11, 7));
         QCOMPARE(koutei.Edit85->text(), QString("2031/11/7"));
+    }
+
+    // Built on first use after midnight, the calendar still opens on the day the program
+    // started, as a window made at start-up would.
+    void opensOnTheStartUpDay() {
+        QTemporaryDir dir;
+        app::Tkoutei koutei(dir.path());
+        core::setTodayForTesting(CivilDate{2020, 5, 4});
+        koutei.show();
+        QTest::mouseClick(koutei.Button20, Qt::LeftButton);
+        koutei.Edit85->clear();
+        QDate shown;
+        QTimer::singleShot(50, &koutei, [&] {
+            shown = koutei.karender1->Calendar1->selectedDate();
+            QTest::mouseClick(koutei.karender1->Button78, Qt::LeftButton);
+        });
+        QTest::mouseClick(koutei.Edit85, Qt::LeftButton);
+        core::setTodayForTesting(CivilDate{2020, 5, 3});
+        QCOMPARE(shown, QDate(2020, 5, 3));
+        QCOMPARE(koutei.Edit85->text(), QString("2020/5/3"));
     }
 };
 

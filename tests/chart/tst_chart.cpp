@@ -403,15 +403,39 @@ private slots:
         // The site's own on weekdays (1/2 is a Saturday, 1/1 a holiday, 1/3 a Sunday).
         QCOMPARE(closed, (QStringList{"2026/12/29", "2026/12/30", "2026/12/31", "2027/2/15",
                                       "2027/12/29", "2027/12/30", "2027/12/31", "2028/1/3"}));
-        QCOMPARE(text(*s, "AB2"),
-                 QString("工期  :  着工【 2026/12/1 】～ 完成【 2027/3/31 】  121 日 (稼働 %1 日)")
-                     .arg(white));
+        // AB2 as charts have always had it; the days in a cell of their own.
+        QCOMPARE(text(*s, "AB2"), QString("工期  :  着工【 2026/12/1 】～ 完成【 2027/3/31 】"));
+        QCOMPARE(text(*s, kPeriodDaysCell), QString("121 日 (稼働 %1 日)").arg(white));
         // Read back from the chart (as info does): the days its colours leave white.
         const automation::Worksheet handle = refs.WorkSheet;
         const auto period = readChartPeriod(handle, *detectChartLayout(handle));
         QVERIFY(period && period->wholeOnChart);
         QCOMPARE(period->days, 121LL);
         QCOMPARE(period->workingDays, static_cast<long long>(white));
+    }
+
+    // The title row read back from charts whose AB2 holds only its own text, and from
+    // charts of an earlier version that appended the days to it.
+    void titleRead_data() {
+        QTest::addColumn<QString>("ab2");
+        QTest::newRow("AB2 alone") << "工期  :  着工【 2026/12/1 】～ 完成【 2027/3/31 】";
+        QTest::newRow("days appended")
+            << "工期  :  着工【 2026/12/1 】～ 完成【 2027/3/31 】  121 日 (稼働 80 日)";
+    }
+    void titleRead() {
+        QFETCH(QString, ab2);
+        ChartInputs in = inputs("2026/12/1", 3);
+        ChartRefs refs;
+        generateChart(in, refs, {});
+        automation::Worksheet sheet = refs.WorkSheet;
+        sheet.Range("AB2").Value = ab2.toStdString();
+        sheet.Range(kPeriodDaysCell).Value = "";
+        const ChartTitle title = readChartTitle(sheet);
+        QCOMPARE(QString::fromStdString(title.start), QString("2026/12/1"));
+        QCOMPARE(QString::fromStdString(title.completion), QString("2027/3/31"));
+        const auto period = readChartPeriod(sheet, *detectChartLayout(sheet));
+        QVERIFY(period);
+        QCOMPARE(period->days, 121LL);
     }
 
     void titlesWithEmptyInputs() {

@@ -20,6 +20,7 @@ public:
 
     QStringList texts;                       // message box texts, or window titles of other dialogs
     QStringList details;                     // the informative texts of message boxes
+    QStringList detailed;                    // the texts behind their 詳細 buttons
     std::function<void(QDialog*)> onDialog;  // what to do with a dialog that is not a message box
     std::function<void(QWidget*)> whileOpen;  // looks at any modal window before it is answered
 
@@ -31,6 +32,7 @@ private:
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             texts << box->text();
             details << box->informativeText();
+            detailed << box->detailedText();
             QAbstractButton* b = box->button(answer_);
             if (b)
                 b->click();

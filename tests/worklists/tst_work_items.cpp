@@ -91,6 +91,11 @@ private slots:
         QCOMPARE(worklists::pickedLabel(item, floor, floorFirst), label);
     }
 
+    void designHint() {
+        QCOMPARE(koutei->Panel23->Label26->text(), QString("▼　クリックして項目を選択できます。"));
+        QCOMPARE(koutei->Panel23->Label26->pos(), QPoint(516, 13));
+    }
+
     void aPickClosesTheEditorBackToWhereItWas() {
         Tkoutei& k = *koutei;
         setCellText(k.Panel23->StringGrid1, 1, 2, "盤取付");
@@ -115,9 +120,18 @@ private slots:
         Tkoutei& k = *koutei;
         QTest::mouseClick(k.Panel16->Button24, Qt::LeftButton);  // "作業項目の編集": edit mode
         QVERIFY(k.Panel23->RadioButton6->isChecked() && k.Panel23->Panel25->isVisible());
-        // Right after start-up the release cell is column 0, row 0.
+        QCOMPARE(k.Panel23->Label26->text(), QString("▼ ダブルクリックして項目を編集できます"));
+        // Right after start-up the release cell is column 0, row 0. Enter in the box moves
+        // to "書込" and writes nothing; a second Enter there presses it.
+        k.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&k));
+        k.Panel23->Edit7->setFocus();
         k.Panel23->Edit7->setText("新しい項目");
-        QTest::keyClick(k.Panel23->Edit7, Qt::Key_Return);  // Enter writes the item, as "書込" does
+        QTest::keyClick(k.Panel23->Edit7, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), k.Panel23->Button28);
+        QCOMPARE(cellText(k.Panel23->StringGrid1, 0, 0), QString());
+        QCOMPARE(k.Panel23->Edit7->text(), QString("新しい項目"));  // the key itself is dropped
+        QTest::keyClick(k.Panel23->Button28, Qt::Key_Return);
         QCOMPARE(cellText(k.Panel23->StringGrid1, 0, 0), QString("新しい項目"));
         QVERIFY(!k.Panel23->Panel25->isVisible());
         // A double-click loads the cell (one space counts as empty) and shows the box.
@@ -168,6 +182,10 @@ private slots:
         QTest::mouseRelease(k.Panel23->StringGrid1->viewport(), Qt::RightButton, {},
                             centreOf(k.Panel23->StringGrid1, 4, menuColumn));
         QTRY_VERIFY(k.Panel23->PopupMenu1->isVisible());
+        // At the point measured from the window's outer frame.
+        const QPoint at = centreOf(k.Panel23->StringGrid1, 4, menuColumn);
+        QCOMPARE(k.Panel23->PopupMenu1->pos(), k.frameGeometry().topLeft() + at + k.Panel23->pos() +
+                                                   k.Panel23->StringGrid1->pos() + QPoint(20, 40));
         k.Panel23->N1->trigger();
         k.Panel23->PopupMenu1->close();
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
