@@ -19,6 +19,7 @@
 
 #include "app/closed_days_dialog.h"
 #include "app/settings_file.h"
+#include "app/user_folder.h"
 #include "calculator/dentakukun.h"
 #include "calendar/karender1.h"
 #include "chart/chart_generator.h"
@@ -34,9 +35,7 @@ namespace app {
 Tkoutei::Tkoutei(const QString& programFolder, const QString& userFolder)
     : programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                              : programFolder),
-      userFolder_(userFolder.isEmpty()
-                      ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-                      : userFolder) {
+      userFolder_(userFolder.isEmpty() ? userSettingsFolder() : userFolder) {
     setObjectName("koutei");
     setWindowTitle(QStringLiteral("Tarvelo  Ver1.00"));
     ui::setBackground(this, ui::rgb(0x000040));

@@ -1,6 +1,8 @@
 // Reading and writing str.ssi.
 #include "app/settings_file.h"
 
+#include "app/cp932_text.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -125,8 +127,7 @@ QStringList decodeSettingsText(const QByteArray& bytes) {
         QStringDecoder utf16(QStringConverter::Utf16, QStringConverter::Flag::Stateless);
         text = utf16.decode(bytes);  // the decoder reads the mark and drops it
     } else {
-        QStringDecoder cp932("CP932", QStringConverter::Flag::Stateless);
-        text = cp932.decode(bytes);
+        text = decodeCp932(bytes);
     }
     QStringList lines;
     qsizetype start = 0;
@@ -143,11 +144,9 @@ QStringList decodeSettingsText(const QByteArray& bytes) {
 QByteArray encodeSettingsText(const QStringList& lines) {
     QString text;
     for (const QString& l : lines) text += l + QStringLiteral("\r\n");
-    QStringEncoder cp932("CP932", QStringConverter::Flag::Stateless);
-    QByteArray bytes = cp932.encode(text);
     // Text the code page cannot hold is written as UTF-8 rather than lost.
-    if (cp932.hasError()) bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    return bytes;
+    if (std::optional<QByteArray> bytes = encodeCp932(text)) return *std::move(bytes);
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 OwnFileBytes readOwnFileBytes(const QString& path, const QString& what) {

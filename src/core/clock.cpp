@@ -1,7 +1,7 @@
 // The local date from the system clock.
 #include "core/clock.h"
 
-#include <ctime>
+#include "core/system_date.h"
 
 namespace core {
 
@@ -14,10 +14,7 @@ std::optional<CivilDate>& pinned() {
 
 CivilDate today() {
     if (pinned()) return *pinned();
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    return systemDate();
 }
 
 void setTodayForTesting(std::optional<CivilDate> date) { pinned() = date; }

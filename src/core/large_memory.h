@@ -1,5 +1,6 @@
 // Memory for large buffers (a part of tens of megabytes): backed by huge pages where the
 // system allows them on request, so that filling one takes a few page faults, not thousands.
+// Linux gives such advice; on Windows these are plain allocations.
 #pragma once
 
 #include <cstddef>
@@ -17,5 +18,9 @@ std::string largeString(std::size_t size);
 // its first huge page are put in place at once. Only advice, at the cost of an address
 // range; for a short run that ends without giving memory back.
 void growHeapInHugePages(std::size_t step);
+
+// For a run that builds one workbook and ends: memory freed on the way is kept for reuse
+// rather than given back to the system and faulted in again.
+void keepFreedMemory();
 
 }  // namespace core

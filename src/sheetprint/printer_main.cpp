@@ -19,6 +19,7 @@
 #include "engine/xlsx/reader.h"
 #include "sheetprint/print_pdf.h"
 #include "sheetprint/printer_helper.h"
+#include "sheetprint/printer_process.h"
 #include "sheetprint/sheet_painter.h"
 
 namespace {
@@ -62,6 +63,7 @@ std::string optionOf(const std::map<std::string, std::string>& options, const ch
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    sheetprint::preparePrinterProcess();
     std::map<std::string, std::string> options;
     for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
     const std::string sheetName = optionOf(options, helper::kSheetOption);
@@ -84,7 +86,6 @@ int main(int argc, char* argv[]) {
         const auto sheet = book->sheet(sheetName);
         if (!sheet) throw std::runtime_error("印刷するシートがありません (no such sheet to print)");
         qInstallMessageHandler(quietQt);
-        qputenv("QT_QPA_PLATFORM", "offscreen");
         // Never destroyed: the process ends through end().
         [[maybe_unused]] auto* application = new QGuiApplication(argc, argv);
         sheetprint::installFontSubstitutes();

@@ -1,11 +1,11 @@
 // The settings file: comma text, the line layout, encodings and line ends, partial
 // reads, and the atomic write; the options file beside it.
-#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/options_file.h"
 #include "app/settings_file.h"
+#include "support/platform.h"
 #include "worklists/comma_text.h"
 
 using namespace app;
@@ -366,7 +366,9 @@ private slots:
         QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString path = dir.filePath("str.ssi");
-        if (kind == "fifo") QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0644), 0);
+        if (support::onWindows() && (kind == "fifo" || kind == "zero"))
+            QSKIP("Windows has no named pipes or devices in its folders");
+        if (kind == "fifo") QVERIFY(support::makeFifo(path));
         if (kind == "zero") QVERIFY(QFile::link("/dev/zero", path));
         if (kind == "folder") QVERIFY(QDir().mkdir(path));
         if (kind == "large") {

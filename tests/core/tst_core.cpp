@@ -2,8 +2,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/stat.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +14,7 @@
 #include "core/excerpt.h"
 #include "core/holidays.h"
 #include "core/palette.h"
+#include "support/platform.h"
 
 using core::CivilDate;
 
@@ -381,7 +380,8 @@ private slots:
             core::writeFileAtomically(target.toStdString(), "old pdf");
             QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup);
         } else if (second == "fifo") {
-            QCOMPARE(::mkfifo(target.toLocal8Bit().constData(), 0644), 0);
+            if (support::onWindows()) QSKIP("Windows has no named pipes in its folders");
+            QVERIFY(support::makeFifo(target));
         } else if (second == "folder") {
             QVERIFY(QDir().mkdir(target));
         } else if (second == "missing-folder") {

@@ -10,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/stat.h>
-
 #include "automation/automation.h"
 #include "automation/builtin/builtin_engine.h"
 #include "chart/chart_generator.h"
@@ -26,6 +24,7 @@
 #include "sheetview/workbook_window.h"
 #include "sheetview/workbook_windows.h"
 #include "support/modal_driver.h"
+#include "support/platform.h"
 #include "support/screenshots.h"
 #include "ui/dialogs.h"
 
@@ -578,7 +577,8 @@ private slots:
         }
         // A FIFO named like a workbook: listed for half a second, icons and all, never opened.
         const QString fifo = other.filePath("named-pipe.xlsx");
-        QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+        if (support::onWindows()) QSKIP("Windows has no named pipes in its folders");
+        QVERIFY(support::makeFifo(fifo));
         QTimer::singleShot(500, [] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
         });

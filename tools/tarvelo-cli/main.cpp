@@ -1,8 +1,6 @@
 // tarvelo-cli: makes process charts from a script, with the same generator as the main
 // window's "エクセル変換"; reports, prints and saves again existing workbooks; draws bars.
 // The commands stand in one table (commands.cpp).
-#include <malloc.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "automation/builtin/builtin_engine.h"
 #include "cli_common.h"
 #include "commands.h"
+#include "console.h"
 #include "core/large_memory.h"
 
 namespace {
@@ -19,8 +18,8 @@ constexpr std::size_t kHeapStep = 64u << 20;
 int run(int argc, char* argv[]) {
     // A run builds one workbook and ends: memory freed on the way is kept for reuse rather
     // than given back and faulted in again (a third of a chart's time went to page faults).
-    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    core::keepFreedMemory();
+    cli::prepareConsole();
     automation::registerBuiltinEngine();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && cli::isHelp(args[0])) return cli::help();

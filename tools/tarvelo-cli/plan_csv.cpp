@@ -1,39 +1,17 @@
 // CSV as the spreadsheet and text editors write it.
 #include "plan_csv.h"
 
-#include <iconv.h>
-
 #include <optional>
-
 #include <stdexcept>
+
+#include "text_encoding.h"
 
 namespace cli {
 
-namespace {
-// The bytes converted to UTF-8 by glibc's iconv (its "CP932" is the Windows table: ①, ～,
-// ㈱ and half-width kana included); nothing when they are not text of that encoding.
-std::optional<std::string> toUtf8(std::string_view bytes, const char* encoding) {
-    const iconv_t cd = ::iconv_open("UTF-8", encoding);
-    // iconv_open's documented failure value.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out(bytes.size() * 3 + 4, '\0');  // CP932 to UTF-8 at most triples
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    char* at = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t done = ::iconv(cd, &in, &inLeft, &at, &outLeft);
-    ::iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
-    out.resize(out.size() - outLeft);
-    return out;
-}
-}  // namespace
-
 std::string fileText(std::string_view bytes, const std::string& what, const std::string& whatEn) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    if (toUtf8(bytes, "UTF-8")) return std::string(bytes);
-    if (auto text = toUtf8(bytes, "CP932")) return *std::move(text);
+    if (isUtf8(bytes)) return std::string(bytes);
+    if (auto text = utf8FromCp932(bytes)) return *std::move(text);
     throw std::runtime_error(what + "の文字が UTF-8 でも CP932 でもありません (" + whatEn +
                              " is neither UTF-8 nor CP932 text)");
 }
@@ -116,27 +94,13 @@ std::string csvLine(const std::vector<std::string>& fields) {
 }
 
 std::string toCp932(std::string_view text) {
-    const iconv_t cd = ::iconv_open("CP932", "UTF-8");
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("CP932 に変換できません (no CP932 converter)");
-    std::string out(text.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    char* at = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t done = ::iconv(cd, &in, &inLeft, &at, &outLeft);
-    ::iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1) || inLeft != 0) {
-        const std::size_t bad = text.size() - inLeft;
-        std::size_t end = bad + 1;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-        throw std::runtime_error("「" + std::string(text.substr(bad, end - bad)) +
-                                 "」は CP932 にない文字です: --cp932 を外すと UTF-8 で書きます "
-                                 "(a character CP932 does not have)");
-    }
-    out.resize(out.size() - outLeft);
-    return out;
+    std::size_t bad = 0;
+    if (auto bytes = cp932FromUtf8(text, bad)) return *std::move(bytes);
+    std::size_t end = bad + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    throw std::runtime_error("「" + std::string(text.substr(bad, end - bad)) +
+                             "」は CP932 にない文字です: --cp932 を外すと UTF-8 で書きます "
+                             "(a character CP932 does not have)");
 }
 
 }  // namespace cli

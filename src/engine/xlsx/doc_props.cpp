@@ -1,5 +1,6 @@
 // docProps/app.xml and docProps/core.xml: which program wrote the file, and when.
-#include <ctime>
+#include <chrono>
+#include <cstdio>
 
 #include "engine/workbook.h"
 #include "engine/xlsx/parts.h"
@@ -30,11 +31,16 @@ std::string corePropertiesPart() {
     core.append_attribute("xmlns:dcterms") = "http://purl.org/dc/terms/";
     core.append_attribute("xmlns:dcmitype") = "http://purl.org/dc/dcmitype/";
     core.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
+    // Now in UTC, worked out from the clock's count alone (the same on every system).
+    using namespace std::chrono;
+    const auto now = floor<seconds>(system_clock::now());
+    const auto day = floor<days>(now);
+    const year_month_day date{day};
+    const hh_mm_ss time{now - day};
     char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    std::snprintf(stamp, sizeof stamp, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), int(time.hours().count()),
+                  int(time.minutes().count()), int(time.seconds().count()));
     for (const char* name : {"dcterms:created", "dcterms:modified"}) {
         auto t = core.append_child(name);
         t.append_attribute("xsi:type") = "dcterms:W3CDTF";

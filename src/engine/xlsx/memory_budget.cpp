@@ -1,27 +1,17 @@
-// The budget reads the kernel's count of resident pages: what the model, the parsed parts
-// and the allocator's slack really take, without the reader having to estimate each.
+// The budget reads the system's count of the process's resident memory: what the model, the
+// parsed parts and the allocator's slack really take, without the reader having to
+// estimate each.
 #include "engine/xlsx/memory_budget.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-namespace engine::xlsx {
+#include "engine/xlsx/process_memory.h"
 
-std::size_t residentBytes() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    unsigned long total = 0, resident = 0;
-    const int read = std::fscanf(f, "%lu %lu", &total, &resident);
-    std::fclose(f);
-    if (read != 2) return 0;
-    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
+namespace engine::xlsx {
 
 std::size_t MemoryBudget::defaultBytes() {
     constexpr std::size_t kMiB = std::size_t(1) << 20;
@@ -33,10 +23,8 @@ std::size_t MemoryBudget::defaultBytes() {
             mib <= (std::size_t(1) << 30))
             return mib * kMiB;
     }
-    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    const std::size_t machine = pages > 0 && pageSize > 0 ? static_cast<std::size_t>(pages) *
-                                                                static_cast<std::size_t>(pageSize)
-                                                          : 4096 * kMiB;
+    const std::size_t installed = machineBytes();
+    const std::size_t machine = installed ? installed : 4096 * kMiB;
     return std::min<std::size_t>(2048 * kMiB, machine / 2);
 }
 

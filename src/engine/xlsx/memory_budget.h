@@ -20,9 +20,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The process's resident memory in bytes (0 where the system does not say).
-std::size_t residentBytes();
-
 class MemoryBudget {
 public:
     // `bytes` of growth allowed from now.

@@ -53,6 +53,11 @@ void growHeapInHugePages(std::size_t step) {
                 MADV_POPULATE_WRITE);
 }
 
+void keepFreedMemory() {
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
 std::string largeString(std::size_t size) {
     std::string s;
     if (size >= kWorthIt) {

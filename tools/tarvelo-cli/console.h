@@ -1,0 +1,10 @@
+// The standard streams as the commands use them: workbook and PDF bytes through standard
+// input and output unchanged, messages in Japanese on a console.
+#pragma once
+
+namespace cli {
+
+// Called once at start, before anything is read or written.
+void prepareConsole();
+
+}  // namespace cli
