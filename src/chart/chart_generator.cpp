@@ -96,8 +96,11 @@ void writeTitleBlock(Worksheet& ws, const ChartInputs& in) {
     ws.Range("B3").HorizontalAlignment = xl::kHAlignCenter;
     ws.Range("B3").Value = "工事項目";
     ws.Range("C4:BP4").HorizontalAlignment = xl::kHAlignCenter;
-    if (const std::string days = periodDays(in); !days.empty())
-        ws.Range(kPeriodDaysCell).Value = days;
+    if (const std::string days = periodDays(in); !days.empty()) {
+        auto cell = ws.Range(kPeriodDaysCell);
+        cell.Font().Size = kPeriodDaysFontSize;
+        cell.Value = days;
+    }
 }
 
 // The rules of every block's item rows; each block pass applies all of them.

@@ -46,9 +46,10 @@ struct ChartProgress {
 inline constexpr const char* kFailureMessage =
     "エラーがありましたので中止しました、情報を確認してからやり直してください。";
 inline constexpr const char* kChartSheetName = "全体工程表";
-// 工期 in calendar and working days: after AB2's text ends (dates of ten characters
-// included) and before the company's name in BE2, on the A3 page.
-inline constexpr const char* kPeriodDaysCell = "AY2";
+// 工期 in calendar and working days, a size smaller than the title row: after AB2's text
+// ends (dates of ten characters included) and before the company's name in BE2.
+inline constexpr const char* kPeriodDaysCell = "AX2";
+inline constexpr double kPeriodDaysFontSize = 10;
 
 // Why a run stopped, for a person.
 class ChartError : public std::runtime_error {

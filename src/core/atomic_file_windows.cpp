@@ -174,7 +174,9 @@ void stage(Staged& s, std::string_view bytes) {
 bool isOurTemporaryName(std::string_view name) {
     if (name.substr(0, kPrefix.size()) != kPrefix) return false;
     const std::string_view rest = name.substr(kPrefix.size());
-    return rest.size() == 8 && std::all_of(rest.begin(), rest.end(), [](char c) {
+    // Eight letters as ours, six as the other system's mkstemp gives (a folder shared).
+    return (rest.size() == 6 || rest.size() == 8) &&
+           std::all_of(rest.begin(), rest.end(), [](char c) {
                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
            });
 }
@@ -269,8 +271,9 @@ bool sameFile(const std::string& a, const std::string& b) {
     // Names on Windows do not tell case apart.
     const auto where = [](const Target& t) {
         std::error_code ec;
-        std::wstring w = std::filesystem::weakly_canonical(pathOf(t.real), ec).wstring();
-        if (ec) w = pathOf(t.real).wstring();
+        std::filesystem::path p = std::filesystem::absolute(pathOf(t.real), ec);
+        if (ec) p = pathOf(t.real);
+        std::wstring w = p.lexically_normal().make_preferred().wstring();
         ::CharLowerBuffW(w.data(), static_cast<DWORD>(w.size()));
         return w;
     };

@@ -336,6 +336,8 @@ private slots:
         QFETCH(QString, setUp);
         QFETCH(QString, read);
         QFETCH(QString, write);
+        if (support::onWindows() && setUp.contains("folder"))
+            QSKIP("a folder made read-only by its permission bits: none on Windows");
         QTemporaryDir dir;
         const QString program = dir.filePath("bin");
         const QString user = dir.filePath("config/Tarvelo");

@@ -387,6 +387,7 @@ private slots:
         } else if (second == "missing-folder") {
             target = dir.filePath("no/such/chart.pdf");
         } else if (second == "dangling") {
+            if (support::onWindows()) QSKIP("QFile::link makes a shortcut on Windows, no link");
             QVERIFY(QFile::link(dir.filePath("gone.pdf"), target));
         }
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
@@ -403,6 +404,7 @@ private slots:
     }
 
     void outputsReplaceWhatIsThere() {
+        if (support::onWindows()) QSKIP("POSIX permission bits and links: none on Windows");
         QTemporaryDir dir;
         const QString privateFile = dir.filePath("private.xlsx");
         core::writeFileAtomically(privateFile.toStdString(), "old");
@@ -446,6 +448,8 @@ private slots:
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(bool, same);
+        if (support::onWindows() && (a.startsWith("link") || b.startsWith("link")))
+            QSKIP("QFile::link makes a shortcut on Windows, no link");
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("sub"));
         core::writeFileAtomically(dir.filePath("out.xlsx").toStdString(), "x");

@@ -20,6 +20,7 @@
 #include "engine/workbook.h"
 #include "sheetprint/print_pdf.h"
 #include "sheetprint/sheet_painter.h"
+#include "support/platform.h"
 
 namespace {
 
@@ -238,6 +239,8 @@ class TestPrintedPage : public QObject {
 
 private slots:
     void initTestCase() {
+        if (support::onWindows())
+            QSKIP("the pages are rasterised by poppler's pdftoppm, a Linux program");
         automation::registerBuiltinEngine();
         sheetprint::installFontSubstitutes();
         QVERIFY2(print(0, printedChart(), QSize(3309, 2339)), "the chart's page");

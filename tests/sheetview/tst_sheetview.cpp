@@ -237,6 +237,7 @@ private slots:
 
     // Printing on a printer's own resolution gives the PDF's pages and words.
     void printerGetsThePdfsPages() {
+        if (support::onWindows()) QSKIP("poppler's pdfinfo and pdftotext are Linux programs");
         Chart c = makeChart();
         const QString viaPrinter = dir.filePath("printer.pdf"), viaPdf = dir.filePath("pdf.pdf");
         QPrinter printer(QPrinter::HighResolution);
@@ -436,6 +437,7 @@ private slots:
     }
 
     void pdfIsOneA3LandscapePage() {
+        if (support::onWindows()) QSKIP("poppler's pdfinfo and pdftotext are Linux programs");
         Chart c = makeChart();
         const QString path = dir.filePath("chart.pdf");
         sheetprint::exportPdf(*c.sheet, path);
@@ -560,6 +562,7 @@ private slots:
             };
             QVERIFY(ui::askOpenFileName(w, "開く", "*").isEmpty());
             QCOMPARE(startedIn, QDir(dir.path()).absolutePath());
+            if (support::onWindows()) QSKIP("a folder the system refuses is a Linux path here");
             // A name chosen in the save dialog where the system refuses the file.
             driver.onDialog = [&](QDialog* d) {
                 chooseFile(d, "/proc/tarvelo-cannot-be-here.xlsx");
