@@ -22,6 +22,7 @@ UninstPage instfiles
 
 Section "Tarvelo"
   SetRegView 64
+  SetShellVarContext all  ; the Start-menu entry for every user of the machine
   SetOutPath "$INSTDIR"
   File /r "${SOURCE}\*.*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -43,6 +44,7 @@ SectionEnd
 
 Section "Uninstall"
   SetRegView 64
+  SetShellVarContext all
   Delete "$SMPROGRAMS\Tarvelo.lnk"
   DeleteRegKey HKLM "${APP_KEY}"
   DeleteRegKey HKLM "Software\Classes\.xlsx\OpenWithList\tarvelo.exe"

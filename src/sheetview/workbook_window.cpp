@@ -15,6 +15,7 @@
 
 #include "automation/builtin/builtin_engine.h"
 #include "core/atomic_file.h"
+#include "core/version.h"
 #include "engine/workbook.h"
 #include "sheetprint/print_pdf.h"
 #include "sheetview/sheet_tabs.h"
@@ -168,6 +169,16 @@ void WorkbookWindow::buildMenus() {
         chart->addAction(QStringLiteral("工程表を作り直す(&R)..."), this,
                          [this] { rechartSheet(this, tabs_->currentIndex() + 1); });
     }
+    QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->addAction(QStringLiteral("Tarvelo について(&A)..."), this, [this] {
+        QMessageBox::about(this, QStringLiteral("Tarvelo について"), aboutText());
+    });
+}
+
+QString aboutText() {
+    return QStringLiteral(
+               "Tarvelo %1\nビルド: %2\n\n工程表を .xlsx ブックとして作り、工程バーを描きます。")
+        .arg(QStringLiteral(TARVELO_VERSION), QStringLiteral(TARVELO_BUILD_DATE));
 }
 
 void WorkbookWindow::syncSheets() {

@@ -33,6 +33,9 @@ QRect firstWindowPlace(const QRect& available, const QRect& avoid);
 // its resolution (96 dpi) and the sheet's page layout. Throws sheetprint::PrintError.
 void printOn(QPrinter& printer, const engine::Worksheet& sheet, const std::string& filePath);
 
+// The about box's text: the version and the day the program was built.
+QString aboutText();
+
 class WorkbookWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -37,6 +37,7 @@ main window's input fields would hold them.
                        new year (12/29-1/3) and お盆 (8/13-8/16) every year
   --pdf FILE.pdf       A3 の PDF も書く / also print the chart to a PDF file
   --help               この説明 / this text
+  --version            版と作った日 (tarvelo-cli --version) / version and build day
 
 )"},
     {"info", infoCommand,

@@ -2,6 +2,7 @@
 // window's "エクセル変換"; reports, prints and saves again existing workbooks; draws bars.
 // The commands stand in one table (commands.cpp).
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "commands.h"
 #include "console.h"
 #include "core/large_memory.h"
+#include "core/version.h"
 
 namespace {
 
@@ -23,6 +25,10 @@ int run(int argc, char* argv[]) {
     automation::registerBuiltinEngine();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && cli::isHelp(args[0])) return cli::help();
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("tarvelo-cli %s (%s)\n", TARVELO_VERSION, TARVELO_BUILD_DATE);
+        return 0;
+    }
     const std::vector<std::string> rest(args.empty() ? args.end() : args.begin() + 1, args.end());
     // chart reads its own options: there "-h" may be the value of one.
     if (!args.empty() && args[0] != "chart" && std::any_of(rest.begin(), rest.end(), cli::isHelp))
