@@ -125,7 +125,7 @@ private:
     static std::optional<FormulaResult> text(FormulaResult&& value, const std::string& code) {
         FormulaResult r{ValueKind::Text, 0, {}, std::move(value.references)};
         if (value.kind == ValueKind::Text)
-            r.text = std::move(value.text);
+            r.text = formatTextValue(value.text, code).text;
         else if (value.kind == ValueKind::Empty)
             r.text = formatNumber(0, code);
         else

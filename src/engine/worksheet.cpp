@@ -252,21 +252,32 @@ std::string Worksheet::formula(int row, int col) const {
     return c && c->hasFormula ? "=" + c->formula.str() : std::string();
 }
 
-std::string Worksheet::displayText(int row, int col) const {
+std::string Worksheet::displayText(int row, int col) const { return displayValue(row, col).text; }
+
+FormattedValue Worksheet::displayValue(int row, int col) const {
     const Cell* c = find(row, col);
-    if (!c) return {};
+    FormattedValue out;
+    if (!c) return out;
+    const auto code = [&] { return styles_->numberFormat(styles_->at(c->style).numberFormat); };
     switch (c->kind) {
-        case ValueKind::Empty: return {};
-        case ValueKind::Text: return c->text.str();
-        case ValueKind::Boolean: return c->number != 0 ? "TRUE" : "FALSE";
+        case ValueKind::Empty: break;
+        case ValueKind::Text: {
+            const std::string_view f = code();
+            if (f.empty() || f == "General" || f == "@") {
+                out.text = c->text.str();
+                break;
+            }
+            return formatTextValue(c->text.str(), f);
+        }
+        case ValueKind::Boolean: out.text = c->number != 0 ? "TRUE" : "FALSE"; break;
         case ValueKind::Number: {
             const std::uint16_t format = styles_->at(c->style).numberFormat;
             const bool shifted = date1904_ && styles_->isDateFormat(format);
-            return formatNumber(shifted ? c->number + kDate1904Offset : c->number,
-                                styles_->numberFormat(format));
+            return formatValue(shifted ? c->number + kDate1904Offset : c->number,
+                               styles_->numberFormat(format));
         }
     }
-    return {};
+    return out;
 }
 
 void Worksheet::merge(const CellRect& r) {

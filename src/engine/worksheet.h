@@ -20,6 +20,7 @@
 #include "engine/cell_ref.h"
 #include "engine/error.h"
 #include "engine/geometry.h"
+#include "engine/number_format.h"
 #include "engine/rich_text.h"
 #include "engine/style.h"
 
@@ -158,6 +159,8 @@ public:
     const RichText* richText(int row, int col) const;
     std::string formula(int row, int col) const;  // with '=', or "" for none
     std::string displayText(int row, int col) const;
+    // The same with what the cell's number format adds: a colour, a fill.
+    FormattedValue displayValue(int row, int col) const;
 
     // Formats, applied to every cell of the range.
     template <class Fn>

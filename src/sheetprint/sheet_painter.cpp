@@ -340,20 +340,34 @@ int textSource(const engine::Worksheet& s, const SheetGeometry& g, int row, int 
 }
 
 namespace {
-// A General number in fewer digits, the fewest lost that `fits`: plain while it can be,
-// else as 1.2346E+16; empty when nothing fits.
+// A General number in fewer characters, the fewest lost that `fits`: plain while it can
+// be, else as 1.2E+16; empty when nothing fits.
 QString fittedGeneral(double v, const std::function<bool(const QString&)>& fits) {
-    for (int digits = 10; digits >= 1; --digits) {
-        QString t = QString::number(v, 'g', digits).toUpper();
-        // The spreadsheet's exponent has a sign and two digits at least: E+16, E-05.
-        if (const auto e = t.indexOf(u'E'); e >= 0) {
-            const QString sign = t[e + 1] == u'-' ? QStringLiteral("-") : QStringLiteral("+");
-            QString exponent = t.mid(e + 1).remove(u'+').remove(u'-');
-            t = t.left(e) + u'E' + sign + exponent.rightJustified(2, u'0');
-        }
-        if (fits(t)) return t;
+    for (int chars = 10; chars >= 1; --chars) {
+        const QString t = QString::fromStdString(engine::generalText(v, chars));
+        if (!t.startsWith(u'#') && fits(t)) return t;
     }
     return {};
+}
+
+// Text widths as the spreadsheet measures a number against its column: its digits in the
+// whole pixels of the digit width the column widths count in, not their exact advances.
+double numberWidth(const QFont& f, const QString& text) {
+    const double digit = textCache().width(f, QStringLiteral("0"));
+    const double whole = std::max(1.0, std::round(digit));
+    return textCache().width(f, text) * (digit > 0 ? whole / digit : 1.0);
+}
+
+// A fill (*x in the code): x repeated where it stands until the text fills `room` pixels.
+QString filled(const engine::FormattedValue& v, const QFont& f, double room) {
+    const QString before = QString::fromStdString(v.text.substr(0, v.fillAt));
+    const QString after = QString::fromStdString(v.text.substr(v.fillAt));
+    const QString fill = QString::fromStdString(v.fill);
+    const double one = textCache().width(f, fill);
+    if (one <= 0) return before + after;
+    const double left = room - textCache().width(f, before + after);
+    const int times = std::max(0, static_cast<int>(left / one));
+    return before + fill.repeated(times) + after;
 }
 
 // Wrapped or turned text, inside its cell.
@@ -425,14 +439,17 @@ void paintRuns(QPainter& p, const engine::RichText& runs, const QFont& f, const 
 
 void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const QRect& rect,
                const QRect& room) {
-    QString text = QString::fromStdString(s.displayText(row, col));
-    if (text.isEmpty()) return;
+    const engine::FormattedValue shown = s.displayValue(row, col);
+    QString text = QString::fromStdString(shown.text);
+    if (text.isEmpty() && shown.fillAt == std::string::npos) return;
     const CellStyle& st = s.styleAt(row, col);
     QFont f = cellFont(s.styles(), st);
     const QRectF inner = QRectF(rect).adjusted(2, 0, -2, 0);
-    const double width = textCache().width(f, text);
     const bool number = isNumber(s, row, col);
-    if (st.shrinkToFit && width > inner.width() && width > 0) {
+    const double width = number ? numberWidth(f, text) : textCache().width(f, text);
+    if (shown.fillAt != std::string::npos) {
+        text = filled(shown, f, inner.width());
+    } else if (st.shrinkToFit && width > inner.width() && width > 0) {
         f.setPointSizeF(std::max(1.0, f.pointSizeF() * inner.width() / width));
     } else if (number && width > inner.width()) {
         // A number is never cut: in the General format it gives up digits first (as
@@ -440,7 +457,7 @@ void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const 
         text = QString();
         if (st.numberFormat == 0)
             text = fittedGeneral(s.find(row, col)->number, [&](const QString& t) {
-                return textCache().width(f, t) <= inner.width();
+                return numberWidth(f, t) <= inner.width();
             });
         if (text.isEmpty()) {
             const double hash = std::max(1.0, textCache().width(f, QStringLiteral("#")));
@@ -453,7 +470,12 @@ void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const 
     if (conditional.underline) f.setUnderline(*conditional.underline);
     if (conditional.strike) f.setStrikeOut(*conditional.strike);
     p.setFont(f);
-    p.setPen(conditional.font ? *conditional.font : fontColour(s.styles(), st));
+    // A colour of the number format ([Red]) stands over the cell's own; a conditional
+    // format's over both.
+    const QColor own = core::isPaletteIndex(shown.colour)
+                           ? rgbColour(core::paletteRgb(shown.colour))
+                           : fontColour(s.styles(), st);
+    p.setPen(conditional.font ? *conditional.font : own);
     QRectF area = inner;
     int flags = static_cast<int>(alignmentOf(st, number)) | Qt::TextSingleLine;
     const engine::FormatLook* look = s.styles().look(st);

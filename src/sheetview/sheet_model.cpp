@@ -24,10 +24,11 @@ QString editText(const engine::Worksheet& s, int row, int col) {
         case engine::ValueKind::Text: return QString::fromStdString(v.text);
         case engine::ValueKind::Boolean:
             return v.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        case engine::ValueKind::Number:
-            if (const auto day = v.isDate ? core::sheetDay(v.number) : std::nullopt)
-                return QString::fromStdString(core::formatDateShort(core::sheetDate(*day)));
-            return QString::fromStdString(core::generalNumberText(v.number));
+        case engine::ValueKind::Number: {
+            const engine::CellStyle& st = s.styleAt(row, col);
+            return QString::fromStdString(
+                engine::editText(v.number, s.styles().numberFormat(st.numberFormat)));
+        }
         default: return {};
     }
 }

@@ -159,7 +159,7 @@ private slots:
                                   << "########";
         // An exponent is a number's, not the era year's: no date comes of it.
         QTest::newRow("scientific") << 44287.0 << "0.00E+00"
-                                    << "44287";
+                                    << "4.43E+04";
     }
     void formatNumber() {
         QFETCH(double, value);
