@@ -350,12 +350,14 @@ QString fittedGeneral(double v, const std::function<bool(const QString&)>& fits)
     return {};
 }
 
-// Text widths as the spreadsheet measures a number against its column: its digits in the
-// whole pixels of the digit width the column widths count in, not their exact advances.
-double numberWidth(const QFont& f, const QString& text) {
-    const double digit = textCache().width(f, QStringLiteral("0"));
-    const double whole = std::max(1.0, std::round(digit));
-    return textCache().width(f, text) * (digit > 0 ? whole / digit : 1.0);
+// A number's width as the spreadsheet measures it against its column: a digit of the
+// workbook's default font as wide as the column unit's digit, whatever font stands in for
+// it here (IPAPGothic's digits are wider than the 8 pixels ＭＳ Ｐゴシック's are).
+double numberWidth(const engine::Worksheet& s, const QFont& f, const QString& text) {
+    const QFont standard = cellFont(s.styles(), engine::CellStyle{});
+    const double digit = textCache().width(standard, QStringLiteral("0"));
+    const double unit = s.metrics().digitPx;
+    return textCache().width(f, text) * (digit > 0 ? unit / digit : 1.0);
 }
 
 // A fill (*x in the code): x repeated where it stands until the text fills `room` pixels.
@@ -437,33 +439,43 @@ void paintRuns(QPainter& p, const engine::RichText& runs, const QFont& f, const 
 }
 }  // namespace
 
+namespace {
+QString fittedText(const engine::Worksheet& s, int row, int col,
+                   const engine::FormattedValue& shown, double width) {
+    const CellStyle& st = s.styleAt(row, col);
+    const QFont f = cellFont(s.styles(), st);
+    if (shown.fillAt != std::string::npos) return filled(shown, f, width);
+    QString text = QString::fromStdString(shown.text);
+    if (!isNumber(s, row, col) || st.shrinkToFit || numberWidth(s, f, text) <= width) return text;
+    // In the General format a number gives up digits first (as 1.2E+16); one that still
+    // does not fit shows as a row of #.
+    if (st.numberFormat == 0) {
+        text = fittedGeneral(s.find(row, col)->number,
+                             [&](const QString& t) { return numberWidth(s, f, t) <= width; });
+        if (!text.isEmpty()) return text;
+    }
+    const double hash = std::max(1.0, textCache().width(f, QStringLiteral("#")));
+    return QString(std::max(1, static_cast<int>(width / hash)), u'#');
+}
+}  // namespace
+
+QString shownText(const engine::Worksheet& s, int row, int col, double width) {
+    return fittedText(s, row, col, s.displayValue(row, col), width);
+}
+
 void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const QRect& rect,
                const QRect& room) {
+    const QRectF inner = QRectF(rect).adjusted(2, 0, -2, 0);
     const engine::FormattedValue shown = s.displayValue(row, col);
-    QString text = QString::fromStdString(shown.text);
-    if (text.isEmpty() && shown.fillAt == std::string::npos) return;
+    const QString text = fittedText(s, row, col, shown, inner.width());
+    if (text.isEmpty()) return;
     const CellStyle& st = s.styleAt(row, col);
     QFont f = cellFont(s.styles(), st);
-    const QRectF inner = QRectF(rect).adjusted(2, 0, -2, 0);
     const bool number = isNumber(s, row, col);
-    const double width = number ? numberWidth(f, text) : textCache().width(f, text);
-    if (shown.fillAt != std::string::npos) {
-        text = filled(shown, f, inner.width());
-    } else if (st.shrinkToFit && width > inner.width() && width > 0) {
+    const double width = textCache().width(f, text);
+    if (st.shrinkToFit && width > inner.width() && width > 0)
         f.setPointSizeF(std::max(1.0, f.pointSizeF() * inner.width() / width));
-    } else if (number && width > inner.width()) {
-        // A number is never cut: in the General format it gives up digits first (as
-        // 1.23457E+16), and one that still does not fit shows as a row of #.
-        text = QString();
-        if (st.numberFormat == 0)
-            text = fittedGeneral(s.find(row, col)->number, [&](const QString& t) {
-                return numberWidth(f, t) <= inner.width();
-            });
-        if (text.isEmpty()) {
-            const double hash = std::max(1.0, textCache().width(f, QStringLiteral("#")));
-            text = QString(std::max(1, static_cast<int>(inner.width() / hash)), u'#');
-        }
-    }
+    const int colour = shown.colour;
     const ConditionalLook conditional = conditionalLook(s, row, col);
     if (conditional.bold) f.setBold(*conditional.bold);
     if (conditional.italic) f.setItalic(*conditional.italic);
@@ -472,9 +484,8 @@ void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const 
     p.setFont(f);
     // A colour of the number format ([Red]) stands over the cell's own; a conditional
     // format's over both.
-    const QColor own = core::isPaletteIndex(shown.colour)
-                           ? rgbColour(core::paletteRgb(shown.colour))
-                           : fontColour(s.styles(), st);
+    const QColor own = core::isPaletteIndex(colour) ? rgbColour(core::paletteRgb(colour))
+                                                    : fontColour(s.styles(), st);
     p.setPen(conditional.font ? *conditional.font : own);
     QRectF area = inner;
     int flags = static_cast<int>(alignmentOf(st, number)) | Qt::TextSingleLine;

@@ -69,6 +69,11 @@ QColor fontColour(const engine::StyleBook& book, const engine::CellStyle& style)
 void paintFill(QPainter& p, const QRect& rect, const engine::StyleBook& book,
                const engine::CellStyle& style);
 
+// The text a cell shows in a cell `width` pixels wide (its inner width, without the
+// margins): a fill repeated to the width; a number that does not fit in fewer General digits,
+// else a row of # (a number is never cut).
+QString shownText(const engine::Worksheet& sheet, int row, int col, double width);
+
 // The cell's text inside `rect`; `room` is where it may run on (empty neighbours).
 void paintText(QPainter& p, const engine::Worksheet& sheet, int row, int col, const QRect& rect,
                const QRect& room);

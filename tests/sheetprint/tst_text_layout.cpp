@@ -125,6 +125,43 @@ private slots:
                          c >= first && c <= last ? kCol : 0);
     }
 
+    // A number in a column auto-fitted to it shows whole, measured as the spreadsheet
+    // measures it (its digits in the column unit's digit width, whatever font stands in);
+    // a narrower column drops General digits, then shows #.
+    void numbersFitTheirColumns_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("chars");   // the column's width in characters
+        QTest::addColumn<QString>("shown");  // "#" for a row of them
+        QTest::newRow("auto-fitted to 1234567") << 1234567.0 << "General" << 7.0 << "1234567";
+        QTest::newRow("auto-fitted to a date") << 45272.0 << "yyyy/m/d" << 10.0 << "2023/12/12";
+        QTest::newRow("auto-fitted to thousands") << 1234567.0 << "#,##0" << 9.0 << "1,234,567";
+        QTest::newRow("General drops decimals") << 1234.5678 << "General" << 6.0 << "1234.6";
+        QTest::newRow("General turns scientific") << 123456789.0 << "General" << 6.0 << "1E+08";
+        QTest::newRow("a date too narrow") << 45272.0 << "yyyy/m/d" << 6.0 << "#";
+        QTest::newRow("a format too narrow") << 1234567.0 << "#,##0" << 6.0 << "#";
+    }
+    void numbersFitTheirColumns() {
+        QFETCH(double, value);
+        QFETCH(QString, code);
+        QFETCH(double, chars);
+        QFETCH(QString, shown);
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        const engine::CellRect cell = engine::cellRect(1, 1);
+        s->setNumber(cell, value);
+        const std::uint16_t format = s->styles().numberFormatId(code.toStdString());
+        s->applyStyle(cell, [&](engine::CellStyle& st) { st.numberFormat = format; });
+        s->setColumnWidth(1, 1, chars);
+        const sheetprint::SheetGeometry g(*s, 2, 2);
+        const double inner = g.cellRect(1, 1).width() - 4;
+        const QString text = sheetprint::shownText(*s, 1, 1, inner);
+        if (shown == "#")
+            QVERIFY2(!text.isEmpty() && text.count(u'#') == text.size(), qPrintable(text));
+        else
+            QCOMPARE(text, shown);
+    }
+
     // A format read from a file shows its own colours and font while the program leaves
     // them; a colour the program sets (a bar's fill) shows instead.
     void looksOfTheFile() {
