@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -358,11 +359,17 @@ Parsed parse(std::string_view code) {
 // Codes repeat across a workbook's cells: each is parsed once.
 const Parsed& parsed(std::string_view code) {
     thread_local std::unordered_map<std::string, std::unique_ptr<Parsed>> cache;
+    // Cells in a row mostly share their code: the last one is asked first.
+    thread_local std::string lastCode;
+    thread_local const Parsed* last = nullptr;
+    if (last && code == lastCode) return *last;
     if (cache.size() > 4096) cache.clear();
-    auto it = cache.find(std::string(code));
+    lastCode.assign(code);
+    auto it = cache.find(lastCode);
     if (it == cache.end())
-        it = cache.emplace(std::string(code), std::make_unique<Parsed>(parse(code))).first;
-    return *it->second;
+        it = cache.emplace(lastCode, std::make_unique<Parsed>(parse(code))).first;
+    last = it->second.get();
+    return *last;
 }
 
 // --- decimal digits --------------------------------------------------------------------------
@@ -378,11 +385,15 @@ Decimal decimalOf(double v) {
     v = std::fabs(v);
     if (v == 0 || !std::isfinite(v)) return d;
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", v);
-    const std::string s(buffer);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 14);
+    const std::string_view s(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t e = s.find('e');
-    d.digits = s.substr(0, 1) + s.substr(2, e - 2);
-    d.exponent = std::atoi(s.c_str() + e + 1) + 1;
+    d.digits.assign(s.substr(0, 1));
+    d.digits.append(s.substr(2, e - 2));
+    int exponent = 0;
+    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
+    d.exponent = exponent + 1;
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     return d;
 }
