@@ -263,6 +263,13 @@ void layOutRuns(QTextLayout& layout, const engine::RichText& runs, const QFont& 
     }
     QFont base = cell;
     base.setPointSizeF(std::max(1.0, cell.pointSizeF() * scale));
+    // A line feed in a run breaks the line of a wrapped cell (a text layout breaks only at
+    // a line separator); a CR before it takes no room.
+    if (wrapWidth > 0)
+        for (QChar& c : text) {
+            if (c == u'\n') c = QChar::LineSeparator;
+            else if (c == u'\r') c = QChar(0x200B);
+        }
     layout.setText(text);
     layout.setFont(base);
     layout.setFormats(formats);

@@ -302,6 +302,45 @@ private slots:
                  qPrintable(text(dark) + " / " + text(redInk)));
         QVERIFY2(redInk.right() > g.x(2), "the runs spill into B and on");
     }
+
+    // A run's line feed breaks the line of a wrapped cell: the second run stands under
+    // the first, not after it.
+    void richTextLineFeeds() {
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        engine::FormatLook look;
+        look.wrap = true;
+        look.asRead.vertical = engine::VAlign::Top;
+        wb.styles()->addLook(look);
+        s->setColumnWidth(1, 1, 30);
+        s->setRowHeight(1, 1, 80);
+        engine::Cell cell;
+        cell.kind = engine::ValueKind::Text;
+        cell.text = std::string("黒黒\n赤赤");
+        cell.kept = true;
+        s->loadCell(1, 1, cell);
+        s->applyStyle(engine::cellRect(1, 1), [](engine::CellStyle& st) {
+            st.origin = 1;
+            st.vertical = engine::VAlign::Top;
+        });
+        engine::TextRun red{"赤赤", std::nullopt, {}, 0xFF0000, {}, {}, {}, {}};
+        s->loadRichText(1, 1,
+                        std::make_shared<const engine::RichText>(engine::RichText{
+                            engine::TextRun{"黒黒\n", {}, {}, {}, {}, {}, {}, {}}, red}));
+        const QImage image = rowOne(s, false);
+        QRect dark, redInk;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                    redInk |= QRect(x, y, 1, 1);
+                else if (qGray(c.rgb()) < 100 && std::abs(c.red() - c.green()) < 30)
+                    dark |= QRect(x, y, 1, 1);
+            }
+        QVERIFY(!dark.isEmpty() && !redInk.isEmpty());
+        QVERIFY2(redInk.top() > dark.bottom(), "the red run on a line of its own");
+        QVERIFY(redInk.left() < dark.right());
+    }
 };
 
 QTEST_MAIN(TestTextLayout)
