@@ -267,8 +267,10 @@ void layOutRuns(QTextLayout& layout, const engine::RichText& runs, const QFont& 
     // a line separator); a CR before it takes no room.
     if (wrapWidth > 0)
         for (QChar& c : text) {
-            if (c == u'\n') c = QChar::LineSeparator;
-            else if (c == u'\r') c = QChar(0x200B);
+            if (c == u'\n')
+                c = QChar::LineSeparator;
+            else if (c == u'\r')
+                c = QChar(0x200B);
         }
     layout.setText(text);
     layout.setFont(base);
@@ -383,7 +385,7 @@ QString filled(const engine::FormattedValue& v, const QFont& f, double room) {
 void paintLaidOut(QPainter& p, const engine::FormatLook& look, QString text, int flags,
                   QRectF inner, const QRect& cell) {
     p.save();
-    p.setClipRect(cell);
+    p.setClipRect(cell, Qt::IntersectClip);
     if (look.indent) inner.setLeft(inner.left() + look.indent * kIndentPx);
     if (look.wrap) flags = (flags & ~Qt::TextSingleLine) | Qt::TextWordWrap;
     if (look.rotation == 255) {
@@ -440,7 +442,7 @@ void paintRuns(QPainter& p, const engine::RichText& runs, const QFont& f, const 
         line.setPosition(QPointF(left, top + line.position().y()));
     }
     p.save();
-    p.setClipRect(look.wrap ? cell : room);
+    p.setClipRect(look.wrap ? cell : room, Qt::IntersectClip);
     layout.draw(&p, QPointF(0, 0));
     p.restore();
 }
@@ -526,7 +528,7 @@ void paintText(QPainter& p, const engine::Worksheet& s, int row, int col, const 
         return;
     }
     p.save();
-    p.setClipRect(room);
+    p.setClipRect(room, Qt::IntersectClip);
     p.drawText(area, flags, text);
     p.restore();
 }
@@ -605,6 +607,20 @@ void paintArea(QPainter& p, const engine::Worksheet& s, const engine::CellRect& 
             const QRect rect = m ? g.areaRect(*m) : g.cellRect(r, c);
             paintText(p, s, r, c, rect, m ? rect : textRoom(s, g, r, c, area.right));
         }
+    // A text that begins left of the area (on the page before) and runs into it goes on
+    // here, as the spreadsheet prints it; only what lies inside the area.
+    if (area.left > 1) {
+        const QRect inside = g.areaRect(area).adjusted(0, 0, 1, 1);
+        for (int r = area.top; r <= area.bottom; ++r) {
+            if (mergeAt(s, r, area.left)) continue;
+            const int from = textSource(s, g, r, area.left, area.right);
+            if (from <= 0 || from >= area.left || mergeAt(s, r, from)) continue;
+            p.save();
+            p.setClipRect(inside, Qt::IntersectClip);
+            paintText(p, s, r, from, g.cellRect(r, from), textRoom(s, g, r, from, area.right));
+            p.restore();
+        }
+    }
     paintAreaEdges(p, s, g, area);
     paintDrawnObjects(p, s, QPointF(0, 0));
     paintShapes(p, s, QPointF(0, 0));

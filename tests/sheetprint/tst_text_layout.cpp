@@ -341,6 +341,28 @@ private slots:
         QVERIFY2(redInk.top() > dark.bottom(), "the red run on a line of its own");
         QVERIFY(redInk.left() < dark.right());
     }
+
+    // A text that runs over a page's right edge goes on on the next page: a page that
+    // starts at column C shows the rest of A1's long text, and only inside its cells.
+    void textGoesOnOverThePageEdge() {
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        s->setColumnWidth(1, 6, 3);
+        s->setText(engine::cellRect(1, 1), "https://example.invalid/a/long/address/here");
+        const sheetprint::SheetGeometry g(*s, 2, 7);
+        const engine::CellRect page{1, 3, 1, 6};  // C1:F1
+        QImage image(g.x(7), g.y(2), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        sheetprint::paintArea(p, *s, page);
+        p.end();
+        int inPage = 0, before = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 100) ++(x >= g.x(3) ? inPage : before);
+        QVERIFY2(inPage > 20, "the text's continuation on the page");
+        QCOMPARE(before, 0);  // nothing of it outside the page's cells
+    }
 };
 
 QTEST_MAIN(TestTextLayout)
