@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -107,6 +108,12 @@ struct DrawnObject {
     std::shared_ptr<const std::string> picture;       // the image file (Picture), as stored
     std::string text;                                 // a shape's text, a chart's title
     std::optional<std::uint32_t> fill, line;          // 0xRRGGBB: a shape's solid fill and line
+};
+
+// A picture of a header or footer section (&G), as the sheet's header drawing holds it.
+struct HeaderPicture {
+    std::shared_ptr<const std::string> image;  // the image file, as stored
+    double width = 0, height = 0;              // points
 };
 
 // What changed on a sheet, for whoever shows it.
@@ -239,6 +246,15 @@ public:
     // Pictures, text boxes, other shapes and charts, in the drawing's order (under lines).
     void loadDrawnObjects(std::vector<DrawnObject> objects) { drawn_ = std::move(objects); }
     const std::vector<DrawnObject>& drawnObjects() const { return drawn_; }
+    // Header and footer pictures by their place: LH, CH, RH (the header's left, centre and
+    // right), LF, CF, RF (the footer's); with FIRST or EVEN after it for those pages.
+    void loadHeaderPicture(std::string place, HeaderPicture picture) {
+        headerPictures_[std::move(place)] = std::move(picture);
+    }
+    const HeaderPicture* headerPicture(const std::string& place) const {
+        const auto it = headerPictures_.find(place);
+        return it == headerPictures_.end() ? nullptr : &it->second;
+    }
 
     // Used area: rows and columns that hold a value or a non-default style.
     int lastRow() const { return static_cast<int>(rows_.size()); }
@@ -300,6 +316,7 @@ private:
     std::vector<double> rowHeights_;  // index row-1; < 0 = default height
     geometry::SheetMetrics metrics_;
     std::vector<DrawnObject> drawn_;
+    std::map<std::string, HeaderPicture> headerPictures_;
     PrintSettings print_;
     std::vector<ConditionalFormat> conditional_;
     PageSetup page_;

@@ -10,7 +10,8 @@ namespace {
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 }  // namespace
 
-HeaderSections headerSections(std::string_view code, const PageFields& fields) {
+HeaderSections headerSections(std::string_view code, const PageFields& fields,
+                              const std::array<SectionPicture, 3>& pictures) {
     HeaderSections out;
     const QString text = QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
     int section = 1;  // without &L, &C or &R the text is centred
@@ -71,8 +72,17 @@ HeaderSections headerSections(std::string_view code, const PageFields& fields) {
             i = end;
         } else if (k == u'K') {
             i = std::min(text.size() - 1, i + 6);  // a colour: shown in black
+        } else if (k == u'G') {
+            const SectionPicture& picture = pictures[static_cast<std::size_t>(section)];
+            if (!picture.image.isNull() && !picture.size.isEmpty()) {
+                flush();
+                HeaderRun image = run;
+                image.picture = picture.image;
+                image.pictureSize = picture.size;
+                out[static_cast<std::size_t>(section)].push_back(image);
+            }
         }
-        // Anything else (&G pictures, &S, &X, &Y...) is left out.
+        // Anything else (&S, &X, &Y...) is left out.
     }
     flush();
     return out;
@@ -87,6 +97,8 @@ void paintHeaderFooter(QPainter& p, const HeaderSections& sections, const QRectF
         struct Piece {
             QString text;
             QFont font;
+            QImage picture;  // drawn standing on the line's baseline
+            QSizeF size;
         };
         std::vector<std::vector<Piece>> lines(1);
         for (const HeaderRun& run : sections[s]) {
@@ -96,10 +108,14 @@ void paintHeaderFooter(QPainter& p, const HeaderSections& sections, const QRectF
             f.setBold(run.bold);
             f.setItalic(run.italic);
             f.setUnderline(run.underline);
+            if (!run.picture.isNull()) {
+                lines.back().push_back({QString(), f, run.picture, run.pictureSize});
+                continue;
+            }
             const QStringList parts = run.text.split(u'\n');
             for (qsizetype i = 0; i < parts.size(); ++i) {
                 if (i) lines.emplace_back();
-                if (!parts[i].isEmpty()) lines.back().push_back({parts[i], f});
+                if (!parts[i].isEmpty()) lines.back().push_back({parts[i], f, QImage(), QSizeF()});
             }
         }
         double height = 0;
@@ -107,6 +123,12 @@ void paintHeaderFooter(QPainter& p, const HeaderSections& sections, const QRectF
         for (const auto& line : lines) {
             double w = 0, a = QFontMetricsF(base).ascent(), h = QFontMetricsF(base).height();
             for (const Piece& piece : line) {
+                if (!piece.picture.isNull()) {
+                    w += piece.size.width();
+                    a = std::max(a, piece.size.height());
+                    h = std::max(h, piece.size.height());
+                    continue;
+                }
                 const QFontMetricsF m(piece.font);
                 w += m.horizontalAdvance(piece.text);
                 a = std::max(a, m.ascent());
@@ -123,6 +145,12 @@ void paintHeaderFooter(QPainter& p, const HeaderSections& sections, const QRectF
                        : s == 1 ? band.center().x() - widths[l] / 2
                                 : band.right() - widths[l];
             for (const Piece& piece : lines[l]) {
+                if (!piece.picture.isNull()) {
+                    const QRectF at(QPointF(x, y + ascents[l] - piece.size.height()), piece.size);
+                    p.drawImage(at, piece.picture);
+                    x += piece.size.width();
+                    continue;
+                }
                 p.setFont(piece.font);
                 p.drawText(QPointF(x, y + ascents[l]), piece.text);
                 x += QFontMetricsF(piece.font).horizontalAdvance(piece.text);

@@ -43,6 +43,29 @@ void paintBlock(QPainter& p, const engine::Worksheet& sheet, const SheetGeometry
     p.restore();
 }
 
+// The pictures of the header (`band` H) or footer (F) sections, LH CH RH or LF CF RF with
+// `variant` (FIRST) after them, at their size on the page.
+std::array<SectionPicture, 3> sectionPictures(const engine::Worksheet& sheet, char band,
+                                              const QString& variant, int dpi) {
+    std::array<SectionPicture, 3> out;
+    constexpr char kSections[] = {'L', 'C', 'R'};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::string place = std::string{kSections[i], band} + variant.toStdString();
+        const engine::HeaderPicture* picture = sheet.headerPicture(place);
+        if (!picture || !picture->image) continue;
+        QImage image;
+        if (!image.loadFromData(reinterpret_cast<const uchar*>(picture->image->data()),
+                                static_cast<int>(picture->image->size())))
+            continue;
+        const double perPoint = dpi / 72.0;
+        const QSizeF size = picture->width > 0 && picture->height > 0
+                                ? QSizeF(picture->width * perPoint, picture->height * perPoint)
+                                : QSizeF(image.size()) * (dpi / 96.0);
+        out[i] = {image, size};
+    }
+    return out;
+}
+
 // The print titles of a page: its rows above, its columns at the left.
 std::pair<std::optional<engine::CellRect>, std::optional<engine::CellRect>> titleBlocks(
     const PrintedPage& page) {
@@ -139,10 +162,15 @@ void printSheet(QPagedPaintDevice& device, const engine::Worksheet& sheet,
         const bool first = i == 0 && print.differentFirst;
         const std::string& header = first ? print.firstHeader : print.header;
         const std::string& footer = first ? print.firstFooter : print.footer;
+        const QString variant = first ? QStringLiteral("FIRST") : QString();
         if (!header.empty())
-            paintHeaderFooter(p, headerSections(header, fields), headerBand, false, font);
+            paintHeaderFooter(
+                p, headerSections(header, fields, sectionPictures(sheet, 'H', variant, kDpi)),
+                headerBand, false, font);
         if (!footer.empty())
-            paintHeaderFooter(p, headerSections(footer, fields), footerBand, true, font);
+            paintHeaderFooter(
+                p, headerSections(footer, fields, sectionPictures(sheet, 'F', variant, kDpi)),
+                footerBand, true, font);
     }
     if (!p.end()) throw PrintError("印刷できませんでした (the painter failed)");
 }

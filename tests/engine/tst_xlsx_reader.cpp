@@ -469,6 +469,49 @@ private slots:
                  drawing.c_str());
     }
 
+    // The header drawing's pictures are read for printing, by their section and with their
+    // size; the parts stay as read.
+    void headerPicturesRead() {
+        Workbook wb("Book1", 1);
+        const std::string base = xlsx::packageBytes(wb);
+        std::string sheet = partsOf(base).at("xl/worksheets/sheet1.xml");
+        sheet.insert(sheet.rfind("</worksheet>"),
+                     R"(<headerFooter><oddHeader>&amp;C&amp;G</oddHeader></headerFooter>)"
+                     R"(<legacyDrawingHF r:id="rIdHF"/>)");
+        const std::string vml =
+            R"(<xml xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office">)"
+            "<v:shape id=\"CH\" style=\"position:absolute;margin-left:0;width:96pt;height:0.5in;\n"
+            " z-index:1\"><v:imagedata o:relid=\"rId1\" o:title=\"logo\"/></v:shape></xml>";
+        const std::string rel =
+            "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+        const auto relationships = [&](const std::string& id, const std::string& type,
+                                       const std::string& target) {
+            return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                   R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                   "<Relationship Id=\"" +
+                   id + "\" Type=\"" + rel + type + "\" Target=\"" + target +
+                   "\"/></Relationships>";
+        };
+        const std::string picture = "\x89PNG not really";
+        const std::string package =
+            withParts(base, {{"xl/worksheets/sheet1.xml", sheet},
+                             {"xl/worksheets/_rels/sheet1.xml.rels",
+                              relationships("rIdHF", "vmlDrawing", "../drawings/vmlDrawing1.vml")},
+                             {"xl/drawings/vmlDrawing1.vml", vml},
+                             {"xl/drawings/_rels/vmlDrawing1.vml.rels",
+                              relationships("rId1", "image", "../media/image1.png")},
+                             {"xl/media/image1.png", picture}});
+        const auto read = xlsx::readWorkbook(package, "/tmp/header.xlsx");
+        const HeaderPicture* centre = read->sheet(1)->headerPicture("CH");
+        QVERIFY(centre && centre->image && *centre->image == picture);
+        QCOMPARE(centre->width, 96.0);
+        QCOMPARE(centre->height, 36.0);
+        QVERIFY(!read->sheet(1)->headerPicture("LH"));
+        const auto again = partsOf(xlsx::packageBytes(*read));
+        QCOMPARE(again.at("xl/drawings/vmlDrawing1.vml"), vml);
+        QCOMPARE(again.at("xl/media/image1.png"), picture);
+    }
+
     // What a drawing holds besides lines is read for showing: a picture with its file, a
     // text box with its text and colours, a chart with its title, each where its anchor
     // puts it; the drawing is written back as read.

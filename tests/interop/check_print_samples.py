@@ -25,6 +25,8 @@ KNOWN = {
                               "yyyy/mm/dd"},
     "dynamic_array01": {"words": "LibreOffice computes the array formula again; the cached "
                                  "result is shown here"},
+    "header_image01": {"pictures": "the header's picture (&G) is printed as the spreadsheet "
+                                   "prints it; LibreOffice's import leaves header pictures out"},
 }
 
 

@@ -91,6 +91,31 @@ private slots:
         QVERIFY(ink[2].bottom() <= 90 && ink[2].bottom() > 80);
         QVERIFY(std::abs(ink[2].center().x() - 200) <= 3);
     }
+
+    // &G draws its section's picture where it stands, at its size; a section without one
+    // shows nothing for it.
+    void pictures() {
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        std::array<sheetprint::SectionPicture, 3> pictures;
+        pictures[2] = {red, QSizeF(40, 20)};
+        QImage image(400, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        const QRectF band(20, 10, 360, 80);
+        const QFont font(QStringLiteral("ＭＳ Ｐゴシック"), 11);
+        const auto sections = sheetprint::headerSections("&L&G&R&G", fields(), pictures);
+        QVERIFY(sections[0].empty());
+        sheetprint::paintHeaderFooter(p, sections, band, false, font);
+        p.end();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == QColor(Qt::red)) ink |= QRect(x, y, 1, 1);
+        QCOMPARE(ink.size(), QSize(40, 20));
+        QCOMPARE(ink.right(), 379);  // right-aligned in the band
+        QCOMPARE(ink.top(), 10);
+    }
 };
 
 QTEST_MAIN(TestHeaderFooter)

@@ -318,10 +318,39 @@ private:
                             return nullptr;
                         });
         }
+        readHeaderPictures(*source, *sheet, ref.part);
         source->revision = sheet->revision();
         source->cellRevision = sheet->cellRevision();
         sheet->setSource(source);
         wb.appendLoadedSheet(std::move(sheet));
+    }
+
+    // The header drawing's pictures, for printing. Shown only: a part that cannot be read
+    // leaves the header without them, and the file keeps it as it was.
+    void readHeaderPictures(const SheetSource& source, Worksheet& sheet, const std::string& part) {
+        const std::string id =
+            relationshipIdOf(source.dom.document_element().child("legacyDrawingHF"));
+        if (id.empty()) return;
+        try {
+            for (const auto& rel : readRelationships(source.rels, part)) {
+                if (rel.id != id || rel.target.empty() || !find(rel.target)) continue;
+                const std::string vmlName = exactName(rel.target);
+                const pugi::xml_document vml = parse(*find(rel.target), vmlName);
+                std::vector<ReadRelationship> related;
+                if (const std::string* rels = find(relationshipsNameFor(vmlName)))
+                    related =
+                        readRelationships(parse(*rels, relationshipsNameFor(vmlName)), vmlName);
+                readHeaderFooterPictures(vml, sheet,
+                                         [&](std::string_view rid) -> const std::string* {
+                                             for (const auto& r : related)
+                                                 if (r.id == rid && !r.target.empty())
+                                                     return find(r.target);
+                                             return nullptr;
+                                         });
+            }
+        } catch (const Malformed&) {
+            // (the pictures are left out; the parts stay as read)
+        }
     }
 
     static constexpr const char* kMacros =

@@ -91,6 +91,11 @@ using RelatedPart = std::function<const std::string*(std::string_view id)>;
 // shows (pictures, shapes, charts) into the sheet's drawn objects.
 void readDrawing(const SheetSource& source, Worksheet& sheet, std::vector<LineShape>& lines,
                  const RelatedPart& related);
+// The pictures of the header and footer from the sheet's header drawing (VML, its
+// legacyDrawingHF): each shape's place (its id, LH .. RF) and size, its image by the id
+// its imagedata names.
+void readHeaderFooterPictures(const pugi::xml_document& vml, Worksheet& sheet,
+                              const RelatedPart& related);
 // The drawing as read with the sheet's lines as they are now.
 std::string drawingPart(const SheetSource& source, const Worksheet& sheet);
 
