@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "sheetprint/metafile.h"
 #include "sheetprint/sheet_painter.h"
 
 namespace sheetprint {
@@ -21,8 +22,11 @@ public:
             if (e.bytes.lock() == bytes) return e.image;
         if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin());
         QImage decoded;
-        decoded.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
-                             static_cast<int>(std::min<std::size_t>(bytes->size(), INT32_MAX)));
+        if (isMetafile(*bytes))
+            decoded = metafileImage(*bytes);
+        else
+            decoded.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
+                                 static_cast<int>(std::min<std::size_t>(bytes->size(), INT32_MAX)));
         entries_.push_back({bytes, std::move(decoded)});
         return entries_.back().image;
     }

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "engine/workbook.h"
+#include "sheetprint/metafile.h"
 #include "sheetprint/page_plan.h"
 #include "sheetprint/sheet_painter.h"
 #include "sheetview/sheet_view.h"
@@ -34,6 +35,30 @@ engine::DrawnObject pictureAt(const engine::Worksheet& s, int row, int col,
 }
 
 bool isRed(const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+
+// A small enhanced metafile, as office programs paste one: a 100 x 100 frame (2.645 cm)
+// holding a red rectangle over most of it.
+std::string redRectangleEmf() {
+    std::string out;
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    const auto u16 = [&](std::uint16_t v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>(v >> 8);
+    };
+    const auto rect = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        u32(a), u32(b), u32(c), u32(d);
+    };
+    u32(1), u32(88), rect(0, 0, 99, 99), rect(0, 0, 2645, 2645);  // EMR_HEADER
+    u32(0x464D4520), u32(0x10000), u32(168), u32(5), u16(2), u16(0);
+    u32(0), u32(0), u32(0), u32(1024), u32(768), u32(320), u32(240);
+    u32(39), u32(24), u32(1), u32(0), u32(0x000000FF), u32(0);  // a solid red brush
+    u32(37), u32(12), u32(1);                                   // selected
+    u32(43), u32(24), rect(5, 5, 95, 95);                       // EMR_RECTANGLE
+    u32(14), u32(20), u32(0), u32(16), u32(20);                 // EMR_EOF
+    return out;
+}
 }  // namespace
 
 class TestDrawnObjects : public QObject {
@@ -41,6 +66,19 @@ class TestDrawnObjects : public QObject {
 
 private slots:
     void initTestCase() { sheetprint::installFontSubstitutes(); }
+
+    // An EMF picture is drawn (a WMF is known for one, and drawn where the system can).
+    void metafiles() {
+        const std::string emf = redRectangleEmf();
+        QCOMPARE(emf.size(), std::size_t(168));
+        QVERIFY(sheetprint::isMetafile(emf));
+        const QImage image = sheetprint::metafileImage(emf);
+        QCOMPARE(image.size(), QSize(100, 100));
+        QVERIFY(isRed(image.pixelColor(50, 50)));
+        QVERIFY(!isRed(image.pixelColor(1, 1)));
+        QVERIFY(sheetprint::isMetafile(std::string("\xD7\xCD\xC6\x9A") + std::string(40, '\0')));
+        QVERIFY(!sheetprint::isMetafile(*pngOf(Qt::red)));
+    }
 
     void printedWhereAnchored() {
         engine::Workbook wb("Book1", 1);
