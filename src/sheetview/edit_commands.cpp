@@ -1,10 +1,64 @@
 // The edits, through the engine's own operations.
 #include "sheetview/edit_commands.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 
 namespace sheetview {
+
+namespace {
+// A change already made once: the stack's first redo is that change.
+class AppliedEdit : public QUndoCommand {
+public:
+    AppliedEdit(std::unique_ptr<QUndoCommand> inner, std::function<void(const QString&)> failed)
+        : QUndoCommand(inner->text()), inner_(std::move(inner)), failed_(std::move(failed)) {}
+    void redo() override {
+        if (std::exchange(applied_, false)) return;
+        guarded([this] { inner_->redo(); }, [this] { inner_->undo(); });
+    }
+    void undo() override {
+        guarded([this] { inner_->undo(); }, [this] { inner_->redo(); });
+    }
+
+private:
+    template <class Do, class Back>
+    void guarded(Do change, Back back) {
+        try {
+            change();
+        } catch (const std::exception& e) {
+            try {
+                back();
+            } catch (const std::exception&) {
+                // (the first reason is the one given)
+            }
+            setObsolete(true);
+            if (failed_) failed_(QString::fromUtf8(e.what()));
+        }
+    }
+    std::unique_ptr<QUndoCommand> inner_;
+    std::function<void(const QString&)> failed_;
+    bool applied_ = true;
+};
+}  // namespace
+
+QString pushApplied(QUndoStack& stack, std::unique_ptr<QUndoCommand> command,
+                    std::function<void(const QString&)> failed) {
+    try {
+        command->redo();
+    } catch (const std::exception& e) {
+        const QString reason = QString::fromUtf8(e.what());
+        try {
+            command->undo();
+        } catch (const std::exception&) {
+            // (the first reason is the one given)
+        }
+        return reason;
+    }
+    stack.push(new AppliedEdit(std::move(command), std::move(failed)));
+    return {};
+}
 
 SetCellTextCommand::SetCellTextCommand(std::shared_ptr<engine::Worksheet> sheet, int row, int col,
                                        QString text)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QUndoCommand>
+#include <QUndoStack>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +14,14 @@
 #include "engine/worksheet.h"
 
 namespace sheetview {
+
+// Runs `command`'s change once here and, when the engine takes it, pushes it on `stack` (its
+// first redo is that change); when the engine refuses it (a cell too long, a range too
+// large), the change is taken back, nothing is pushed, and the reason is returned. Empty
+// when pushed. Redone or undone later from the stack, a change that fails takes itself
+// back, leaves the stack and gives its reason to `failed`.
+QString pushApplied(QUndoStack& stack, std::unique_ptr<QUndoCommand> command,
+                    std::function<void(const QString&)> failed);
 
 class SetCellTextCommand : public QUndoCommand {
 public:

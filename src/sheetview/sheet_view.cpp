@@ -32,7 +32,7 @@ SheetView::SheetView(std::shared_ptr<engine::Worksheet> sheet, QUndoStack* undo,
     : QTableView(parent), model_(new SheetModel(std::move(sheet), this)), undo_(undo) {
     setModel(model_);
     model_->editor = [this](int row, int col, const QString& text) {
-        undo_->push(new SetCellTextCommand(model_->sheet(), row, col, text));
+        pushOwnEdit(new SetCellTextCommand(model_->sheet(), row, col, text));
     };
     setItemDelegate(new CellDelegate(this));
     setShowGrid(false);
@@ -183,7 +183,7 @@ void SheetView::keyPressEvent(QKeyEvent* e) {
         }
         if (e->key() == Qt::Key_Delete) {
             if (const auto area = selectedArea())
-                undo_->push(new ClearCellsCommand(model_->sheet(), *area));
+                pushOwnEdit(new ClearCellsCommand(model_->sheet(), *area));
             return;
         }
     }

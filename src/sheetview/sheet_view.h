@@ -127,6 +127,9 @@ private:
     void finishDrag();
     void deleteSelected();
     // An edit made through automation, as one step of this view's undo history.
+    // The window's own edit onto the undo stack; a change the engine refuses is said, and
+    // the sheet stays as it was. False when refused.
+    bool pushOwnEdit(QUndoCommand* command);
     void pushEdit(const automation::EditRecord& record, const QString& text);
     void paintSelection(QPainter& p) const;
     void showFailure(const QString& what, const std::exception& e);

@@ -24,7 +24,7 @@ void SheetView::copyCells(bool cut) {
         auto* clear = new ClearCellsCommand(model_->sheet(), *area);
         clear->setText(
             QStringLiteral("切り取り %1").arg(QString::fromStdString(engine::rectName(*area))));
-        undo_->push(clear);
+        pushOwnEdit(clear);
     }
 }
 
@@ -37,7 +37,7 @@ void SheetView::pasteCells() {
     auto* paste = new SetCellsCommand(model_->sheet(), at.row() + 1, at.column() + 1,
                                       std::move(cells), QStringLiteral("貼り付け"));
     const engine::CellRect area = paste->area();
-    undo_->push(paste);
+    if (!pushOwnEdit(paste)) return;
     // The pasted range is selected, as a spreadsheet leaves it.
     model_->refresh();
     selectionModel()->select(

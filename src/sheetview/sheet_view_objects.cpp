@@ -214,7 +214,7 @@ void SheetView::finishDrag() {
     if (selectedShape_ && !selectedBar_) {
         // A loose line moves by whole cells: its ends stay where they were in their cells.
         const engine::Worksheet& s = *model_->sheet();
-        undo_->push(new MoveShapeCommand(model_->sheet(), selectedShape_,
+        pushOwnEdit(new MoveShapeCommand(model_->sheet(), selectedShape_,
                                          s.columnLeft(d.drop.column) - s.columnLeft(d.grab.column),
                                          s.rowTop(d.drop.row) - s.rowTop(d.grab.row)));
         return;
@@ -244,11 +244,20 @@ void SheetView::deleteSelected() {
             showFailure(QStringLiteral("工程バーを消せませんでした。"), e);
         }
     } else if (selectedShape_) {
-        undo_->push(
+        pushOwnEdit(
             new DeleteShapeCommand(model_->sheet(), selectedShape_, labelsOf(selectedShape_)));
         selectedShape_ = 0;
     }
     viewport()->update();
+}
+
+bool SheetView::pushOwnEdit(QUndoCommand* command) {
+    const QString refused = pushApplied(*undo_, std::unique_ptr<QUndoCommand>(command),
+                                        [this](const QString& why) { ui::showError(this, why); });
+    if (refused.isEmpty()) return true;
+    ui::showError(this, QStringLiteral("この変更はできません。\n") + refused);
+    model_->refresh();
+    return false;
 }
 
 void SheetView::showFailure(const QString& what, const std::exception& e) {

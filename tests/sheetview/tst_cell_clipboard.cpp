@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QtTest>
 
@@ -72,6 +73,52 @@ private slots:
     // In the window: Ctrl+C puts the range as shown in both forms, Ctrl+V of text from
     // another application enters its values as typed (numbers as numbers), Ctrl+X clears
     // what it copied; each one undo step. Enter moves down, F2 edits the cell in place.
+    // What the engine refuses in an edit (a cell of 32,768 characters or more) is said;
+    // the sheet and the undo stack stay as they were and nothing is thrown out of the window.
+    void refusedEditsChangeNothing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("pasted text") << "paste";
+        QTest::newRow("pasted HTML cell") << "html";
+        QTest::newRow("typed") << "typed";
+    }
+    void refusedEditsChangeNothing() {
+        QFETCH(QString, how);
+        auto wb = std::make_shared<engine::Workbook>("Book1", 1);
+        auto sheet = wb->sheet(1);
+        sheet->setText(engine::parseRangeRef("A1"), "元");
+        WorkbookWindow w(wb, nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        SheetView* v = w.sheetView(0);
+        v->setFocus();
+        v->setCurrentIndex(v->model()->index(0, 0));
+        const QString huge(40000, u'x');
+        QStringList said;
+        QTimer::singleShot(50, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                said << box->text();
+                box->accept();
+            }
+        });
+        if (how == "paste") {
+            QApplication::clipboard()->setText(QStringLiteral("短い\t") + huge + "\r\n");
+            QTest::keySequence(v, QKeySequence::Paste);
+        } else if (how == "html") {
+            auto* data = new QMimeData;
+            data->setHtml(QStringLiteral("<table><tr><td>短い</td><td>") + huge +
+                          QStringLiteral("</td></tr></table>"));
+            QApplication::clipboard()->setMimeData(data);
+            QTest::keySequence(v, QKeySequence::Paste);
+        } else {
+            v->model()->setData(v->model()->index(0, 0), huge, Qt::EditRole);
+        }
+        QTRY_COMPARE(said.size(), 1);
+        QCOMPARE(w.undoStack()->count(), 0);
+        QCOMPARE(sheet->value(1, 1).text, std::string("元"));
+        QCOMPARE(sheet->value(1, 2).kind, engine::ValueKind::Empty);
+    }
+
     void inTheWindow() {
         auto sheet = book->sheet(1);
         sheet->setText(engine::parseRangeRef("B2"), "幹線");
