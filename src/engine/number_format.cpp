@@ -763,16 +763,31 @@ std::vector<std::string> integerPieces(const std::vector<const Token*>& holders,
     return pieces;
 }
 
-std::pair<long long, long long> bestFraction(double x, int maxDenominator) {
-    long long bestN = 0, bestD = 1;
-    double bestError = x;
-    for (long long d = 1; d <= maxDenominator; ++d) {
-        const long long n = std::llround(x * static_cast<double>(d));
-        const double error = std::fabs(x - static_cast<double>(n) / static_cast<double>(d));
-        if (error < bestError - 1e-12) bestN = n, bestD = d, bestError = error;
-        if (error < 1e-12) break;
+// The fraction nearest `x` (>= 0) with a denominator of at most `maxDenominator`: the last
+// convergent of its continued fraction within the bound, or the semiconvergent after it
+// when that lies nearer.
+std::pair<long long, long long> bestFraction(double x, long long maxDenominator) {
+    long long p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+    double rest = x;
+    for (int step = 0; step < 64; ++step) {
+        const double whole = std::floor(rest);
+        if (whole > 1e15) break;
+        const auto a = static_cast<long long>(whole);
+        const long long p2 = a * p1 + p0, q2 = a * q1 + q0;
+        if (q2 > maxDenominator) break;
+        p0 = p1, q0 = q1, p1 = p2, q1 = q2;
+        const double frac = rest - whole;
+        if (frac < 1e-12) break;
+        rest = 1 / frac;
     }
-    return {bestN, bestD};
+    if (q1 == 0) return {std::llround(x), 1};
+    const long long k = (maxDenominator - q0) / q1;
+    const long long p = p0 + k * p1, q = q0 + k * q1;
+    const auto error = [x](long long n, long long d) {
+        return std::fabs(x - static_cast<double>(n) / static_cast<double>(d));
+    };
+    if (q > 0 && error(p, q) < error(p1, q1)) return {p, q};
+    return {p1, q1};
 }
 
 std::string padded(long long n, const std::vector<const Token*>& holders, bool left) {
@@ -842,10 +857,10 @@ void formatNumberSection(const Section& s, double value, bool sign, std::string&
             dn = l.fixedDenominator;
             n = std::llround(part * static_cast<double>(dn));
         } else {
-            const int maxD =
-                static_cast<int>(std::pow(
-                    10.0, static_cast<double>(std::max<std::size_t>(1, l.denominator.size())))) -
-                1;
+            // ?? is at most 99; more than nine places are the same as nine.
+            const auto places = std::clamp<std::size_t>(l.denominator.size(), 1, 9);
+            const auto maxD =
+                static_cast<long long>(std::pow(10.0, static_cast<double>(places))) - 1;
             std::tie(n, dn) = bestFraction(part, maxD);
         }
         if (!l.integer.empty() && n == dn) ++whole, n = 0;

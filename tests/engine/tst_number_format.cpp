@@ -63,6 +63,8 @@ private slots:
         row("fixed eighths", 0.75, "# ?/8", " 6/8");
         row("improper", 1.5, "?/?", "3/2");
         row("whole number", 2, "# ?/?", "2    ");
+        row("pi in hundredths", 3.14159265, "# ?\?/??", "3 14/99");
+        row("many places, found at once", 0.3333333333, "0/??????????", "1/3         ");
         // Literals, padding, text.
         row("padding", 12.5, "_(0.0_)", " 12.5 ");
         row("escaped", 5, "\\[0\\]", "[5]");
