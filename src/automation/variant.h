@@ -37,6 +37,15 @@ public:
     Variant(Date v) : v_(v) {}
     Variant(ObjectPtr v) : v_(std::move(v)) {}
 
+    // A text to be stored as it stands (a bar's label, a work item): never read as a
+    // formula, a number or a date, as typed text is.
+    static Variant literalText(std::string v) {
+        Variant out(std::move(v));
+        out.literal_ = true;
+        return out;
+    }
+    bool isLiteralText() const { return literal_ && isText(); }
+
     bool isEmpty() const { return std::holds_alternative<std::monostate>(v_); }
     bool isBool() const { return std::holds_alternative<bool>(v_); }
     bool isNumber() const { return std::holds_alternative<double>(v_); }
@@ -61,6 +70,7 @@ public:
 
 private:
     std::variant<std::monostate, bool, double, std::string, Date, ObjectPtr> v_;
+    bool literal_ = false;
 };
 
 }  // namespace automation

@@ -196,7 +196,7 @@ void drawByDates(const automation::Worksheet& ws, const BarRequest& r, DateLayou
         if (labelCol == chart::kLastDayColumn) label.HorizontalAlignment = xl::kHAlignRight;
         label.VerticalAlignment = verticalForHeight(r.height);
         if ((g.p2 - g.p1) % 2 != 0) label.HorizontalAlignment = xl::kHAlignLeft;
-        label.Value = r.label;
+        label.Value = automation::Variant::literalText(r.label);
     }
 }
 
@@ -257,7 +257,7 @@ BarResult writeBarByColumns(const automation::Worksheet& ws, const BarRequest& r
     auto label = ws.Range(cell(labelIndex(r.startColumn, r.endColumn), r.startRow));
     label.HorizontalAlignment = horizontalForSide(r.side);
     label.VerticalAlignment = verticalForHeight(r.height);
-    label.Value = r.label;
+    label.Value = automation::Variant::literalText(r.label);
     BarResult result;
     result.startFound = true;
     result.segments = 1;

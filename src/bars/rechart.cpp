@@ -72,8 +72,12 @@ RechartResult rechart(const automation::Worksheet& old, const RechartOptions& op
         if (!chartRowFault(layout->divisions, row).empty()) continue;
         const std::string item = old.Cells(row, 2).Formula.get();
         if (item.empty()) continue;
+        const automation::Variant value = old.Cells(row, 2).Value.get();
         if (const std::string fault = chartRowFault(divisions, row); !fault.empty())
-            out.left.push_back("項目「" + old.Cells(row, 2).Value.get().toText() + "」: " + fault);
+            out.left.push_back("項目「" + value.toText() + "」: " + fault);
+        else if (value.isText() && value.toText() == item)
+            // Text stays text, a leading = and all (it was no formula).
+            sheet.Cells(row, 2).Value = automation::Variant::literalText(item);
         else
             sheet.Cells(row, 2).Formula = item;
     }

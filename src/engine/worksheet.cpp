@@ -184,6 +184,21 @@ void Worksheet::setText(const CellRect& r, std::string_view text) {
     changed(ChangeKind::Cells, r);
 }
 
+void Worksheet::setLiteralText(const CellRect& r, std::string_view text) {
+    if (text.empty()) {
+        clearContents(r);
+        return;
+    }
+    if (text.size() > kMaxCellChars && core::utf8Length(text) > kMaxCellChars)
+        throw Error("セルに入る文字は " + std::to_string(kMaxCellChars) +
+                    " 文字までです (a cell holds at most 32767 characters)");
+    Cell c;
+    c.kind = ValueKind::Text;
+    c.text = std::string(text);
+    forEachCell(r, [&](int row, int col, Cell&) { storeValue(row, col, Cell(c)); });
+    changed(ChangeKind::Cells, r);
+}
+
 void Worksheet::setNumber(const CellRect& r, double v) {
     forEachCell(r, [&](int row, int col, Cell&) {
         Cell c;

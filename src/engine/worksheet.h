@@ -157,6 +157,8 @@ public:
     // Values. Text is taken as typed: "=..." a formula, a number or date text becomes a
     // number or date, "'..." stays text, "" empties the cell.
     void setText(const CellRect& r, std::string_view text);
+    // Text stored as it stands: never read as a formula, a number or a date (a label).
+    void setLiteralText(const CellRect& r, std::string_view text);
     void setNumber(const CellRect& r, double v);
     void setDate(const CellRect& r, double serial);
     void setBoolean(const CellRect& r, bool v);

@@ -33,6 +33,13 @@ def rewritten(source, target, change):
             b.writestr(name, change(name, a.read(name)))
 
 
+def shared(book):
+    """The text of a workbook's shared strings (labels are kept there)."""
+    with zipfile.ZipFile(book) as z:
+        names = z.namelist()
+        return z.read("xl/sharedStrings.xml").decode() if "xl/sharedStrings.xml" in names else ""
+
+
 def plan(text, plans=[]):
     """A plan file of its own for each case."""
     plans.append(text)
@@ -218,6 +225,26 @@ def main():
             text = "".join(z.read(n).decode() for n in z.namelist() if n.startswith("xl/"))
         if "ab&quot;cd&quot;ef" not in text and 'ab"cd"ef' not in text:
             failures.append('a quote inside a field: the label is not ab"cd"ef')
+        os.remove(p("x.xlsx"))
+
+    # A label is text, whatever it begins with: never a formula in the saved sheet, by a bar,
+    # a plan, or a chart made again from one.
+    formula = "=cmd|' /C calc'!A0"
+    for what, args in (("bar --label", bar + ["--row", "7", "--label", formula]),
+                       ("a plan's label", bars('from,to,row,label\n2026/4/3,2026/4/20,7,"'
+                                               + formula.replace('"', '""') + '"\n'))):
+        r = run(*args)
+        if r.returncode != 0:
+            failures.append(f"{what} {formula!r}: exit {r.returncode}: {r.stderr.decode()[:200]}")
+            continue
+        with zipfile.ZipFile(p("x.xlsx")) as z:
+            sheet = z.read("xl/worksheets/sheet1.xml").decode()
+        if re.search(r"<f>[^<]*cmd\|", sheet) or "cmd|" not in sheet + shared(p("x.xlsx")):
+            failures.append(f"{what} {formula!r} was written as a formula")
+        r = run("rechart", p("x.xlsx"), "--first-day", "2026/4/1", "--output", p("r.xlsx"))
+        with zipfile.ZipFile(p("r.xlsx")) as z:
+            if re.search(r"<f>[^<]*cmd\|", z.read("xl/worksheets/sheet1.xml").decode()):
+                failures.append(f"{what} {formula!r} became a formula when the chart was made again")
         os.remove(p("x.xlsx"))
 
     for f in failures:

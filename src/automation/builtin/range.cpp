@@ -210,6 +210,8 @@ private:
             ws.setNumber(r_, v.toNumber());
         else if (v.isDate())
             ws.setDate(r_, v.toNumber());
+        else if (v.isLiteralText())
+            ws.setLiteralText(r_, v.toText());
         else if (v.isText())
             ws.setText(r_, v.toText());
         else
