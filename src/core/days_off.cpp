@@ -2,6 +2,9 @@
 // yearly entries.
 #include "core/days_off.h"
 
+#include <algorithm>
+#include <array>
+
 #include <charconv>
 #include <optional>
 
@@ -129,9 +132,48 @@ std::string DaysOff::reason(const CivilDate& d) const {
 }
 
 long long workingDays(const DaysOff& off, const CivilDate& from, const CivilDate& to) {
+    const DaySerial first = toDaySerial(from), last = toDaySerial(to);
+    if (last < first) return 0;
+    // The closed entries laid over the period once, as counts that rise where an entry
+    // begins and fall after it ends: by day for the dated ones, by month and day for the
+    // yearly ones (slot 0 is 1/1, 365 is 12/31 of a leap year). Linear in days and entries.
+    const auto days = static_cast<std::size_t>(last - first + 1);
+    std::vector<int> dated(days + 1, 0);
+    std::array<int, 367> yearly{};
+    const auto slot = [](const CivilDate& d) {
+        return static_cast<std::size_t>(toDaySerial({2000, d.month, d.day}) -
+                                        toDaySerial({2000, 1, 1}));
+    };
+    for (const ClosedDays& c : off.closed) {
+        if (c.yearly) {
+            const std::size_t a = slot(c.from), b = slot(c.to);
+            if (a <= b) {
+                ++yearly[a], --yearly[b + 1];
+            } else {  // over the new year
+                ++yearly[a], --yearly[366];
+                ++yearly[0], --yearly[b + 1];
+            }
+            continue;
+        }
+        const DaySerial a = std::max(toDaySerial(c.from), first);
+        const DaySerial b = std::min(toDaySerial(c.to), last);
+        if (a > b) continue;
+        ++dated[static_cast<std::size_t>(a - first)];
+        --dated[static_cast<std::size_t>(b - first + 1)];
+    }
+    for (std::size_t i = 1; i < yearly.size(); ++i) yearly[i] += yearly[i - 1];
     long long count = 0;
-    for (DaySerial s = toDaySerial(from), last = toDaySerial(to); s <= last; ++s)
-        if (!off.isOff(fromDaySerial(s))) ++count;
+    int closedNow = 0;
+    for (std::size_t i = 0; i < days; ++i) {
+        closedNow += dated[i];
+        const DaySerial serial = first + static_cast<DaySerial>(i);
+        const CivilDate d = fromDaySerial(serial);
+        const int w = weekday(serial);
+        const bool closed = closedNow > 0 || yearly[slot(d)] > 0;
+        if (!closed && w != kSunday && !(off.saturdays && w == kSaturday) &&
+            !(off.holidays && isHoliday(d)))
+            ++count;
+    }
     return count;
 }
 

@@ -271,6 +271,33 @@ private slots:
                                  core::endAfterWorkingDays(off, {2027, 4, 1}, 0));
     }
 
+    // The working days of a period counted at once agree with the days asked one by one,
+    // with closed entries over the new year, across the period's ends and on leap days.
+    void workingDaysAgreeDayByDay_data() {
+        QTest::addColumn<QString>("closed");
+        QTest::addColumn<bool>("saturdays");
+        QTest::addColumn<bool>("holidays");
+        QTest::newRow("none") << "" << false << false;
+        QTest::newRow("customary, all options") << "12/29-1/3 年末年始\n8/13-8/16 お盆\n"
+                                                << true << true;
+        QTest::newRow("dated across the ends")
+            << "2023/12/20-2024/1/10\n2026/2/25-2026/3/5 工事\n2/29 閏日\n"
+            << false << true;
+        QTest::newRow("overlapping") << "3/1-3/31\n3/15-4/15\n2025/3/10-2025/3/20\n"
+                                     << true << false;
+    }
+    void workingDaysAgreeDayByDay() {
+        QFETCH(QString, closed);
+        QFETCH(bool, saturdays);
+        QFETCH(bool, holidays);
+        const core::DaysOff off{saturdays, holidays, core::parseClosedDays(closed.toStdString())};
+        const core::CivilDate from{2024, 1, 1}, to{2026, 12, 31};
+        long long oneByOne = 0;
+        for (auto s = core::toDaySerial(from); s <= core::toDaySerial(to); ++s)
+            if (!off.isOff(core::fromDaySerial(s))) ++oneByOne;
+        QCOMPARE(core::workingDays(off, from, to), oneByOne);
+    }
+
     void closedDaysList_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("linesOrError");  // the lines read back, or a piece of the error

@@ -227,6 +227,16 @@ def main():
             failures.append('a quote inside a field: the label is not ab"cd"ef')
         os.remove(p("x.xlsx"))
 
+    # Many closed days over the longest works period the calendar holds: counted at once
+    # (each day was tried against every entry: minutes).
+    with open(p("closed.txt"), "w", encoding="utf-8") as f:
+        for i in range(2000):
+            f.write(f"{1900 + i % 8000}/{1 + i % 12}/{1 + i % 28} 休{i}\n{1 + i % 12}/{1 + i % 28} 毎{i}\n")
+    r = run("chart", "--first-day", "2026/4/1", "--start", "1900/1/1", "--end", "9999/12/31",
+            "--closed", p("closed.txt"), "--output", p("long.xlsx"))
+    if r.returncode != 0:
+        failures.append(f"closed days over 8,100 years: exit {r.returncode}: {r.stderr.decode()[:200]}")
+
     # A label is text, whatever it begins with: never a formula in the saved sheet, by a bar,
     # a plan, or a chart made again from one.
     formula = "=cmd|' /C calc'!A0"
