@@ -5,6 +5,8 @@ character it was given, and writes nothing.
 
 Usage: check_hostile_inputs.py TARVELO_CLI WORKDIR
 """
+import csv
+import io
 import os
 import re
 import shutil
@@ -255,6 +257,25 @@ def main():
         with zipfile.ZipFile(p("r.xlsx")) as z:
             if re.search(r"<f>[^<]*cmd\|", z.read("xl/worksheets/sheet1.xml").decode()):
                 failures.append(f"{what} {formula!r} became a formula when the chart was made again")
+        os.remove(p("x.xlsx"))
+
+    # A plan is meant to be opened in a spreadsheet: a label it would read as a formula has
+    # the text prefix there, bars reads the label without it, and plan gives it back so.
+    labels = ["=SUM(A1)", "+1", "-2", "@x", "\tタブ", "'=x", "''", "'a", "'", "普通"]
+    quoted = lambda l: "'" + l if l[:1] in ("=", "+", "-", "@", "\t") or l[:2] in ("'=", "''") else l
+    body = "".join(f'2026/4/{3 + i},2026/4/{4 + i},{7 + i},"{quoted(l)}"\n'
+                   for i, l in enumerate(labels))
+    r = run(*bars("from,to,row,label\n" + body))
+    if r.returncode != 0:
+        failures.append("a plan of labels to quote: " + r.stderr.decode()[:300])
+    else:
+        out = run("plan", p("x.xlsx")).stdout.decode("utf-8")
+        rows = list(csv.reader(io.StringIO(out)))
+        got = [row[rows[0].index("label")] for row in rows[1:]]
+        if got != [quoted(l) for l in labels]:
+            failures.append(f"plan gives the labels back as {got!r}")
+        if "'=SUM" in shared(p("x.xlsx")) or "=SUM(A1)" not in shared(p("x.xlsx")):
+            failures.append("the prefix went into the label's cell")
         os.remove(p("x.xlsx"))
 
     for f in failures:

@@ -24,6 +24,8 @@ namespace cli {
 
 namespace {
 using BarSpec = bars::PlannedBar;
+// The plan's one free-text column: a spreadsheet that opens the plan reads it as typed.
+constexpr const char* kLabelField = "label";
 
 // A whole number of [min, max] (the division count); throws std::invalid_argument saying why.
 int wholeNumber(const std::string& value, int min, int max) {
@@ -215,7 +217,9 @@ int barsCommand(const std::vector<std::string>& args) {
                 }
                 if (rec.fields[k].empty()) continue;  // the default
                 try {
-                    bars::setField(spec, header[k], rec.fields[k]);
+                    bars::setField(
+                        spec, header[k],
+                        header[k] == kLabelField ? planFieldText(rec.fields[k]) : rec.fields[k]);
                 } catch (const std::invalid_argument& e) {
                     return failed(where + std::to_string(k + 1) + " 列目 (" + header[k] + ") の「" +
                                   core::excerpt(rec.fields[k]) + "」: " + e.what());
@@ -261,7 +265,7 @@ int planCommand(const std::vector<std::string>& args) {
             }
             std::vector<std::string> fields;
             for (auto& [field, value] : bars::fieldsOf(r.request, r.byColumns))
-                fields.push_back(std::move(value));
+                fields.push_back(field == kLabelField ? planFieldWritten(value) : std::move(value));
             text += csvLine(fields);
         }
         if (cp932) text = toCp932(text);

@@ -93,6 +93,25 @@ std::string csvLine(const std::vector<std::string>& fields) {
     return line + "\r\n";
 }
 
+namespace {
+bool readAsFormula(char c) {
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+// Whether the text is one the prefix stands before (an apostrophe with one before it is
+// such a text itself, so that every text comes back).
+bool prefixed(const std::string& t) {
+    return !t.empty() && (readAsFormula(t[0]) ||
+                          (t[0] == '\'' && t.size() > 1 && (readAsFormula(t[1]) || t[1] == '\'')));
+}
+}  // namespace
+
+std::string planFieldWritten(const std::string& text) { return prefixed(text) ? "'" + text : text; }
+
+std::string planFieldText(const std::string& field) {
+    return field.size() > 1 && field[0] == '\'' && prefixed(field.substr(1)) ? field.substr(1)
+                                                                             : field;
+}
+
 std::string toCp932(std::string_view text) {
     std::size_t bad = 0;
     if (auto bytes = cp932FromUtf8(text, bad)) return *std::move(bytes);

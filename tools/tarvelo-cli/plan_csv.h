@@ -30,6 +30,13 @@ std::vector<CsvRecord> parseCsv(std::string_view text);
 // line end or spaces at either end, as parseCsv reads it back.
 std::string csvLine(const std::vector<std::string>& fields);
 
+// A free-text field (a label) as the plan holds it: one that a spreadsheet would read as a
+// formula (=, +, -, @, a tab or CR first) gets the spreadsheet's text prefix, an apostrophe;
+// so does one that begins with an apostrophe before such a character. planFieldText reads
+// it back as it was.
+std::string planFieldWritten(const std::string& text);
+std::string planFieldText(const std::string& field);
+
 // UTF-8 text as CP932 bytes; throws std::runtime_error naming the first character CP932
 // does not have.
 std::string toCp932(std::string_view text);
