@@ -278,6 +278,31 @@ def main():
             failures.append("the prefix went into the label's cell")
         os.remove(p("x.xlsx"))
 
+    # plan on a terminal shows a label's escapes as U+FFFD; into a pipe the CSV is exact.
+    escape = "\x1b]0;owned\x07\x1b[2J"
+    r = run(*bars('from,to,row,label\n2026/4/3,2026/4/20,7,"' + escape + '"\n'))
+    if r.returncode == 0:
+        import pty
+        primary, secondary = pty.openpty()
+        done = subprocess.run([CLI, "plan", p("x.xlsx")], stdout=secondary, stderr=subprocess.PIPE,
+                              timeout=60)
+        os.close(secondary)
+        shown = b""
+        try:
+            while chunk := os.read(primary, 65536):
+                shown += chunk
+        except OSError:
+            pass
+        os.close(primary)
+        if done.returncode != 0 or b"\x1b" in shown or b"\x07" in shown:
+            failures.append(f"plan on a terminal printed the label's escapes: {shown[-120:]!r}")
+        piped = run("plan", p("x.xlsx")).stdout
+        if escape.encode() not in piped:
+            failures.append("plan into a pipe changed the label")
+        os.remove(p("x.xlsx"))
+    else:
+        failures.append("a label with escapes: " + r.stderr.decode()[:200])
+
     for f in failures:
         print(f)
     sys.exit(1 if failures else 0)

@@ -14,6 +14,7 @@
 #include "bars/column_steps.h"
 #include "chart/chart_layout.h"
 #include "cli_common.h"
+#include "console.h"
 #include "core/atomic_file.h"
 #include "core/date_text.h"
 #include "core/excerpt.h"
@@ -267,6 +268,18 @@ int planCommand(const std::vector<std::string>& args) {
             for (auto& [field, value] : bars::fieldsOf(r.request, r.byColumns))
                 fields.push_back(field == kLabelField ? planFieldWritten(value) : std::move(value));
             text += csvLine(fields);
+        }
+        // On a terminal the plan is shown, not kept: a label's control characters (a title
+        // escape, a screen clear) are shown as U+FFFD, as in every other line printed. Into
+        // a file or a pipe the CSV is exact.
+        if (output.empty() && outputIsTerminal()) {
+            std::string shown;
+            for (std::size_t at = 0; at < text.size();) {
+                const std::size_t end = text.find("\r\n", at);
+                shown += core::printable(text.substr(at, end - at)) + "\r\n";
+                at = end == std::string::npos ? text.size() : end + 2;
+            }
+            text = shown;
         }
         if (cp932) text = toCp932(text);
         if (output.empty()) {

@@ -7,4 +7,7 @@ namespace cli {
 // Called once at start, before anything is read or written.
 void prepareConsole();
 
+// Whether standard output goes to a terminal (a console), not a file or a pipe.
+bool outputIsTerminal();
+
 }  // namespace cli

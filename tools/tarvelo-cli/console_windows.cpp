@@ -16,4 +16,6 @@ void prepareConsole() {
     ::SetConsoleOutputCP(CP_UTF8);
 }
 
+bool outputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
+
 }  // namespace cli
