@@ -3,6 +3,7 @@
 #include "sheetview/cell_clipboard.h"
 
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -79,9 +80,36 @@ QString htmlOf(const CellGrid& cells) {
     return out + QStringLiteral("</table></body></html>");
 }
 
+namespace {
+// A pasted document loads nothing: no style sheet (@import, <link>) and no picture, from a
+// file or anywhere else (a FIFO froze the window, /dev/zero filled its memory).
+class PastedDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+// A table's spans as far as a sheet's width: a cell spanning a million columns made the
+// text document build them all.
+QString withSpansCapped(QString html) {
+    static const QRegularExpression span(
+        QStringLiteral(R"((colspan|rowspan)(\s*=\s*["']?)(\d{4,}))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = span.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += html.mid(at, m.capturedStart() - at) + m.captured(1) + m.captured(2);
+        out += QString::number(
+            std::min<qlonglong>(m.captured(3).left(9).toLongLong(), kMaxPastedSpan));
+        at = m.capturedEnd();
+    }
+    return out + html.mid(at);
+}
+}  // namespace
+
 CellGrid parseHtmlTable(const QString& html) {
-    QTextDocument doc;
-    doc.setHtml(html);
+    PastedDocument doc;
+    doc.setHtml(withSpansCapped(html));
     for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
         const auto* table = qobject_cast<QTextTable*>(frame);
         if (!table) continue;
@@ -97,6 +125,7 @@ CellGrid parseHtmlTable(const QString& html) {
                     own ? cursor.selectedText()
                               .replace(QChar::ParagraphSeparator, '\n')
                               .replace(QChar::LineSeparator, '\n')
+                              .remove(QChar::ObjectReplacementCharacter)  // a picture
                         : QString());
             }
         return out;

@@ -11,6 +11,10 @@ namespace sheetview {
 
 using CellGrid = std::vector<std::vector<QString>>;  // rows of cell texts
 
+// The widest span a pasted HTML cell keeps (a sheet holds 16,384 columns; tables copied from
+// office programs span a few).
+inline constexpr int kMaxPastedSpan = 1024;
+
 QString tsvOf(const CellGrid& cells);
 CellGrid parseTsv(const QString& text);
 QString htmlOf(const CellGrid& cells);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "automation/builtin/builtin_engine.h"
@@ -15,6 +16,7 @@
 #include "sheetview/sheet_view.h"
 #include "sheetview/workbook_window.h"
 #include "sheetview/workbook_windows.h"
+#include "support/platform.h"
 #include "ui/dialogs.h"
 
 using namespace sheetview;
@@ -68,6 +70,28 @@ private slots:
         QMimeData only;
         only.setHtml(htmlOf(cells));
         QCOMPARE(gridOf(only), cells);
+    }
+
+    // A pasted table loads nothing it names (style sheets, pictures, from a file or a
+    // FIFO that would never answer); a picture is nothing in its cell; spans stop at a
+    // sheet's reach.
+    void htmlTableLoadsNothing() {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("pipe.css");
+        const bool haveFifo = support::makeFifo(fifo);
+        const QString html =
+            QStringLiteral("<html><head><style>@import url(file:///dev/zero);</style>") +
+            (haveFifo ? QStringLiteral("<link rel=stylesheet href=\"file://%1\">").arg(fifo)
+                      : QString()) +
+            QStringLiteral(
+                "</head><body><table><tr><td>幹<img src=\"file:///dev/zero\">線</td>"
+                "<td>12</td></tr></table></body></html>");
+        QCOMPARE(parseHtmlTable(html), (CellGrid{{"幹線", "12"}}));
+        const CellGrid wide = parseHtmlTable(
+            QStringLiteral("<table><tr><td colspan=\"1000000\">x</td></tr></table>"));
+        QCOMPARE(wide.size(), std::size_t(1));
+        QVERIFY(wide[0].size() <= std::size_t(kMaxPastedSpan));
+        QCOMPARE(wide[0][0], QString("x"));
     }
 
     // In the window: Ctrl+C puts the range as shown in both forms, Ctrl+V of text from
