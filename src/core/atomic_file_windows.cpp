@@ -12,28 +12,11 @@
 #include <filesystem>
 #include <random>
 
+#include "core/utf16.h"
+
 namespace core {
 
 namespace {
-std::wstring wide(const std::string& s) {
-    if (s.empty()) return {};
-    const int n =
-        ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(std::max(n, 0)), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-    return out;
-}
-
-std::string narrow(const std::wstring& s) {
-    if (s.empty()) return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr,
-                                        0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(std::max(n, 0)), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr,
-                          nullptr);
-    return out;
-}
-
 // The system's error as the C library's number, so that one table says it in Japanese.
 int errnoOf(DWORD error) {
     switch (error) {
@@ -67,11 +50,13 @@ std::string lastErrorText() { return systemErrorText(errnoOf(::GetLastError()));
     fail(path, std::string(what) + " (" + lastErrorText() + ")");
 }
 
-std::filesystem::path pathOf(const std::string& s) { return std::filesystem::path(wide(s)); }
+std::filesystem::path pathOf(const std::string& s) {
+    return std::filesystem::path(core::toUtf16(s));
+}
 
 std::string folderOf(const std::string& path) {
     const std::filesystem::path dir = pathOf(path).parent_path();
-    return dir.empty() ? "." : narrow(dir.wstring());
+    return dir.empty() ? "." : core::fromUtf16(dir.wstring());
 }
 
 struct Target {
@@ -86,7 +71,7 @@ bool missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERR
 Target resolve(const std::string& path) {
     if (path.empty()) throw FileError("ファイル名が空です");
     Target t{path, path};
-    const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
+    const DWORD attributes = ::GetFileAttributesW(core::toUtf16(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         if (!missing(::GetLastError())) failLastError(path, "ファイルを調べられません");
         return t;
@@ -95,9 +80,9 @@ Target resolve(const std::string& path) {
         std::error_code ec;
         const std::filesystem::path real = std::filesystem::canonical(pathOf(path), ec);
         if (ec) fail(path, "リンク先をたどれません (" + systemErrorText(EIO) + ")");
-        t.real = narrow(real.wstring());
+        t.real = core::fromUtf16(real.wstring());
     }
-    t.attributes = ::GetFileAttributesW(wide(t.real).c_str());
+    t.attributes = ::GetFileAttributesW(core::toUtf16(t.real).c_str());
     if (t.attributes == INVALID_FILE_ATTRIBUTES) failLastError(path, "ファイルを調べられません");
     t.exists = true;
     return t;
@@ -110,7 +95,7 @@ std::string refusal(const Target& t) {
         if (t.attributes & FILE_ATTRIBUTE_READONLY) return "読み取り専用のファイルです";
     }
     const std::string dir = folderOf(t.real);
-    const DWORD d = ::GetFileAttributesW(wide(dir).c_str());
+    const DWORD d = ::GetFileAttributesW(core::toUtf16(dir).c_str());
     if (d == INVALID_FILE_ATTRIBUTES) return "フォルダがありません (" + lastErrorText() + ")";
     if (!(d & FILE_ATTRIBUTE_DIRECTORY)) return "「" + dir + "」はフォルダではありません";
     return {};
@@ -142,8 +127,9 @@ std::string temporaryName(const std::string& folder) {
 HANDLE createTemporary(const std::string& folder, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryName(folder);
-        const HANDLE h = ::CreateFileW(wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+        const HANDLE h =
+            ::CreateFileW(core::toUtf16(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
         if (h != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return h;
     }
     return INVALID_HANDLE_VALUE;
@@ -188,7 +174,7 @@ void removeStaleTemporaries(const std::string& folder) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(pathOf(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (!isOurTemporaryName(narrow(it->path().filename().wstring()))) continue;
+        if (!isOurTemporaryName(core::fromUtf16(it->path().filename().wstring()))) continue;
         std::error_code e;
         if (!it->is_regular_file(e) || now - it->last_write_time(e) < std::chrono::minutes(1))
             continue;
@@ -197,11 +183,11 @@ void removeStaleTemporaries(const std::string& folder) {
 }
 
 bool putInPlace(Staged& s) {
-    const std::wstring target = wide(s.target.real), tmp = wide(s.tmp);
+    const std::wstring target = core::toUtf16(s.target.real), tmp = core::toUtf16(s.tmp);
     if (s.target.exists) {
         // The old content goes to a name of its own; the target keeps its attributes.
         std::string backup = temporaryName(folderOf(s.target.real));
-        if (!::ReplaceFileW(target.c_str(), tmp.c_str(), wide(backup).c_str(),
+        if (!::ReplaceFileW(target.c_str(), tmp.c_str(), core::toUtf16(backup).c_str(),
                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
             return false;
         s.tmp.clear();
@@ -215,27 +201,27 @@ bool putInPlace(Staged& s) {
 
 void takeBack(Staged& s) {
     if (!s.backup.empty()) {
-        if (::MoveFileExW(wide(s.backup).c_str(), wide(s.target.real).c_str(),
+        if (::MoveFileExW(core::toUtf16(s.backup).c_str(), core::toUtf16(s.target.real).c_str(),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             s.backup.clear();
     } else if (s.created) {
-        ::DeleteFileW(wide(s.target.real).c_str());
+        ::DeleteFileW(core::toUtf16(s.target.real).c_str());
         s.created = false;
     }
 }
 
 void removeTemporaries(std::vector<Staged>& staged) {
     for (Staged& s : staged) {
-        if (!s.tmp.empty()) ::DeleteFileW(wide(s.tmp).c_str());
-        if (!s.backup.empty()) ::DeleteFileW(wide(s.backup).c_str());
+        if (!s.tmp.empty()) ::DeleteFileW(core::toUtf16(s.tmp).c_str());
+        if (!s.backup.empty()) ::DeleteFileW(core::toUtf16(s.backup).c_str());
     }
 }
 
 // The volume and index of an existing file: one file whatever names lead to it.
 bool identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    const HANDLE h =
-        ::CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE h = ::CreateFileW(core::toUtf16(path).c_str(), 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
     ::CloseHandle(h);
@@ -317,7 +303,7 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t ma
     const auto refuse = [&](const std::string& why) -> std::optional<std::string> {
         throw FileError("ファイル「" + path + "」を読めません: " + why);
     };
-    const std::wstring name = wide(path);
+    const std::wstring name = core::toUtf16(path);
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         if (missing(::GetLastError())) return std::nullopt;
@@ -353,16 +339,16 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t ma
 
 void keepAside(const std::string& path, const std::string& copy) {
     const std::string tmp = temporaryName(folderOf(copy));
-    if (!::CreateHardLinkW(wide(tmp).c_str(), wide(path).c_str(), nullptr) &&
-        !::CopyFileW(wide(path).c_str(), wide(tmp).c_str(), TRUE)) {
+    if (!::CreateHardLinkW(core::toUtf16(tmp).c_str(), core::toUtf16(path).c_str(), nullptr) &&
+        !::CopyFileW(core::toUtf16(path).c_str(), core::toUtf16(tmp).c_str(), TRUE)) {
         const std::string why = lastErrorText();
-        ::DeleteFileW(wide(tmp).c_str());
+        ::DeleteFileW(core::toUtf16(tmp).c_str());
         fail(copy, "「" + path + "」を写せません (" + why + ")");
     }
-    if (!::MoveFileExW(wide(tmp).c_str(), wide(copy).c_str(),
+    if (!::MoveFileExW(core::toUtf16(tmp).c_str(), core::toUtf16(copy).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const std::string why = lastErrorText();
-        ::DeleteFileW(wide(tmp).c_str());
+        ::DeleteFileW(core::toUtf16(tmp).c_str());
         fail(copy, "ファイルを置き換えられません (" + why + ")");
     }
 }

@@ -154,15 +154,21 @@ void Worksheet::recompute(int row, int col, int depth) {
     }
 }
 
+namespace {
+void checkCellText(std::string_view text) {
+    if (text.size() > kMaxCellChars && core::utf8Length(text) > kMaxCellChars)
+        throw Error("セルに入る文字は " + std::to_string(kMaxCellChars) +
+                    " 文字までです (a cell holds at most 32767 characters)");
+}
+}  // namespace
+
 void Worksheet::setText(const CellRect& r, std::string_view text) {
     Cell c;
     if (text.empty()) {
         clearContents(r);
         return;
     }
-    if (text.size() > kMaxCellChars && core::utf8Length(text) > kMaxCellChars)
-        throw Error("セルに入る文字は " + std::to_string(kMaxCellChars) +
-                    " 文字までです (a cell holds at most 32767 characters)");
+    checkCellText(text);
     double number = 0;
     if (text.size() > 1 && text[0] == '=') {
         c.hasFormula = true;
@@ -189,9 +195,7 @@ void Worksheet::setLiteralText(const CellRect& r, std::string_view text) {
         clearContents(r);
         return;
     }
-    if (text.size() > kMaxCellChars && core::utf8Length(text) > kMaxCellChars)
-        throw Error("セルに入る文字は " + std::to_string(kMaxCellChars) +
-                    " 文字までです (a cell holds at most 32767 characters)");
+    checkCellText(text);
     Cell c;
     c.kind = ValueKind::Text;
     c.text = std::string(text);

@@ -14,6 +14,7 @@
 #include "core/excerpt.h"
 #include "core/holidays.h"
 #include "core/palette.h"
+#include "core/utf16.h"
 #include "support/platform.h"
 
 using core::CivilDate;
@@ -296,6 +297,19 @@ private slots:
         for (auto s = core::toDaySerial(from); s <= core::toDaySerial(to); ++s)
             if (!off.isOff(core::fromDaySerial(s))) ++oneByOne;
         QCOMPARE(core::workingDays(off, from, to), oneByOne);
+    }
+
+    // Wide text for the system's calls: every character there and back, surrogate pairs
+    // included; a malformed byte as U+FFFD.
+    void utf16() {
+        const std::string text = "現場/工程表.xlsx 😀 ①";
+        const std::wstring wide = core::toUtf16(text);
+        QCOMPARE(wide.size(), std::size_t(16));  // the emoji is two units
+        QCOMPARE(core::fromUtf16(wide), text);
+        QCOMPARE(core::fromUtf16(core::toUtf16("a\xFF"
+                                               "b")),
+                 std::string("a\xEF\xBF\xBD"
+                             "b"));
     }
 
     void closedDaysList_data() {

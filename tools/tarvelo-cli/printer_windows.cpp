@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/excerpt.h"
+#include "core/utf16.h"
 #include "printer.h"
 #include "sheetprint/printer_helper.h"
 
@@ -16,15 +17,6 @@ namespace cli {
 namespace {
 
 namespace helper = sheetprint::helper;
-
-std::wstring wide(const std::string& s) {
-    if (s.empty()) return {};
-    const int n =
-        ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(std::max(n, 0)), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-    return out;
-}
 
 std::runtime_error systemError(const std::string& what) {
     return std::runtime_error(what + " (Windows error " + std::to_string(::GetLastError()) + ")");
@@ -104,7 +96,8 @@ std::wstring quoted(const std::wstring& arg) {
 DWORD run(const std::vector<std::string>& argv, const TemporaryFile& in, const TemporaryFile& out,
           const TemporaryFile& err) {
     std::wstring line;
-    for (const std::string& a : argv) line += (line.empty() ? L"" : L" ") + quoted(wide(a));
+    for (const std::string& a : argv)
+        line += (line.empty() ? L"" : L" ") + quoted(core::toUtf16(a));
     STARTUPINFOW start{};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
@@ -112,7 +105,7 @@ DWORD run(const std::vector<std::string>& argv, const TemporaryFile& in, const T
     start.hStdOutput = out.handle();
     start.hStdError = err.handle();
     PROCESS_INFORMATION process{};
-    const std::wstring program = wide(argv[0]);
+    const std::wstring program = core::toUtf16(argv[0]);
     if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                           nullptr, nullptr, &start, &process))
         throw systemError("印刷プログラムを起動できません (cannot start the printer)");
@@ -154,7 +147,7 @@ std::string printerPath() {
 }
 
 Printer::Printer() : path_(printerPath()) {
-    if (::GetFileAttributesW(wide(path_).c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (::GetFileAttributesW(core::toUtf16(path_).c_str()) == INVALID_FILE_ATTRIBUTES)
         throw systemError("印刷プログラム「" + core::printable(path_) +
                           "」を起動できません (cannot run the printer)");
 }
