@@ -8,6 +8,7 @@
 #include "calendar/era_date.h"
 #include "calendar/karender1.h"
 #include "core/clock.h"
+#include "engine/number_format.h"
 #include "support/modal_driver.h"
 #include "support/screenshots.h"
 
@@ -64,6 +65,26 @@ private slots:
         QFETCH(CivilDate, date);
         QFETCH(QString, text);
         QCOMPARE(calendar::eraDateText(date, QStringLiteral("令和")), text);
+    }
+
+    // The number formats' era table gives the eras the calendar's Japanese calendar gives,
+    // on both sides of each era's first day.
+    void erasAgreeWithTheFormats_data() {
+        QTest::addColumn<CivilDate>("date");
+        QTest::newRow("Taisho's first day") << CivilDate{1912, 7, 30};
+        QTest::newRow("Meiji's last day") << CivilDate{1912, 7, 29};
+        QTest::newRow("Showa's first day") << CivilDate{1926, 12, 25};
+        QTest::newRow("Taisho's last day") << CivilDate{1926, 12, 24};
+        QTest::newRow("Heisei's first day") << CivilDate{1989, 1, 8};
+        QTest::newRow("Showa's last day") << CivilDate{1989, 1, 7};
+    }
+    void erasAgreeWithTheFormats() {
+        QFETCH(CivilDate, date);
+        const double serial = static_cast<double>(core::sheetSerial(date));
+        const std::string shown =
+            engine::formatNumber(serial, "[$-ja-JP-x-gannen]ggge\"年\"m\"月\"d\"日\"");
+        QCOMPARE(QString::fromStdString(shown),
+                 calendar::eraDateText(date, QStringLiteral("令和")));
     }
 
     // The name beside the era date: the holiday of the day shown.
