@@ -519,12 +519,9 @@ bool matches(const Section& s, double v) {
 // The section a number uses, and whether its minus sign is shown (a section for negative
 // numbers shows their magnitude).
 const Section* sectionFor(const Parsed& p, double v, bool& sign) {
+    // The first three sections are for numbers; a fourth is for text.
     std::vector<const Section*> numeric;
-    for (const Section& s : p.sections)
-        if (!(s.text && !s.number && !s.date && numeric.size() >= 1 && &s == &p.sections.back() &&
-              p.sections.size() == 4))
-            numeric.push_back(&s);
-    if (p.sections.size() == 4) numeric.resize(3);
+    for (std::size_t k = 0; k < p.sections.size() && k < 3; ++k) numeric.push_back(&p.sections[k]);
     sign = true;
     const bool conditions = std::any_of(numeric.begin(), numeric.end(),
                                         [](const Section* s) { return s->op != Op::None; });
@@ -688,8 +685,7 @@ struct Layout {
 
 Layout layoutOf(const Section& s) {
     Layout l;
-    int stage = 0;  // 0 integer, 1 fraction, 2 exponent
-    std::vector<const Token*> digitsBeforeSlash;
+    int stage = 0;  // 0 integer, 1 fraction, 2 exponent, 3 denominator
     for (const Token& t : s.tokens) {
         if (t.kind == Kind::Point && stage == 0)
             l.point = true, stage = 1;
