@@ -335,6 +335,17 @@ automation::EditRecord drawRecordedBar(const automation::Worksheet& sheet,
     record.request = request;
     record.byColumns = byColumns;
     const auto before = [&](const BarLayout& layout) {
+        // What the fill would cover is checked before a cell of it is read: the colours
+        // of a range of the whole sheet were read one by one, without end.
+        if (request.style == BarStyle::Fill)
+            for (const SegmentCells& c : layout.segments) {
+                const long long cells = static_cast<long long>(c.fill.bottom - c.fill.top + 1) *
+                                        (c.fill.right - c.fill.left + 1);
+                if (cells > xl::kMaxCellsPerCall)
+                    throw BarError("塗りつぶす範囲が " + std::to_string(cells) + " セルで、" +
+                                   std::to_string(xl::kMaxCellsPerCall) +
+                                   " セルを超えます (a fill of more than a million cells)");
+            }
         for (const SegmentCells& c : layout.segments) {
             SegmentRecord s;
             s.cells = c;

@@ -11,6 +11,8 @@ namespace xl {
 inline constexpr int kSheetRows = 1048576;
 inline constexpr int kSheetColumns = 16384;  // XFD
 inline constexpr std::size_t kCellChars = 32767;
+// The most cells one call sets cell by cell (a whole column's million rows fit).
+inline constexpr long long kMaxCellsPerCall = 1'000'000;
 
 // Range.HorizontalAlignment and VerticalAlignment, in the short forms the program uses
 // (the spreadsheet takes its xlLeft (-4131) ... forms as well).

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/xl_constants.h"
 #include "engine/cell.h"
 #include "engine/cell_ref.h"
 #include "engine/error.h"
@@ -131,7 +132,7 @@ inline constexpr double kDate1904Offset = 1462;
 
 // Largest range that cell-by-cell operations accept; whole columns or rows are refused
 // rather than filled with a million cells.
-inline constexpr long long kMaxCellsPerOperation = 1'000'000;
+inline constexpr long long kMaxCellsPerOperation = xl::kMaxCellsPerCall;
 
 class Worksheet {
 public:

@@ -140,6 +140,10 @@ def main():
          ["bar", chart, "--output", p("x.xlsx"), "--from-column", "XFA", "--to-column", "XFD",
           "--row", "40"], 1, "XFC"),
         ("corrupt directory count", ["info", with_corrupt_count("count.xlsx")], 1, "壊れて"),
+        # Refused before a cell is read (its colours were read one by one, without end).
+        ("a fill of the whole sheet",
+         ["bar", chart, "--output", p("x.xlsx"), "--from-column", "A", "--to-column", "XFC",
+          "--row", "7", "--end-row", "1048575", "--style", "fill"], 1, "セルを超えます"),
         # The chart's own calendar and what lies below it carry no bar.
         ("a bar on the day row", bar + ["--row", "4"], 1, "4 行目は1 段目の日付の行です"),
         ("a bar on the month row", bar + ["--row", "3"], 1, "3 行目は1 段目の月の行です"),
