@@ -3,6 +3,8 @@
 // numbers; cells are named by row and column.
 #include "bars/bar_records.h"
 
+#include <set>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -171,9 +173,14 @@ std::vector<BarRecord> parseRecords(const std::string& xml) {
     pugi::xml_document doc;
     std::vector<BarRecord> out;
     if (!doc.load_buffer(xml.data(), xml.size())) return out;
+    std::set<int> ids;
     for (auto e : doc.document_element().children("bar")) {
         try {
-            out.push_back(readBar(e));
+            BarRecord r = readBar(e);
+            // An id out of range, or one taken already, is a damaged record too: one delete
+            // dropped two records of one id, and the next id after 2147483647 overflowed.
+            if (r.id < 1 || r.id > kMaxBarId || !ids.insert(r.id).second) continue;
+            out.push_back(std::move(r));
         } catch (const std::invalid_argument&) {
             // A record damaged elsewhere: its bar stays loose shapes and cells.
         }

@@ -14,6 +14,10 @@
 
 namespace bars {
 
+// Record ids run from 1; a record with an id beyond this (or a second record of an id) is
+// read as damaged.
+inline constexpr int kMaxBarId = 1'000'000'000;
+
 inline constexpr const char* kBarRecordsNamespace = "urn:tarvelo:bars:1";
 
 struct SegmentRecord {

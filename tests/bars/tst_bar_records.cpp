@@ -252,10 +252,18 @@ private slots:
             segmented(8,
                       "fill-top=\"6\" fill-left=\"3\" fill-bottom=\"6\" fill-right=\"5\" "
                       "fill-before=\"1 2 3\"") +
+            // Ids out of range, and a second record of an id: damaged as well.
+            "<bar id=\"2147483647\" sheet=\"S\" mode=\"dates\" from=\"2021/4/5\" "
+            "to=\"2021/4/9\" row=\"6\"/>"
+            "<bar id=\"0\" sheet=\"S\" mode=\"dates\" from=\"2021/4/5\" to=\"2021/4/9\" "
+            "row=\"6\"/>"
+            "<bar id=\"1\" sheet=\"S\" mode=\"dates\" from=\"2021/4/5\" to=\"2021/4/9\" "
+            "row=\"9\"/>"
             "</bars>";
         const auto records = bars::parseRecords(xml);
         QCOMPARE(records.size(), std::size_t{2});
         QCOMPARE(records[0].id, 1);
+        QCOMPARE(records[0].request.startRow, 6);  // the first of the id
         QCOMPARE(records[1].id, 8);
         QCOMPARE(records[1].segments.at(0).fillBefore, (std::vector<int>{1, 2, 3}));
         QVERIFY(bars::parseRecords("<not xml").empty());
