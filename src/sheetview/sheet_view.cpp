@@ -1,6 +1,8 @@
 // The sheet view, its line shapes over the cells, and its keyboard and mouse rules.
 #include "sheetview/sheet_view.h"
 
+#include <QLineEdit>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -206,6 +208,17 @@ void SheetView::keyPressEvent(QKeyEvent* e) {
         }
     }
     QTableView::keyPressEvent(e);
+}
+
+// F2 edits at the end of the cell's text, as the spreadsheet does (the editor would have it
+// all selected, and the next key would replace it); a typed key still starts afresh.
+bool SheetView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool opened = QTableView::edit(index, trigger, event);
+    if (opened && trigger == EditKeyPressed)
+        if (auto* line =
+                qobject_cast<QLineEdit*>(indexWidget(index) ? indexWidget(index) : focusWidget()))
+            line->end(false);
+    return opened;
 }
 
 void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -194,6 +194,9 @@ private slots:
         auto* editor = v->findChild<QLineEdit*>();
         QVERIFY(editor && editor->isVisible());
         QCOMPARE(editor->text(), QString("照明"));  // in place: the cell's text kept
+        // At its end, nothing selected: the next key adds to it.
+        QVERIFY(!editor->hasSelectedText());
+        QCOMPARE(editor->cursorPosition(), 2);
         editor->end(false);
         editor->insert(QStringLiteral("器具"));  // (QTest types ASCII only)
         QTest::keyClick(editor, Qt::Key_Return);
