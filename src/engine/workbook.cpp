@@ -1,6 +1,8 @@
 // Sheet management with the spreadsheet's naming rules.
 #include "engine/workbook.h"
 
+#include <atomic>
+
 #include "core/ascii.h"
 
 #include <algorithm>
@@ -187,8 +189,10 @@ void Application::addOpenedWorkbook(const std::shared_ptr<Workbook>& wb) {
 }
 
 std::shared_ptr<Workbook> Application::addWorkbook() {
-    auto wb =
-        std::make_shared<Workbook>("Book" + std::to_string(++bookCounter_), sheetsInNewWorkbook_);
+    // Counted across the process, not per instance: two new charts of one run of the
+    // program are Book1 and Book2, so that their windows can be told apart.
+    static std::atomic<int> counter{0};
+    auto wb = std::make_shared<Workbook>("Book" + std::to_string(++counter), sheetsInNewWorkbook_);
     workbooks_.push_back(wb);
     for (auto& l : workbookListeners_) l(wb);
     return wb;

@@ -138,7 +138,6 @@ public:
 private:
     bool visible_ = false;
     int sheetsInNewWorkbook_ = 1;
-    int bookCounter_ = 0;
     std::vector<std::shared_ptr<Workbook>> workbooks_;
     std::vector<std::function<void(Application&)>> visibilityListeners_;
     std::vector<std::function<void(const std::shared_ptr<Workbook>&)>> workbookListeners_;

@@ -17,6 +17,18 @@ class TestAutomation : public QObject {
     static Worksheet newSheet(Application& app) { return app.Workbooks().Add().Worksheets(1); }
 
 private slots:
+    // Two new charts of one run of the program are told apart by their names, though each
+    // is made in an instance of its own.
+    void newWorkbooksNamedApart() {
+        automation::registerBuiltinEngine();
+        Application first = CreateObject("Excel.Application");
+        Application second = CreateObject("Excel.Application");
+        const std::string a = first.Workbooks().Add().Name.get();
+        const std::string b = second.Workbooks().Add().Name.get();
+        QVERIFY(a.starts_with("Book") && b.starts_with("Book"));
+        QVERIFY2(a != b, a.c_str());
+    }
+
     void variantText_data() {
         QTest::addColumn<Variant>("value");
         QTest::addColumn<QString>("text");
