@@ -140,6 +140,12 @@ void Workbook::activate(const Worksheet& s) {
     notify(&s, ChangeKind::ActiveSheet, {});
 }
 
+void Workbook::restoreModified(bool modified) {
+    modified_ = modified;
+    const auto listeners = listeners_;
+    for (const auto& [id, listener] : listeners) listener({nullptr, ChangeKind::ActiveSheet, {}});
+}
+
 void Workbook::saveAs(const std::string& path) {
     xlsx::writeWorkbook(*this, path);
     modified_ = false;

@@ -51,6 +51,9 @@ public:
 
     // Changed since it was last saved (a new workbook counts as unchanged).
     bool isModified() const { return modified_; }
+    // After a change taken back whole: the workbook is as modified as it was before it,
+    // and its listeners are told (with no change of cells).
+    void restoreModified(bool modified);
     void sheetChanged(const Worksheet& sheet, ChangeKind kind, const CellRect& area) override;
 
     const std::string& name() const { return name_; }

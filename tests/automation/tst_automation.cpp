@@ -29,6 +29,27 @@ private slots:
         QVERIFY2(a != b, a.c_str());
     }
 
+    // A change taken back leaves nothing behind, not even the workbook's modified mark
+    // (a refused bar drag marked the window changed with nothing to undo).
+    void takenBackLeavesItUnmodified() {
+        automation::registerBuiltinEngine();
+        Application app = CreateObject("Excel.Application");
+        Worksheet sheet = newSheet(app);
+        auto book = automation::builtinModel(sheet.Parent());
+        book->saveAs(QDir::temp().filePath("tarvelo-taken-back.xlsx").toStdString());
+        QVERIFY(!book->isModified());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, automation::editSheet(
+                                                         sheet, {1, 1, 2, 2},
+                                                         [&] {
+                                                             sheet.Range("A1").Value = "x";
+                                                             throw std::runtime_error("refused");
+                                                         },
+                                                         automation::Keep::Record));
+        QVERIFY(!book->isModified());
+        QCOMPARE(sheet.Range("A1").Value.get().toText(), std::string());
+        QFile::remove(QDir::temp().filePath("tarvelo-taken-back.xlsx"));
+    }
+
     void variantText_data() {
         QTest::addColumn<Variant>("value");
         QTest::addColumn<QString>("text");

@@ -123,10 +123,13 @@ public:
         edit.sheet = s.sheet;
         edit.book = s.book;
         edit.customBefore = s.book->customXml();
+        modifiedBefore = s.book->isModified();
     }
+    // A refused change leaves nothing behind, not even the workbook's modified mark.
     void takeBack() override {
         engine::restoreState(*edit.sheet, edit.before);
         edit.book->restoreCustomXml(edit.customBefore);
+        edit.book->restoreModified(modifiedBefore);
     }
     void finish() override {
         edit.after = engine::captureState(*edit.sheet, edit.before.area);
@@ -134,6 +137,7 @@ public:
     }
 
     engine::SheetEdit edit;
+    bool modifiedBefore = false;
 };
 
 class WorksheetObject final : public BuiltinObject {
