@@ -184,8 +184,7 @@ void SheetView::keyPressEvent(QKeyEvent* e) {
             return;
         }
         if (e->key() == Qt::Key_Delete) {
-            if (const auto area = selectedArea())
-                pushOwnEdit(new ClearCellsCommand(model_->sheet(), *area));
+            deleteSelection();
             return;
         }
     }
@@ -208,6 +207,13 @@ void SheetView::keyPressEvent(QKeyEvent* e) {
         }
     }
     QTableView::keyPressEvent(e);
+}
+
+void SheetView::deleteSelection() {
+    if (selectedShape_ || selectedBar_)
+        deleteSelected();
+    else if (const auto area = selectedArea())
+        pushOwnEdit(new ClearCellsCommand(model_->sheet(), *area));
 }
 
 // F2 edits at the end of the cell's text, as the spreadsheet does (the editor would have it

@@ -66,6 +66,12 @@ public:
     // The rows and columns the viewport shows, in part or whole (1-based).
     engine::CellRect visibleCells() const;
 
+    // The window's 編集 menu: what Ctrl+C, Ctrl+X, Ctrl+V and Delete do here.
+    void copySelection() { copyCells(false); }
+    void cutSelection() { copyCells(true); }
+    void pasteHere() { pasteCells(); }
+    void deleteSelection();
+
 signals:
     // Ctrl+wheel, Ctrl++ or Ctrl+-: the zoom the user asks for (the window applies it to
     // all its sheets).

@@ -160,6 +160,19 @@ void WorkbookWindow::buildMenus() {
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
+    // The keys stand beside the texts only: the sheet answers them itself, and an editor
+    // open in a cell keeps them for its own text.
+    const auto onSheet = [this](void (SheetView::*action)()) {
+        return [this, action] {
+            if (SheetView* view = sheetView(tabs_->currentIndex())) (view->*action)();
+        };
+    };
+    edit->addAction(QStringLiteral("切り取り(&T)\tCtrl+X"), this,
+                    onSheet(&SheetView::cutSelection));
+    edit->addAction(QStringLiteral("コピー(&C)\tCtrl+C"), this, onSheet(&SheetView::copySelection));
+    edit->addAction(QStringLiteral("貼り付け(&P)\tCtrl+V"), this, onSheet(&SheetView::pasteHere));
+    edit->addAction(QStringLiteral("削除(&D)\tDelete"), this, onSheet(&SheetView::deleteSelection));
+    edit->addSeparator();
     // The bar picked in the sheet in front: into the bar panel (as a double-click), or away.
     edit->addAction(QStringLiteral("工程バーを変更(&B)"), this, [this] {
         if (SheetView* view = sheetView(tabs_->currentIndex())) view->openPickedBar();

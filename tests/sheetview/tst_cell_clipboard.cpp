@@ -180,6 +180,24 @@ private slots:
         QCOMPARE(sheet->value(10, 4).kind, engine::ValueKind::Empty);
         QCOMPARE(sheet->value(11, 5).kind, engine::ValueKind::Empty);
 
+        // The 編集 menu does the same, its keys beside its texts.
+        const auto menuAction = [&w](const QString& prefix) -> QAction* {
+            for (QAction* a : w.findChildren<QAction*>())
+                if (a->text().startsWith(prefix)) return a;
+            return nullptr;
+        };
+        for (const char* text : {"切り取り(&T)\tCtrl+X", "コピー(&C)\tCtrl+C",
+                                 "貼り付け(&P)\tCtrl+V", "削除(&D)\tDelete"})
+            QVERIFY2(menuAction(QString::fromUtf8(text)), text);
+        select(3, 2, 3, 2);
+        menuAction(QStringLiteral("コピー"))->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QString("照明\n"));
+        select(12, 2, 12, 2);
+        menuAction(QStringLiteral("貼り付け"))->trigger();
+        QCOMPARE(sheet->value(12, 2).text, std::string("照明"));
+        menuAction(QStringLiteral("削除"))->trigger();
+        QCOMPARE(sheet->value(12, 2).kind, engine::ValueKind::Empty);
+
         select(2, 2, 2, 3);
         QTest::keySequence(v, QKeySequence::Cut);
         QCOMPARE(QApplication::clipboard()->text(), QString("幹線\t12\n"));
