@@ -107,7 +107,7 @@ std::string chartRowFault(int divisions, int row) {
     for (std::size_t k = 0; k < blocks.size(); ++k) {
         const int into = row - blocks[k].monthRow;
         if (into >= 0 && into < 3)
-            return at + std::to_string(k + 1) + " 段目の" + kCalendarRows[into] + "の行です";
+            return at + " " + std::to_string(k + 1) + " 段目の" + kCalendarRows[into] + "の行です";
     }
     return {};
 }

@@ -253,7 +253,7 @@ private slots:
                                                       << "開始行「x」";
         QTest::newRow("the chart's day row") << ""
                                              << "4"
-                                             << "4 行目は1 段目の日付の行です";
+                                             << "4 行目は 1 段目の日付の行です";
     }
 
     void failedWriteLeavesNothing() {

@@ -381,15 +381,15 @@ private slots:
         QTest::addColumn<int>("endRow");
         QTest::addColumn<QString>("reason");  // empty: drawn
         QTest::newRow("the day row") << 1 << false << "2021/4/5"
-                                     << "2021/4/9" << 4 << 4 << "4 行目は1 段目の日付の行です";
+                                     << "2021/4/9" << 4 << 4 << "4 行目は 1 段目の日付の行です";
         QTest::newRow("the month row") << 3 << false << "2021/4/5"
-                                       << "2021/4/9" << 3 << 3 << "3 行目は1 段目の月の行です";
+                                       << "2021/4/9" << 3 << 3 << "3 行目は 1 段目の月の行です";
         QTest::newRow("block 2's day row as the end row")
             << 2 << false << "2021/4/5"
-            << "2021/4/9" << 27 << 29 << "29 行目は2 段目の日付の行です";
+            << "2021/4/9" << 27 << 29 << "29 行目は 2 段目の日付の行です";
         QTest::newRow("block 3's weekday row")
             << 3 << false << "2021/8/1"
-            << "2021/8/9" << 38 << 38 << "38 行目は3 段目の曜日の行です";
+            << "2021/8/9" << 38 << 38 << "38 行目は 3 段目の曜日の行です";
         QTest::newRow("below the chart")
             << 1 << false << "2021/4/5"
             << "2021/4/9" << 70 << 70 << "70 行目は工程表の最後の項目の行 (52 行目) より下です";
@@ -401,12 +401,12 @@ private slots:
             << "2022/1/1" << 22 << 22 << "56 行目は工程表の最後";
         QTest::newRow("a slanted bar continued onto block 3's weekday row")
             << 3 << false << "2021/6/1"
-            << "2021/6/8" << 18 << 22 << "38 行目は3 段目の曜日の行です";
+            << "2021/6/8" << 18 << 22 << "38 行目は 3 段目の曜日の行です";
         QTest::newRow("the last item row of a block") << 3 << false << "2021/4/5"
                                                       << "2021/4/9" << 18 << 18 << "";
         QTest::newRow("column mode on the day row")
             << 1 << true << "C"
-            << "F" << 4 << 4 << "4 行目は1 段目の日付の行です";
+            << "F" << 4 << 4 << "4 行目は 1 段目の日付の行です";
         QTest::newRow("column mode, row 6") << 1 << true << "C"
                                             << "F" << 6 << 6 << "";
         QTest::newRow("column mode off a chart, row 1") << 0 << true << "C"

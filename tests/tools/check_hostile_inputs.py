@@ -145,15 +145,15 @@ def main():
          ["bar", chart, "--output", p("x.xlsx"), "--from-column", "A", "--to-column", "XFC",
           "--row", "7", "--end-row", "1048575", "--style", "fill"], 1, "セルを超えます"),
         # The chart's own calendar and what lies below it carry no bar.
-        ("a bar on the day row", bar + ["--row", "4"], 1, "4 行目は1 段目の日付の行です"),
-        ("a bar on the month row", bar + ["--row", "3"], 1, "3 行目は1 段目の月の行です"),
+        ("a bar on the day row", bar + ["--row", "4"], 1, "4 行目は 1 段目の日付の行です"),
+        ("a bar on the month row", bar + ["--row", "3"], 1, "3 行目は 1 段目の月の行です"),
         ("a bar below the chart", bar + ["--row", "70"], 1, "70 行目は工程表の最後"),
         ("a bar continued below the chart",
          ["bar", chart, "--output", p("x.xlsx"), "--from", "2026/4/3", "--to", "2027/4/20",
           "--row", "22"], 1, "56 行目"),
         ("a bar in column mode on the weekday row",
          ["bar", chart, "--output", p("x.xlsx"), "--from-column", "C", "--to-column", "F",
-          "--row", "21"], 1, "21 行目は2 段目の曜日の行です"),
+          "--row", "21"], 1, "21 行目は 2 段目の曜日の行です"),
         ("sheet name with escapes in a message", ["info", p("escapes-broken.xlsx")], 1,
          "部品がありません"),
         # Millions of pages: refused with their count before any is painted.
