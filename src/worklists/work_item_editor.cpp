@@ -79,6 +79,9 @@ WorkItemEditor::WorkItemEditor(QWidget* window) : QFrame(window) {
     N2 = PopupMenu1->addAction(QStringLiteral("貼付"));
     N2->setObjectName("N2");
 
+    // List 1 alone, as its tab shows it: without a settings file nothing else chooses one,
+    // and the three lists lay stacked, the one in sight not the one written.
+    showList(0);
     hide();
     connectHandlers();
 }

@@ -91,6 +91,22 @@ private slots:
         QCOMPARE(worklists::pickedLabel(item, floor, floorFirst), label);
     }
 
+    // A first run (no settings file) shows list 1 alone: the list in sight is the one a
+    // double-click loads and 書込 writes.
+    void firstRunShowsListOne() {
+        Tkoutei& k = *koutei;
+        QTest::mouseClick(k.Panel16->Button24, Qt::LeftButton);  // "作業項目の編集"
+        QVERIFY(k.Panel23->StringGrid1->isVisible());
+        QVERIFY(!k.Panel23->StringGrid3->isVisible() && !k.Panel23->StringGrid4->isVisible());
+        QVERIFY(!k.Panel23->Button4->isEnabled());
+        setCellText(k.Panel23->StringGrid1, 1, 1, "一覧1");
+        QTest::mouseClick(k.Panel23->StringGrid1->viewport(), Qt::LeftButton, {},
+                          centreOf(k.Panel23->StringGrid1, 1, 1));
+        QTest::mouseDClick(k.Panel23->StringGrid1->viewport(), Qt::LeftButton, {},
+                           centreOf(k.Panel23->StringGrid1, 1, 1));
+        QCOMPARE(k.Panel23->Edit7->text(), QString("一覧1"));
+    }
+
     void designHint() {
         QCOMPARE(koutei->Panel23->Label26->text(), QString("▼　クリックして項目を選択できます。"));
         QCOMPARE(koutei->Panel23->Label26->pos(), QPoint(516, 13));
