@@ -84,7 +84,10 @@ void Tkoutei::buildBar() {
     connect(panel, &bars::BarPanel::sheetClicked, this, &Tkoutei::ListBox1Click);
     connect(panel, &bars::BarPanel::settingsClicked, this, [this] {
         Button8Click();
+        // The settings lie on the start panel: in front of the bar panel, which a bar loaded
+        // for 変更 raised.
         Panel3->show();
+        Panel3->raise();
     });
     // The choices both panels show: a click on either sets them.
     sayOnlyOnOwnCharts(this, panel->RadioButton3);

@@ -185,6 +185,7 @@ void Tkoutei::chooseFillColour() {
 
 void Tkoutei::openColumnPicker() {
     Panel23->show();
+    Panel23->raise();  // the picker lies on the editor: whole, over the bar panel
     Panel24->show();
     Panel24->raise();
     enlargeWithSavedPosition();

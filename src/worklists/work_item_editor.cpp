@@ -118,6 +118,7 @@ void WorkItemEditor::connectHandlers() {
 void WorkItemEditor::openForEditing() {
     ui::check(RadioButton6);
     show();
+    raise();  // whole, over any panel raised before it
     Panel25->show();
     Panel26->hide();
 }
@@ -125,6 +126,7 @@ void WorkItemEditor::openForEditing() {
 void WorkItemEditor::openForPicking(int list) {
     ui::check(RadioButton5);
     show();
+    raise();
     showList(list == 1 || list == 2 ? list : 0);
 }
 

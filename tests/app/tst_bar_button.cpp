@@ -114,6 +114,16 @@ private slots:
         QCOMPARE(window()->undoStack()->count(), steps + 1);
         window()->undoStack()->undo();
         QCOMPARE(bars::readBarRecords(k.WorkBook).at(0).request.endDate, std::string("2021/4/9"));
+        // After 変更, 設定 and 呼出 show their panels in front, whole.
+        const auto inFront = [&k](QWidget* panel) {
+            const QPoint centre = panel->mapTo(&k, panel->rect().center());
+            QWidget* top = k.childAt(centre);
+            return top && (top == panel || panel->isAncestorOf(top));
+        };
+        QTest::mouseClick(k.Panel15->Button9, Qt::LeftButton);  // 設定
+        QVERIFY(k.Panel16->isVisible() && inFront(k.Panel16));
+        QTest::mouseClick(k.Panel16->Button24, Qt::LeftButton);  // 作業項目の編集
+        QVERIFY(k.Panel23->isVisible() && inFront(k.Panel23));
     }
 
     // 工程表を作り直す on a chart's window: the question comes filled with the chart's first day
