@@ -15,10 +15,20 @@ int main(int argc, char* argv[]) {
     // Files opened from a workbook window, and those named on the command line (a file
     // manager's "open with"), open as the main window's "エクセルファイルを開く" opens them.
     sheetview::setFileOpener([&koutei](const QString& path) { koutei.openWorkbook(path); });
+    // The main window comes back from a workbook window's menu, also after it was closed
+    // while workbook windows stayed open (the bar panel was out of reach then).
+    const auto bringBack = [&koutei] {
+        koutei.show();
+        koutei.raise();
+        koutei.activateWindow();
+    };
+    sheetview::setMainWindowShower(bringBack);
     // A bar double-clicked in a workbook window comes into the bar panel to be changed.
-    sheetview::setBarOpener([&koutei](sheetview::WorkbookWindow* window, int sheet, int id) {
-        koutei.openRecordedBar(window, sheet, id);
-    });
+    sheetview::setBarOpener(
+        [&koutei, bringBack](sheetview::WorkbookWindow* window, int sheet, int id) {
+            bringBack();
+            koutei.openRecordedBar(window, sheet, id);
+        });
     // 工程表 > 工程表を作り直す in a workbook window makes the chart again at new dates.
     sheetview::setRecharter([&koutei](sheetview::WorkbookWindow* window, int sheet) {
         koutei.rechartSheet(window, sheet);

@@ -182,6 +182,10 @@ void WorkbookWindow::buildMenus() {
         chart->addAction(QStringLiteral("工程表を作り直す(&R)..."), this,
                          [this] { rechartSheet(this, tabs_->currentIndex() + 1); });
     }
+    if (canShowMainWindow()) {
+        QMenu* windows = menuBar()->addMenu(QStringLiteral("ウィンドウ(&W)"));
+        windows->addAction(QStringLiteral("メイン画面(&M)"), this, [] { showMainWindow(); });
+    }
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->addAction(QStringLiteral("Tarvelo について(&A)..."), this, [this] {
         QMessageBox::about(this, QStringLiteral("Tarvelo について"), aboutText());

@@ -164,4 +164,19 @@ void rechartSheet(WorkbookWindow* window, int sheet) {
     if (recharter()) recharter()(window, sheet);
 }
 
+namespace {
+std::function<void()>& mainWindowShower() {
+    static std::function<void()> show;
+    return show;
+}
+}  // namespace
+
+void setMainWindowShower(std::function<void()> show) { mainWindowShower() = std::move(show); }
+
+bool canShowMainWindow() { return static_cast<bool>(mainWindowShower()); }
+
+void showMainWindow() {
+    if (mainWindowShower()) mainWindowShower()();
+}
+
 }  // namespace sheetview

@@ -56,4 +56,10 @@ void setRecharter(std::function<void(WorkbookWindow* window, int sheet)> rechart
 bool canRechart();
 void rechartSheet(WorkbookWindow* window, int sheet);
 
+// What ウィンドウ > メイン画面 does: the program brings its main window back (also after it
+// was closed while workbook windows stayed open). Without one, the menu is not shown.
+void setMainWindowShower(std::function<void()> show);
+bool canShowMainWindow();
+void showMainWindow();
+
 }  // namespace sheetview

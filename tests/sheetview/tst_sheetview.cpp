@@ -3,6 +3,7 @@
 // saving, the unsaved-changes question, the PDF, and windows opening on Visible.
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
@@ -454,6 +455,29 @@ private slots:
         QVERIFY(QString::fromUtf8(fonts.readAllStandardOutput()).contains("IPAPMincho"));
         QVERIFY_THROWS_EXCEPTION(sheetprint::PrintError,
                                  sheetprint::exportPdf(*c.sheet, dir.filePath("missing/x.pdf")));
+    }
+
+    // ウィンドウ > メイン画面 brings the program's main window back (it may have been closed
+    // while the workbook windows stayed open); without a main window there is no such menu.
+    void mainWindowFromTheMenu() {
+        Chart c = makeChart();
+        const auto menuTexts = [](WorkbookWindow& w) {
+            QStringList out;
+            for (QAction* a : w.menuBar()->actions()) out << a->text();
+            return out;
+        };
+        {
+            WorkbookWindow without(c.book, nullptr);
+            QVERIFY(!menuTexts(without).contains("ウィンドウ(&W)"));
+        }
+        int shown = 0;
+        setMainWindowShower([&shown] { ++shown; });
+        WorkbookWindow w(c.book, nullptr);
+        QVERIFY(menuTexts(w).contains("ウィンドウ(&W)"));
+        for (QAction* a : w.findChildren<QAction*>())
+            if (a->text() == QStringLiteral("メイン画面(&M)")) a->trigger();
+        QCOMPARE(shown, 1);
+        setMainWindowShower(nullptr);
     }
 
     void windowOpensWhenVisible() {
