@@ -152,6 +152,8 @@ public:
     // when the window closes the bars follow the window in front.
     void followTargetWindow();
     void targetWindowClosed(const sheetview::WorkbookWindow* closing);
+    // A workbook window came to the front (clicked, opened again): the bars go there.
+    void followWindowInFront(sheetview::WorkbookWindow* window);
     void sheetShownInWindow(int sheet);
     QMetaObject::Connection targetClosed_, targetSheetShown_;
     // The bar panel's requests.

@@ -85,6 +85,18 @@ void Tkoutei::targetWindowClosed(const sheetview::WorkbookWindow* closing) {
     followTargetWindow();
 }
 
+void Tkoutei::followWindowInFront(sheetview::WorkbookWindow* window) {
+    if (!window || (!WorkBook.empty() && sheetview::windowFor(WorkBook) == window)) return;
+    WorkBook = window->handle();
+    WorkSheet.clear();
+    youto = 1;                // the bars go to that workbook now, as to an opened one
+    Panel15->setChanging(0);  // a bar loaded from another window is not changed by surprise
+    listSheets();
+    Panel15->showSheetList(true);
+    sheetShownInWindow(window->tabs()->currentIndex() + 1);
+    followTargetWindow();
+}
+
 void Tkoutei::sheetShownInWindow(int sheet) {
     try {
         WorkSheet = WorkBook.Worksheets(sheet);

@@ -23,6 +23,9 @@ int main(int argc, char* argv[]) {
         koutei.activateWindow();
     };
     sheetview::setMainWindowShower(bringBack);
+    // The bars go to the workbook window in front, however it came there.
+    sheetview::setFrontFollower(
+        [&koutei](sheetview::WorkbookWindow* window) { koutei.followWindowInFront(window); });
     // A bar double-clicked in a workbook window comes into the bar panel to be changed.
     sheetview::setBarOpener(
         [&koutei, bringBack](sheetview::WorkbookWindow* window, int sheet, int id) {

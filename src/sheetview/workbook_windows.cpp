@@ -41,10 +41,23 @@ void show(const std::shared_ptr<engine::Workbook>& book,
 }
 }  // namespace
 
+namespace {
+std::function<void(WorkbookWindow*)>& frontFollower() {
+    static std::function<void(WorkbookWindow*)> follow;
+    return follow;
+}
+}  // namespace
+
+void setFrontFollower(std::function<void(WorkbookWindow* window)> follow) {
+    frontFollower() = std::move(follow);
+}
+
 void noteInFront(WorkbookWindow* window) {
     auto& order = frontOrder();
+    const bool changed = order.empty() || order.back() != window;
     std::erase_if(order, [window](const QPointer<WorkbookWindow>& w) { return !w || w == window; });
     order.emplace_back(window);
+    if (changed && frontFollower()) frontFollower()(window);
 }
 
 WorkbookWindow* frontWindow(const WorkbookWindow* except) {

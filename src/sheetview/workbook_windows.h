@@ -34,6 +34,9 @@ void addUndoStep(const automation::EditRecord& edit, const QString& text,
 WorkbookWindow* frontWindow(const WorkbookWindow* except = nullptr);
 // A window came to the front.
 void noteInFront(WorkbookWindow* window);
+// Told whenever another workbook window comes to the front (the program's bar panel
+// follows it); none by default.
+void setFrontFollower(std::function<void(WorkbookWindow* window)> follow);
 
 // A workbook file in a new instance and a window of its own. Throws std::exception naming
 // the file and the reason when it cannot be read.

@@ -79,6 +79,28 @@ private slots:
         QCOMPARE(QString::fromStdString(sheet()->displayText(32, 5)), QString("配線工事"));
     }
 
+    // With chart A and then chart B open, bringing A's window to the front sends the bars
+    // there: the sheet list shows A's sheets, 書込 draws into A, not B behind it.
+    void barsGoToTheWindowInFront() {
+        Tkoutei& k = chartMade();
+        sheetview::WorkbookWindow* a = window();
+        const auto bookA = automation::builtinModel(k.WorkBook);
+        QTest::mouseClick(k.Button20, Qt::LeftButton);
+        k.Edit214->setText("2021/4/1");
+        QTest::mouseClick(k.Button1, Qt::LeftButton);  // chart B, the bars' target now
+        QVERIFY(automation::builtinModel(k.WorkBook) != bookA);
+        k.followWindowInFront(a);
+        QCOMPARE(automation::builtinModel(k.WorkBook), bookA);
+        QCOMPARE(k.Panel15->ListBox1->count(), 3);
+        QCOMPARE(k.Panel15->ListBox1->currentRow(), 0);
+        k.Panel15->Edit2->setText("2021/4/5");
+        k.Panel15->Edit3->setText("2021/4/9");
+        ModalDriver driver;
+        QTest::mouseClick(k.Panel15->Button2, Qt::LeftButton);
+        QVERIFY2(driver.texts.isEmpty(), qPrintable(driver.texts.join("|")));
+        QCOMPARE(bookA->sheet(1)->shapes().size(), std::size_t(1));
+    }
+
     // A bar opened from its window (a double-click) comes into the panel with 書込 reading
     // 変更; 変更 draws it again from the panel in its place, one undo step, and the panel
     // draws new bars again after it.

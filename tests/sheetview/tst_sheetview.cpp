@@ -480,6 +480,20 @@ private slots:
         setMainWindowShower(nullptr);
     }
 
+    // The program is told each time another workbook window comes to the front, once.
+    void frontFollowerTold() {
+        Chart c = makeChart(), d = makeChart();
+        WorkbookWindow a(c.book, nullptr), b(d.book, nullptr);
+        std::vector<WorkbookWindow*> told;
+        setFrontFollower([&told](WorkbookWindow* w) { told.push_back(w); });
+        noteInFront(&a);
+        noteInFront(&b);
+        noteInFront(&b);
+        noteInFront(&a);
+        setFrontFollower(nullptr);
+        QCOMPARE(told, (std::vector<WorkbookWindow*>{&a, &b, &a}));
+    }
+
     void windowOpensWhenVisible() {
         automation::Application app = automation::CreateObject("Excel.Application");
         automation::Workbook wb = app.Workbooks().Add();
