@@ -154,6 +154,8 @@ public:
     void targetWindowClosed(const sheetview::WorkbookWindow* closing);
     // A workbook window came to the front (clicked, opened again): the bars go there.
     void followWindowInFront(sheetview::WorkbookWindow* window);
+    // A bar picked in a window (0: none, a click on a cell): 変更 of another bar is left.
+    void barPickedInWindow(sheetview::WorkbookWindow* window, int id);
     void sheetShownInWindow(int sheet);
     QMetaObject::Connection targetClosed_, targetSheetShown_;
     // The bar panel's requests.

@@ -97,6 +97,13 @@ void Tkoutei::followWindowInFront(sheetview::WorkbookWindow* window) {
     followTargetWindow();
 }
 
+void Tkoutei::barPickedInWindow(sheetview::WorkbookWindow* window, int id) {
+    // A click elsewhere (another bar, an empty cell, another window) leaves 変更.
+    if (!Panel15->changing()) return;
+    const bool same = !WorkBook.empty() && sheetview::windowFor(WorkBook) == window;
+    if (!same || id != Panel15->changing()) Panel15->setChanging(0);
+}
+
 void Tkoutei::sheetShownInWindow(int sheet) {
     try {
         WorkSheet = WorkBook.Worksheets(sheet);
@@ -282,7 +289,7 @@ void Tkoutei::openRecordedBar(sheetview::WorkbookWindow* window, int sheet, int 
         ui::check(bar.request.style == bars::BarStyle::Fill ? Panel16->RadioButton16
                                                             : Panel16->RadioButton15);
         Panel15->showRequest(bar.request);
-        Panel15->setChanging(id);
+        Panel15->setChanging(id, QString::fromStdString(bar.request.label));
         Panel3->hide();
         Panel15->showSheetList(true);
         Panel15->show();

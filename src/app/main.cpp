@@ -23,6 +23,10 @@ int main(int argc, char* argv[]) {
         koutei.activateWindow();
     };
     sheetview::setMainWindowShower(bringBack);
+    // A click that picks another bar, or none, leaves 変更.
+    sheetview::setBarPickFollower([&koutei](sheetview::WorkbookWindow* window, int id) {
+        koutei.barPickedInWindow(window, id);
+    });
     // The bars go to the workbook window in front, however it came there.
     sheetview::setFrontFollower(
         [&koutei](sheetview::WorkbookWindow* window) { koutei.followWindowInFront(window); });

@@ -2,6 +2,8 @@
 // handlers that work on the panel alone, and its part of str.ssi.
 #include "bars/bar_panel.h"
 
+#include <QShortcut>
+
 #include <QColorDialog>
 #include <QFontMetrics>
 
@@ -153,6 +155,12 @@ void BarPanel::build() {
 }
 
 void BarPanel::connectHandlers() {
+    // Esc leaves 変更: the next press draws a new bar, not the old one changed by surprise.
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    leave->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(leave, &QShortcut::activated, this, [this] {
+        if (changing_) setChanging(0);
+    });
     connect(Edit2, &ui::ClickableEdit::clicked, this, &BarPanel::startDateClicked);
     connect(Edit3, &ui::ClickableEdit::clicked, this, &BarPanel::endDateClicked);
     // The panel has no room for a box of its own: the end date's right click asks for it.
@@ -439,11 +447,19 @@ void BarPanel::showRequest(const BarRequest& r) {
     showLabelHeight(static_cast<int>(r.height));
 }
 
-void BarPanel::setChanging(int id) {
+void BarPanel::setChanging(int id, const QString& label) {
     changing_ = id;
     const QString caption = id ? QStringLiteral("変更") : QStringLiteral("書込");
-    Button2->setText(caption);
-    Button23->setText(caption);
+    // Which bar 変更 draws again, beside the caption (Esc goes back to 書込).
+    const QString which =
+        id ? QStringLiteral("工程バー %1「%2」を描き直します (Esc で書込に戻ります)")
+                 .arg(id)
+                 .arg(label)
+           : QString();
+    for (QPushButton* b : {Button2, Button23}) {
+        b->setText(caption);
+        b->setToolTip(which);
+    }
 }
 
 // --- the drawing mode and the style ------------------------------------------------------

@@ -117,9 +117,9 @@ public:
     // arrowheads, label and its place (the mode and the style are the settings panel's,
     // which the caller sets first).
     void showRequest(const BarRequest& r);
-    // The recorded bar `id` is being changed: 書込 reads "変更" and rewrites it; 0 goes
-    // back to drawing new bars.
-    void setChanging(int id);
+    // The recorded bar `id` is being changed: 書込 reads "変更" and rewrites it, its tooltip
+    // names the bar (`label`); 0 goes back to drawing new bars. Esc in the panel does that.
+    void setChanging(int id, const QString& label = {});
     int changing() const { return changing_; }
     void showSheetList(bool shown);  // the sheet list with 更新 and its mark
     // The calculator's result as the start row (the end row follows) or the end row; rows

@@ -78,6 +78,8 @@ signals:
     void zoomAsked(int percent);
     // A bar double-clicked: the bar panel takes its request (and changes it on 変更).
     void barOpened(int id);
+    // The bar picked by a click, or 0 when a click picked none.
+    void barPicked(int id);
     // A short note for the window's status bar (a bar changed elsewhere is picked in parts).
     void statusMessage(const QString& text);
 

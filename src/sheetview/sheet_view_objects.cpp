@@ -100,6 +100,7 @@ bool SheetView::pickObject(QPoint pos) {
         selectedShape_ = 0;
         drag_.emplace(bars::BarDrag::Move, cell, cell, pos);
         viewport()->update();
+        emit barPicked(selectedBar_);
         return true;
     }
     if (bar)
@@ -109,6 +110,7 @@ bool SheetView::pickObject(QPoint pos) {
     selectedBar_ = 0;
     selectedShape_ = line;
     viewport()->update();
+    emit barPicked(0);
     if (!line) return false;
     drag_.emplace(bars::BarDrag::Move, cell, cell, pos);
     return true;

@@ -222,6 +222,7 @@ SheetView* WorkbookWindow::buildView(QWidget* page) {
             [this](const QString& text) { statusBar()->showMessage(text, 8000); });
     connect(view, &SheetView::barOpened, this,
             [this, page](int id) { openBar(this, tabs_->indexOf(page) + 1, id); });
+    connect(view, &SheetView::barPicked, this, [this](int id) { barPicked(this, id); });
     return view;
 }
 

@@ -161,6 +161,21 @@ void openBar(WorkbookWindow* window, int sheet, int id) {
 }
 
 namespace {
+std::function<void(WorkbookWindow*, int)>& barPickFollower() {
+    static std::function<void(WorkbookWindow*, int)> follow;
+    return follow;
+}
+}  // namespace
+
+void setBarPickFollower(std::function<void(WorkbookWindow* window, int id)> follow) {
+    barPickFollower() = std::move(follow);
+}
+
+void barPicked(WorkbookWindow* window, int id) {
+    if (barPickFollower()) barPickFollower()(window, id);
+}
+
+namespace {
 std::function<void(WorkbookWindow*, int)>& recharter() {
     static std::function<void(WorkbookWindow*, int)> rechart;
     return rechart;

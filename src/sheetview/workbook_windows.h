@@ -52,6 +52,9 @@ void openFile(const QString& path);
 // program loads the bar into its bar panel. Without one, nothing.
 void setBarOpener(std::function<void(WorkbookWindow* window, int sheet, int id)> open);
 void openBar(WorkbookWindow* window, int sheet, int id);
+// Told of every click that picks a bar (its id) or none (0), so that 変更 of another is left.
+void setBarPickFollower(std::function<void(WorkbookWindow* window, int id)> follow);
+void barPicked(WorkbookWindow* window, int id);
 
 // What 工程表 > 工程表を作り直す does with a sheet of a window (from 1): the program asks for
 // the new chart's first day and options and makes it. Without one, the menu is not shown.

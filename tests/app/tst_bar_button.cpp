@@ -79,6 +79,31 @@ private slots:
         QCOMPARE(QString::fromStdString(sheet()->displayText(32, 5)), QString("配線工事"));
     }
 
+    // 変更 can be left: a click picking no bar or another one, or Esc in the panel, returns
+    // to 書込; while it holds, 変更 says which bar it draws again.
+    void changeCanBeLeft() {
+        Tkoutei& k = chartMade();
+        k.Panel15->Edit2->setText("2021/4/5");
+        k.Panel15->Edit3->setText("2021/4/9");
+        k.Panel15->Edit4->setText("配線工事");
+        QTest::mouseClick(k.Panel15->Button2, Qt::LeftButton);
+        const int id = bars::readBarRecords(k.WorkBook).at(0).id;
+        k.openRecordedBar(window(), 1, id);
+        QCOMPARE(k.Panel15->Button2->text(), QString("変更"));
+        QVERIFY(k.Panel15->Button2->toolTip().contains("配線工事"));
+        k.barPickedInWindow(window(), id);  // the same bar: still 変更
+        QCOMPARE(k.Panel15->Button2->text(), QString("変更"));
+        k.barPickedInWindow(window(), 0);  // a click on a cell
+        QCOMPARE(k.Panel15->Button2->text(), QString("書込"));
+        QVERIFY(k.Panel15->Button2->toolTip().isEmpty());
+        k.openRecordedBar(window(), 1, id);
+        k.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&k));
+        k.Panel15->Edit4->setFocus();
+        QTest::keyClick(k.Panel15->Edit4, Qt::Key_Escape);
+        QCOMPARE(k.Panel15->Button2->text(), QString("書込"));
+    }
+
     // With chart A and then chart B open, bringing A's window to the front sends the bars
     // there: the sheet list shows A's sheets, 書込 draws into A, not B behind it.
     void barsGoToTheWindowInFront() {
