@@ -49,6 +49,7 @@ public:
     // The day of the cell's column in the cell's block; nullopt off the chart's days.
     std::optional<double> dayAt(SheetCell cell) const;
     int monthRow(int block) const;
+    int blocks() const { return static_cast<int>(monthRows_.size()); }
     double firstDay() const { return first_; }  // 0 when the day row holds none there
     double lastDay() const { return last_; }
 

@@ -14,6 +14,11 @@
 namespace bars {
 
 namespace {
+// The rows whose column B is looked at: the chart and what lies under it as far as the
+// chart's formats reach (A1:BP100); B3:B5 is the chart's own 工事項目.
+constexpr int kItemRowsLookedAt = 100;
+constexpr int kItemHeaderTop = 3, kItemHeaderBottom = 5;
+
 std::string dateText(double serial) {
     return core::formatDateShort(core::fromDaySerial(static_cast<core::DaySerial>(serial)));
 }
@@ -67,23 +72,42 @@ RechartResult rechart(const automation::Worksheet& old, const RechartOptions& op
     chart::generateChart(in, out.chart, {});
     const automation::Worksheet& sheet = out.chart.WorkSheet;
 
-    // Item texts stay in their rows where both charts have an item row there.
-    for (int row = chart::kChartTopRow; row <= chart::kChartBottomRow; ++row) {
-        if (!chartRowFault(layout->divisions, row).empty()) continue;
+    const ChartDays before(old, layout->divisions);
+    const ChartDays after(sheet, divisions);
+
+    // Items (column B) move as the bars do: to the same place among their block's rows in
+    // the new chart. One the new chart cannot hold (its block or row gone, or a cell of the
+    // title or a block's calendar rows, which the new chart writes itself) is listed.
+    for (int row = 1; row <= kItemRowsLookedAt; ++row) {
+        if (row >= kItemHeaderTop && row <= kItemHeaderBottom) continue;  // 工事項目, its own
         const std::string item = old.Cells(row, 2).Formula.get();
         if (item.empty()) continue;
         const automation::Variant value = old.Cells(row, 2).Value.get();
-        if (const std::string fault = chartRowFault(divisions, row); !fault.empty())
-            out.left.push_back("項目「" + value.toText() + "」: " + fault);
-        else if (value.isText() && value.toText() == item)
+        const std::string where = "項目「" + value.toText() + "」(B" + std::to_string(row) + "): ";
+        const int block = before.blockOfRow(row);
+        if (block < 0 || !chartRowFault(layout->divisions, row).empty()) {
+            out.left.push_back(where + "工程表の項目の行にないため移しません (not on an item row)");
+            continue;
+        }
+        if (block >= after.blocks()) {
+            out.left.push_back(where + "新しい表に " + std::to_string(block + 1) +
+                               " 段目がありません (no such block)");
+            continue;
+        }
+        const int to = row + after.monthRow(block) - before.monthRow(block);
+        if (const std::string fault = chartRowFault(divisions, to);
+            !fault.empty() || after.blockOfRow(to) != block) {
+            out.left.push_back(
+                where + (fault.empty() ? std::to_string(to) + " 行目は次の段です (past its block)"
+                                       : fault));
+            continue;
+        }
+        if (value.isText() && value.toText() == item)
             // Text stays text, a leading = and all (it was no formula).
-            sheet.Cells(row, 2).Value = automation::Variant::literalText(item);
+            sheet.Cells(to, 2).Value = automation::Variant::literalText(item);
         else
-            sheet.Cells(row, 2).Formula = item;
+            sheet.Cells(to, 2).Formula = item;
     }
-
-    const ChartDays before(old, layout->divisions);
-    const ChartDays after(sheet, divisions);
     std::vector<BarRecord> drawn;
     const std::string name = old.Name.get();
     for (const BarRecord& bar : readBarRecords(old.Parent())) {

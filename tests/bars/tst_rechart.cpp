@@ -50,14 +50,15 @@ class TestRechart : public QObject {
 
 private slots:
     // From 2021/4/1 in seven blocks to 2021/5/1 in seven and in three: the names, dates
-    // and items come along; each bar that fits is where a bar drawn on the new chart from
-    // the start would be (cell for cell, line for line); the one before the new first day
-    // is listed; an item on a row the three-block chart uses for its days is listed.
+    // and items come along, an item to the same place among its block's rows (B20, block
+    // 3's first item row of seven, is B39 in three); each bar that fits is where a bar drawn
+    // on the new chart from the start would be (cell for cell, line for line); the one
+    // before the new first day is listed.
     void redrawnAtNewDates_data() {
         QTest::addColumn<int>("divisions");
         QTest::addColumn<int>("listed");
         QTest::newRow("seven blocks a month later") << 7 << 1;
-        QTest::newRow("three blocks a month later") << 3 << 2;
+        QTest::newRow("three blocks a month later") << 3 << 1;
     }
     void redrawnAtNewDates() {
         QFETCH(int, divisions);
@@ -66,7 +67,7 @@ private slots:
         const auto& ws = old.WorkSheet;
         ws.Range("B7").Value = "基礎";
         ws.Range("B8").Value = "配線";
-        ws.Range("B20").Value = "照明";  // an item row in seven blocks, a day row in three
+        ws.Range("B20").Value = "照明";  // block 3's first item row in seven blocks
         draw(ws, byDates("2021/4/5", "2021/4/9", 7, 7));    // before 5/1: listed
         draw(ws, byDates("2021/5/30", "2021/8/20", 8, 7));  // across blocks
         draw(ws, byDates("2021/6/8", "2021/6/10", 14, 7));  // block 2 of the old chart
@@ -83,7 +84,7 @@ private slots:
         const auto& want = fresh.WorkSheet;
         want.Range("B7").Value = "基礎";
         want.Range("B8").Value = "配線";
-        if (divisions == 7) want.Range("B20").Value = "照明";
+        want.Range(divisions == 7 ? "B20" : "B39").Value = "照明";
         // In the new chart's rows: 5/30 lies in its first block, 6/8 too (row 14 -> 7 of
         // seven blocks; three blocks keep block 1's rows from row 3 on).
         draw(want, byDates("2021/5/30", "2021/8/20", 8, divisions));
@@ -100,6 +101,35 @@ private slots:
         QCOMPARE(records.size(), std::size_t{2});
         QCOMPARE(records[1].request.startRow, 7);
         for (const auto& r : records) QVERIFY(bars::stillDrawn(result.chart.WorkSheet, r));
+    }
+
+    // With another division count items keep their place among their block's rows as the
+    // bars do: 盤据付 in B22 (block 2's first item row of three) goes with its bar to row 18
+    // of four; a text in a block's calendar rows, or an item whose block is gone, is listed.
+    void itemsMoveWithTheirBars() {
+        auto old = makeChart("2021/4/1", 3);
+        const auto& ws = old.WorkSheet;
+        ws.Range("B22").Value = "盤据付";
+        ws.Range("B19").Value = "器具取付";  // block 2's month row
+        ws.Range("B40").Value = "外構";      // block 3, which two blocks do not have
+        ws.Range("B60").Value = "備考";      // below the chart
+        draw(ws, byDates("2021/6/8", "2021/6/10", 22, 3));
+        bars::RechartOptions options;
+        options.divisions = 4;
+        bars::RechartResult four = bars::rechart(ws, options);
+        const auto& got = four.chart.WorkSheet;
+        QCOMPARE(got.Range("B18").Value.get().toText(), std::string("盤据付"));
+        QCOMPARE(got.Range("B22").Value.get().toText(), std::string());
+        QCOMPARE(bars::readBarRecords(four.chart.WorkBook).at(0).request.startRow, 18);
+        QStringList left;
+        for (const auto& l : four.left) left << QString::fromStdString(l);
+        QVERIFY2(left.filter("器具取付").size() == 1, qPrintable(left.join("|")));
+        QVERIFY2(left.filter("備考").size() == 1, qPrintable(left.join("|")));
+        options.divisions = 2;
+        const bars::RechartResult two = bars::rechart(ws, options);
+        QStringList left2;
+        for (const auto& l : two.left) left2 << QString::fromStdString(l);
+        QVERIFY2(left2.filter("外構").size() == 1, qPrintable(left2.join("|")));
     }
 
     // --shift moves the bars of the rows chosen by the days given, the others stay; a bar
