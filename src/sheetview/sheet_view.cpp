@@ -172,6 +172,25 @@ int SheetView::shapeAt(QPoint pos) const {
 }
 
 void SheetView::keyPressEvent(QKeyEvent* e) {
+    if (state() != EditingState) {
+        switch (e->key()) {
+            case Qt::Key_Tab:
+                if (tabStart_ < 0 && currentIndex().isValid()) tabStart_ = currentIndex().column();
+                if (currentIndex().isValid() && currentIndex().column() + 1 < model_->columnCount())
+                    setCurrentIndex(
+                        model_->index(currentIndex().row(), currentIndex().column() + 1));
+                return;
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown: tabStart_ = -1; break;
+            default: break;
+        }
+    }
     if ((e->modifiers() & Qt::ControlModifier) &&
         (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal || e->key() == Qt::Key_Minus)) {
         const int step = e->key() == Qt::Key_Minus ? -kZoomStep : kZoomStep;
@@ -197,12 +216,15 @@ void SheetView::keyPressEvent(QKeyEvent* e) {
             pasteCells();
             return;
         }
-        // Enter moves down (Shift+Enter up), as in a spreadsheet.
+        // Enter moves down (Shift+Enter up), as in a spreadsheet, back to the column where
+        // a run of Tabs began.
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             const QModelIndex at = currentIndex();
             const int row = at.row() + ((e->modifiers() & Qt::ShiftModifier) ? -1 : 1);
+            const int column = tabStart_ >= 0 ? tabStart_ : at.column();
+            tabStart_ = -1;
             if (at.isValid() && row >= 0 && row < model_->rowCount())
-                setCurrentIndex(model_->index(row, at.column()));
+                setCurrentIndex(model_->index(row, column));
             return;
         }
     }
@@ -228,12 +250,17 @@ bool SheetView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
 }
 
 void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (hint == QAbstractItemDelegate::EditNextItem && tabStart_ < 0 && currentIndex().isValid())
+        tabStart_ = currentIndex().column();
     QTableView::closeEditor(editor, hint);
-    // An edit ended with Enter goes on in the cell below.
+    // An edit ended with Enter goes on in the cell below, in the column a run of Tabs
+    // began in.
     if (hint == QAbstractItemDelegate::SubmitModelCache) {
         const QModelIndex at = currentIndex();
+        const int column = tabStart_ >= 0 ? tabStart_ : at.column();
+        tabStart_ = -1;
         if (at.isValid() && at.row() + 1 < model_->rowCount())
-            setCurrentIndex(model_->index(at.row() + 1, at.column()));
+            setCurrentIndex(model_->index(at.row() + 1, column));
     }
 }
 

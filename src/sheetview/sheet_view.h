@@ -153,6 +153,8 @@ private:
     std::optional<sheetprint::SheetGeometry> geometry_;
     int selectedShape_ = 0;
     int zoom_ = 100;
+    // The column a run of Tabs began in (Enter goes back to it a row down), or -1.
+    int tabStart_ = -1;
     int sizedRows_ = 0, sizedColumns_ = 0;  // sections set to the sheet's own sizes
 };
 

@@ -118,6 +118,7 @@ bool SheetView::pickObject(QPoint pos) {
 
 void SheetView::mousePressEvent(QMouseEvent* e) {
     drag_.reset();
+    tabStart_ = -1;
     if (e->button() == Qt::LeftButton && pickObject(e->position().toPoint())) {
         setFocus();
         e->accept();

@@ -205,6 +205,18 @@ private slots:
         w.undoStack()->undo();
         QCOMPARE(sheet->value(2, 2).text, std::string("幹線"));
 
+        // Typed along with Tab, Enter goes on under the first cell typed, as in a
+        // spreadsheet.
+        select(20, 2, 20, 2);
+        QTest::keyClicks(v, "a");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "b");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "c");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(sheet->value(20, 4).text, std::string("c"));  // (the editor commits later)
+        QTRY_COMPARE(v->currentIndex().row(), 20);
+        QCOMPARE(v->currentIndex().column(), 1);  // B21
         select(2, 2, 2, 2);
         QTest::keyClick(v, Qt::Key_Return);
         QCOMPARE(v->currentIndex().row(), 2);  // B3
