@@ -48,16 +48,39 @@ void SheetModel::refresh() {
         lastRow = std::max(lastRow, m.bottom);
         lastCol = std::max(lastCol, m.right);
     }
-    const int rows = std::clamp(lastRow + kRoom, kMinRows, engine::kMaxRows);
-    const int columns = std::clamp(lastCol + kRoom, kMinColumns, engine::kMaxColumns);
-    if (rows != rows_ || columns != columns_) {
+    const int rows = std::clamp(lastRow + kRoom, std::max(kMinRows, minRows_), engine::kMaxRows);
+    const int columns =
+        std::clamp(lastCol + kRoom, std::max(kMinColumns, minColumns_), engine::kMaxColumns);
+    // Grown, rows and columns are added (the current cell and the selection stay); fewer,
+    // the model starts again.
+    if ((rows < rows_ || columns < columns_) && rows_ > 0 && columns_ > 0) {
         beginResetModel();
         rows_ = rows;
         columns_ = columns;
         endResetModel();
         return;
     }
+    const bool grown = rows != rows_ || columns != columns_;
+    if (rows > rows_) {
+        beginInsertRows({}, rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    }
+    if (columns > columns_) {
+        beginInsertColumns({}, columns_, columns - 1);
+        columns_ = columns;
+        endInsertColumns();
+    }
+    if (grown) return;
     emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+}
+
+void SheetModel::showAtLeast(int rows, int columns) {
+    rows = std::min(rows, engine::kMaxRows);
+    columns = std::min(columns, engine::kMaxColumns);
+    if (rows == minRows_ && columns == minColumns_) return;
+    minRows_ = rows, minColumns_ = columns;
+    refresh();
 }
 
 int SheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }

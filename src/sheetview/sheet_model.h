@@ -27,10 +27,13 @@ public:
 
     // The sheet changed: grow to its used area and repaint.
     void refresh();
+    // At least this many rows and columns, so that a zoomed-out grid fills its window.
+    void showAtLeast(int rows, int columns);
 
 private:
     std::shared_ptr<engine::Worksheet> sheet_;
     int rows_ = 0;
+    int minRows_ = 0, minColumns_ = 0;  // showAtLeast
     int columns_ = 0;
 };
 

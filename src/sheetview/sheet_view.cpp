@@ -91,8 +91,29 @@ void SheetView::setZoom(int percent) {
     percent = std::clamp(percent, kMinZoom, kMaxZoom);
     if (percent == zoom_) return;
     zoom_ = percent;
+    fillViewport();
     applyLayout();
     viewport()->update();
+}
+
+// Enough rows and columns to fill the window at the zoom, at their own sizes (at 25 % the
+// grid ended a third of the way down).
+void SheetView::fillViewport() {
+    const auto& s = *model_->sheet();
+    const double scale = zoom_ / 100.0;
+    int rows = 0, columns = 0;
+    for (double y = 0; y < viewport()->height() && rows < engine::kMaxRows;)
+        y += std::max(1.0, sheetprint::rowPixels(s.rowHeight(++rows)) * scale);
+    for (double x = 0; x < viewport()->width() && columns < engine::kMaxColumns;)
+        x += std::max(1.0, s.columnPixels(++columns) * scale);
+    const int rowsBefore = model_->rowCount(), columnsBefore = model_->columnCount();
+    model_->showAtLeast(rows + 1, columns + 1);
+    if (model_->rowCount() != rowsBefore || model_->columnCount() != columnsBefore) applyLayout();
+}
+
+void SheetView::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    fillViewport();
 }
 
 void SheetView::wheelEvent(QWheelEvent* e) {

@@ -85,6 +85,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -97,6 +98,7 @@ protected:
 
 private:
     void applyLayout();
+    void fillViewport();
     // The selected cells (their bounding range, from 1); nullopt when none is.
     std::optional<engine::CellRect> selectedArea() const;
     // The clipboard (sheet_view_clipboard.cpp): the selected cells copied as text and HTML;

@@ -480,6 +480,24 @@ private slots:
         setMainWindowShower(nullptr);
     }
 
+    // Zoomed out to 25 % the grid still fills the window, and the cell in front stays.
+    void zoomedOutGridFillsTheWindow() {
+        Chart c = makeChart();
+        QUndoStack undo;
+        SheetView v(c.sheet, &undo);
+        v.resize(1200, 900);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.setCurrentIndex(v.model()->index(5, 3));
+        v.setZoom(25);
+        const int rows = v.model()->rowCount(), columns = v.model()->columnCount();
+        QVERIFY2(v.rowViewportPosition(rows - 1) + v.rowHeight(rows - 1) >= v.viewport()->height(),
+                 qPrintable(QString::number(rows)));
+        QVERIFY(v.columnViewportPosition(columns - 1) + v.columnWidth(columns - 1) >=
+                v.viewport()->width());
+        QCOMPARE(v.currentIndex(), v.model()->index(5, 3));
+    }
+
     // The program is told each time another workbook window comes to the front, once.
     void frontFollowerTold() {
         Chart c = makeChart(), d = makeChart();
