@@ -5,6 +5,7 @@
 
 #include "app/koutei.h"
 #include "app/rechart_dialog.h"
+#include "calendar/karender1.h"
 #include "chart/chart_layout.h"
 #include "core/date_text.h"
 #include "core/day_serial.h"
@@ -35,7 +36,17 @@ void Tkoutei::rechartSheet(sheetview::WorkbookWindow* window, int sheet) {
     }
     const QString firstDay = QString::fromStdString(
         core::formatDateShort(core::fromDaySerial(static_cast<core::DaySerial>(layout->firstDay))));
-    RechartDialog dialog(firstDay, layout->divisions, CheckBoxHolidays->isChecked(), window);
+    RechartDialog dialog(
+        firstDay, layout->divisions, CheckBoxHolidays->isChecked(), CheckBoxSaturdays->isChecked(),
+        [this](const QString& field) {
+            // The calendar over the question, which stays open.
+            calendar::Tkarender1* picker = calendarWindow();
+            if (const auto day = core::tryParseDateText(field.trimmed().toStdString()))
+                picker->startAt(*day);
+            picker->exec();
+            return picker->Label1->text();
+        },
+        window);
     bars::RechartResult result;
     {
         ui::UserAttention attention;
@@ -43,7 +54,6 @@ void Tkoutei::rechartSheet(sheetview::WorkbookWindow* window, int sheet) {
         try {
             // The days off as the main window keeps them, as エクセル変換 colours them.
             bars::RechartOptions options = dialog.options();
-            options.saturdayColouring = CheckBoxSaturdays->isChecked();
             options.closedDays = closedDays_;
             result = bars::rechart(old, options);
         } catch (const std::exception& e) {

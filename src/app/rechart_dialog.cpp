@@ -12,12 +12,17 @@
 
 namespace app {
 
-RechartDialog::RechartDialog(const QString& firstDay, int divisions, bool holidays, QWidget* parent)
+RechartDialog::RechartDialog(const QString& firstDay, int divisions, bool holidays, bool saturdays,
+                             std::function<QString(const QString&)> pickDate, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("工程表を作り直す"));
     auto* form = new QFormLayout;
-    Edit1 = new QLineEdit(firstDay, this);
+    Edit1 = new ui::ClickableEdit(firstDay, this);
     Edit1->setPlaceholderText(QStringLiteral("****/**/**"));
+    Edit1->setToolTip(QStringLiteral("クリックするとカレンダーが開きます"));
+    if (pickDate)
+        connect(Edit1, &ui::ClickableEdit::clicked, this,
+                [this, pick = std::move(pickDate)] { Edit1->setText(pick(Edit1->text())); });
     form->addRow(QStringLiteral("開始日"), Edit1);
     ComboBox1 = new QComboBox(this);
     for (int n = 1; n <= 7; ++n) ComboBox1->addItem(QString::number(n));
@@ -27,8 +32,11 @@ RechartDialog::RechartDialog(const QString& firstDay, int divisions, bool holida
     CheckBox1->setChecked(true);
     CheckBox2 = new QCheckBox(QStringLiteral("祝日も着色"), this);
     CheckBox2->setChecked(holidays);
+    CheckBox3 = new QCheckBox(QStringLiteral("土曜も着色"), this);
+    CheckBox3->setChecked(saturdays);
     form->addRow(CheckBox1);
     form->addRow(CheckBox2);
+    form->addRow(CheckBox3);
     SpinBox1 = new QSpinBox(this);
     SpinBox1->setRange(-3650, 3650);
     SpinBox1->setSuffix(QStringLiteral(" 日"));
@@ -57,6 +65,7 @@ bars::RechartOptions RechartDialog::options() const {
     o.divisions = ComboBox1->currentText().toInt();
     o.sundayColouring = CheckBox1->isChecked();
     o.holidayColouring = CheckBox2->isChecked();
+    o.saturdayColouring = CheckBox3->isChecked();
     o.shiftDays = SpinBox1->value();
     if (const std::string rows = Edit2->text().trimmed().toStdString(); !rows.empty()) {
         const auto list = bars::parseRowList(rows);

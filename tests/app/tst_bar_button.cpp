@@ -247,6 +247,27 @@ private slots:
         QVERIFY(sheet()->shapes().empty());  // nothing drawn yet
     }
 
+    // The rechart question offers 土曜も着色 as the main window has it, and its 開始日
+    // opens the calendar.
+    void rechartDialogSaturdaysAndCalendar() {
+        QString asked;
+        app::RechartDialog q(
+            "2021/4/1", 3, false, true,
+            [&asked](const QString& field) {
+                asked = field;
+                return QStringLiteral("2021/06/01");
+            },
+            nullptr);
+        QCOMPARE(q.CheckBox3->text(), QString("土曜も着色"));
+        QVERIFY(q.CheckBox3->isChecked());
+        QTest::mouseClick(q.Edit1, Qt::LeftButton);
+        QCOMPARE(asked, QString("2021/4/1"));
+        QCOMPARE(q.Edit1->text(), QString("2021/06/01"));
+        QVERIFY(q.options().saturdayColouring);
+        q.CheckBox3->setChecked(false);
+        QVERIFY(!q.options().saturdayColouring);
+    }
+
     void rechartRefusesASheetWithoutAChart() {
         koutei = std::make_unique<Tkoutei>(dir.path());
         auto excel = automation::CreateObject("Excel.Application");
