@@ -49,14 +49,14 @@ void Tkoutei::buildInputPanel() {
     Button1 = ui::button(Panel4, "Button1", {372, 8, 130, 44}, QStringLiteral("エクセル変換"));
     Button21 = ui::button(Panel4, "Button21", {372, 58, 130, 30}, QStringLiteral("戻る"));
     Image1 = ui::image(Panel4, "Image1", {530, 30, 33, 33}, ui::chartPicture());
+    // Above the picture, made first so that Tab meets the two day-off boxes top first.
+    CheckBoxSaturdays = new QCheckBox(QStringLiteral("土曜も着色"), Panel4);
+    CheckBoxSaturdays->setObjectName("CheckBoxSaturdays");
+    CheckBoxSaturdays->setGeometry(508, 8, 88, 19);
     // Beside the picture, above where the progress bar shows during a run.
     CheckBoxHolidays = new QCheckBox(QStringLiteral("祝日も着色"), Panel4);
     CheckBoxHolidays->setObjectName("CheckBoxHolidays");
     CheckBoxHolidays->setGeometry(508, 70, 88, 19);
-    // Above the picture: the other day-off option.
-    CheckBoxSaturdays = new QCheckBox(QStringLiteral("土曜も着色"), Panel4);
-    CheckBoxSaturdays->setObjectName("CheckBoxSaturdays");
-    CheckBoxSaturdays->setGeometry(508, 8, 88, 19);
     ProgressBar1 = new QProgressBar(Panel4);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setGeometry(372, 92, 218, 10);

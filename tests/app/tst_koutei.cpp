@@ -465,6 +465,21 @@ private slots:
         QCOMPARE(ui::japaneseOnly(message), shown);
     }
 
+    // Tab walks the input panel as it reads: the left block row by row, then the buttons,
+    // then the two day-off boxes from the top.
+    void inputPanelTabOrder() {
+        auto p = start();
+        Tkoutei& k = p->koutei;
+        QStringList order;
+        for (QWidget* w = k.nextInFocusChain(); w != &k; w = w->nextInFocusChain())
+            // The combo box's own line edit is the combo box's part, not a field of its own.
+            if (w->parentWidget() == k.Panel4 && (w->focusPolicy() & Qt::TabFocus))
+                order << w->objectName();
+        QCOMPARE(order.join(' '),
+                 QString("Edit84 Edit85 Edit1 Edit55 CheckBox59 Edit214 ComboBox96 "
+                         "Button1 Button21 CheckBoxSaturdays CheckBoxHolidays"));
+    }
+
     // With the main window moved to the bottom right, the windows it opens (the enlarged
     // editor, the calendar, the calculator, the colour picker) lie wholly on the screen.
     void windowsStayOnScreen() {
