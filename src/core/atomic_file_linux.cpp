@@ -1,6 +1,6 @@
-// POSIX implementation: check every target, write each to an unnamed file (O_TMPFILE) or
-// a short temporary name beside it, fsync, then swap each with its target (renameat2
-// RENAME_EXCHANGE) so that a later failure can swap the earlier ones back.
+// POSIX steps of the atomic save: check a target, write to an unnamed file (O_TMPFILE) or a
+// short temporary name beside it, fsync, then swap it with its target (renameat2
+// RENAME_EXCHANGE) so that a later failure can swap it back. Also sameFile and reads.
 #include "core/atomic_file.h"
 
 #include <fcntl.h>
@@ -18,6 +18,7 @@
 #include <random>
 #include <string_view>
 
+#include "core/atomic_save_steps.h"
 #include "core/whole_io.h"
 
 namespace core {
@@ -94,13 +95,18 @@ void check(const Target& t) {
     if (const std::string why = refusal(t); !why.empty()) fail(t.path, why);
 }
 
+}  // namespace
+
 // A temporary file beside its target, removed unless it was put in place.
-struct Staged {
+struct save_steps::Staged {
     Target target;
     std::string tmp;
     bool swapped = false;  // tmp now holds the target's old content
     bool created = false;  // the target did not exist and is now the new file
 };
+using save_steps::Staged;
+
+namespace {
 
 // A short name beside the target: a long target name must not become too long.
 std::string temporaryName(const std::string& folder) {
@@ -240,22 +246,7 @@ void takeBack(Staged& s) {
         s.created = false;
     }
 }
-
-void removeTemporaries(std::vector<Staged>& staged) {
-    for (Staged& s : staged)
-        if (!s.tmp.empty()) ::unlink(s.tmp.c_str());
-}
 }  // namespace
-
-void checkReplaceable(const std::string& path) { check(resolve(path)); }
-
-bool canReplace(const std::string& path) {
-    try {
-        return refusal(resolve(path)).empty();
-    } catch (const FileError&) {
-        return false;  // cannot even be looked at: the answer asked for is "no"
-    }
-}
 
 bool sameFile(const std::string& a, const std::string& b) {
     Target x, y;
@@ -275,38 +266,31 @@ bool sameFile(const std::string& a, const std::string& b) {
     return where(x) == where(y);
 }
 
-void writeFilesAtomically(const std::vector<FileOutput>& outputs) {
-    std::vector<Staged> staged;
-    staged.reserve(outputs.size());
-    for (const FileOutput& o : outputs) {
-        staged.push_back(Staged{resolve(o.path), {}, false, false});
-        check(staged.back().target);
-    }
-    for (std::size_t i = 0; i < staged.size(); ++i) {
-        const std::string folder = folderOf(staged[i].target.real);
-        bool seen = false;
-        for (std::size_t j = 0; j < i; ++j)
-            seen = seen || folderOf(staged[j].target.real) == folder;
-        if (!seen) removeStaleTemporaries(folder);
-    }
-    try {
-        for (std::size_t i = 0; i < staged.size(); ++i) stage(staged[i], outputs[i].bytes);
-        for (std::size_t i = 0; i < staged.size(); ++i) {
-            if (putInPlace(staged[i])) continue;
-            const int err = errno;
-            for (std::size_t j = i; j-- > 0;) takeBack(staged[j]);
-            failErrno(staged[i].target.path, "ファイルを置き換えられません", err);
-        }
-    } catch (...) {
-        removeTemporaries(staged);
-        throw;
-    }
-    removeTemporaries(staged);  // after a swap they hold the old contents
+namespace save_steps {
+void StagedDeleter::operator()(Staged* s) const {
+    if (!s->tmp.empty()) ::unlink(s->tmp.c_str());  // after a swap it holds the old content
+    delete s;
 }
 
-void writeFileAtomically(const std::string& path, std::string_view bytes) {
-    writeFilesAtomically({{path, bytes}});
+StagedFile prepare(const std::string& path) {
+    StagedFile s(new Staged{resolve(path), {}, {}, {}});
+    check(s->target);
+    return s;
 }
+
+const std::string& askedPath(const Staged& s) { return s.target.path; }
+std::string targetFolder(const Staged& s) { return folderOf(s.target.real); }
+void sweepFolder(const std::string& folder) { removeStaleTemporaries(folder); }
+void writeBeside(Staged& s, std::string_view bytes) { stage(s, bytes); }
+
+bool place(Staged& s, std::string& why) {
+    if (putInPlace(s)) return true;
+    why = systemErrorText(errno);
+    return false;
+}
+
+void undoPlace(Staged& s) { takeBack(s); }
+}  // namespace save_steps
 
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {
     const auto refuse = [&](const std::string& why) -> std::optional<std::string> {

@@ -1,5 +1,5 @@
-// Windows implementation: check every target, write each to a temporary name beside it
-// with write-through and a flush, then put each in place with ReplaceFileW (the old
+// Windows steps of the atomic save: check a target, write to a temporary name beside it
+// with write-through and a flush, then put it in place with ReplaceFileW (the old
 // content kept under another temporary name, so that a later failure can put it back) or,
 // for a new file, MoveFileExW. Paths are UTF-8 here and UTF-16 for the system.
 #include "core/atomic_file.h"
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <random>
 
+#include "core/atomic_save_steps.h"
 #include "core/utf16.h"
 
 namespace core {
@@ -105,12 +106,17 @@ void check(const Target& t) {
     if (const std::string why = refusal(t); !why.empty()) fail(t.path, why);
 }
 
-struct Staged {
+}  // namespace
+
+struct save_steps::Staged {
     Target target;
     std::string tmp;       // the new content until it is in place
     std::string backup;    // the old content once it is replaced
     bool created = false;  // the target did not exist and is now the new file
 };
+using save_steps::Staged;
+
+namespace {
 
 constexpr std::string_view kPrefix = ".~tarvelo-";
 
@@ -210,13 +216,6 @@ void takeBack(Staged& s) {
     }
 }
 
-void removeTemporaries(std::vector<Staged>& staged) {
-    for (Staged& s : staged) {
-        if (!s.tmp.empty()) ::DeleteFileW(core::toUtf16(s.tmp).c_str());
-        if (!s.backup.empty()) ::DeleteFileW(core::toUtf16(s.backup).c_str());
-    }
-}
-
 // The volume and index of an existing file: one file whatever names lead to it.
 bool identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
     const HANDLE h = ::CreateFileW(core::toUtf16(path).c_str(), 0,
@@ -228,16 +227,6 @@ bool identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
     return ok;
 }
 }  // namespace
-
-void checkReplaceable(const std::string& path) { check(resolve(path)); }
-
-bool canReplace(const std::string& path) {
-    try {
-        return refusal(resolve(path)).empty();
-    } catch (const FileError&) {
-        return false;
-    }
-}
 
 bool sameFile(const std::string& a, const std::string& b) {
     Target x, y;
@@ -266,38 +255,32 @@ bool sameFile(const std::string& a, const std::string& b) {
     return where(x) == where(y);
 }
 
-void writeFilesAtomically(const std::vector<FileOutput>& outputs) {
-    std::vector<Staged> staged;
-    staged.reserve(outputs.size());
-    for (const FileOutput& o : outputs) {
-        staged.push_back(Staged{resolve(o.path), {}, {}, false});
-        check(staged.back().target);
-    }
-    for (std::size_t i = 0; i < staged.size(); ++i) {
-        const std::string folder = folderOf(staged[i].target.real);
-        bool seen = false;
-        for (std::size_t j = 0; j < i; ++j)
-            seen = seen || folderOf(staged[j].target.real) == folder;
-        if (!seen) removeStaleTemporaries(folder);
-    }
-    try {
-        for (std::size_t i = 0; i < staged.size(); ++i) stage(staged[i], outputs[i].bytes);
-        for (std::size_t i = 0; i < staged.size(); ++i) {
-            if (putInPlace(staged[i])) continue;
-            const std::string why = lastErrorText();
-            for (std::size_t j = i; j-- > 0;) takeBack(staged[j]);
-            fail(staged[i].target.path, "ファイルを置き換えられません (" + why + ")");
-        }
-    } catch (...) {
-        removeTemporaries(staged);
-        throw;
-    }
-    removeTemporaries(staged);  // the old contents
+namespace save_steps {
+void StagedDeleter::operator()(Staged* s) const {
+    if (!s->tmp.empty()) ::DeleteFileW(core::toUtf16(s->tmp).c_str());
+    if (!s->backup.empty()) ::DeleteFileW(core::toUtf16(s->backup).c_str());
+    delete s;
 }
 
-void writeFileAtomically(const std::string& path, std::string_view bytes) {
-    writeFilesAtomically({{path, bytes}});
+StagedFile prepare(const std::string& path) {
+    StagedFile s(new Staged{resolve(path), {}, {}, {}});
+    check(s->target);
+    return s;
 }
+
+const std::string& askedPath(const Staged& s) { return s.target.path; }
+std::string targetFolder(const Staged& s) { return folderOf(s.target.real); }
+void sweepFolder(const std::string& folder) { removeStaleTemporaries(folder); }
+void writeBeside(Staged& s, std::string_view bytes) { stage(s, bytes); }
+
+bool place(Staged& s, std::string& why) {
+    if (putInPlace(s)) return true;
+    why = lastErrorText();
+    return false;
+}
+
+void undoPlace(Staged& s) { takeBack(s); }
+}  // namespace save_steps
 
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {
     const auto refuse = [&](const std::string& why) -> std::optional<std::string> {

@@ -33,6 +33,23 @@ QImage rowOne(const std::shared_ptr<engine::Worksheet>& s, bool window) {
     if (!QTest::qWaitForWindowExposed(&view)) return {};
     return view.viewport()->grab(QRect(view.sheetOrigin().toPoint(), image.size())).toImage();
 }
+
+// Where the black ink and the red ink of an image lie.
+struct Ink {
+    QRect dark, red;
+};
+Ink inkBounds(const QImage& image) {
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                ink.red |= QRect(x, y, 1, 1);
+            else if (qGray(c.rgb()) < 100 && std::abs(c.red() - c.green()) < 30)
+                ink.dark |= QRect(x, y, 1, 1);
+        }
+    return ink;
+}
 }  // namespace
 
 class TestTextLayout : public QObject {
@@ -283,15 +300,7 @@ private slots:
         const sheetprint::SheetGeometry g(*s, 2, 6);
         const QImage image = rowOne(s, window);
         QVERIFY(!image.isNull());
-        QRect dark, redInk;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
-                    redInk |= QRect(x, y, 1, 1);
-                else if (qGray(c.rgb()) < 100 && std::abs(c.red() - c.green()) < 30)
-                    dark |= QRect(x, y, 1, 1);
-            }
+        const auto [dark, redInk] = inkBounds(image);
         const auto text = [](const QRect& r) {
             return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
         };
@@ -328,15 +337,7 @@ private slots:
                         std::make_shared<const engine::RichText>(engine::RichText{
                             engine::TextRun{"黒黒\n", {}, {}, {}, {}, {}, {}, {}}, red}));
         const QImage image = rowOne(s, false);
-        QRect dark, redInk;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
-                    redInk |= QRect(x, y, 1, 1);
-                else if (qGray(c.rgb()) < 100 && std::abs(c.red() - c.green()) < 30)
-                    dark |= QRect(x, y, 1, 1);
-            }
+        const auto [dark, redInk] = inkBounds(image);
         QVERIFY(!dark.isEmpty() && !redInk.isEmpty());
         QVERIFY2(redInk.top() > dark.bottom(), "the red run on a line of its own");
         QVERIFY(redInk.left() < dark.right());

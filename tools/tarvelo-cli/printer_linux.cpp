@@ -2,6 +2,7 @@
 // goes in, the PDF and any message come back through files in memory (memfd), so that
 // neither side waits on a full pipe.
 #include "printer.h"
+#include "printer_run.h"
 
 #include <spawn.h>
 #include <sys/mman.h>
@@ -81,13 +82,6 @@ int run(const std::vector<std::string>& argv, const MemoryFile& in, const Memory
     return status;
 }
 
-// The helper's message, its last line break taken off.
-std::string messageOf(const MemoryFile& err) {
-    std::string text = err.read();
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 std::string printerPath() {
@@ -109,24 +103,18 @@ Printer::Printer() : path_(printerPath()) {
                           errno);
 }
 
-std::string Printer::pdf(std::string_view workbook, const std::string& sheetName,
-                         const std::string& filePath, std::size_t maxPages) const {
+HelperRun runHelper(const std::vector<std::string>& argv, std::string_view input) {
     const MemoryFile in("tarvelo-workbook"), out("tarvelo-pdf"), err("tarvelo-message");
-    in.write(workbook);
-    const int status = run({path_, helper::kVersionOption, std::to_string(helper::kVersion),
-                            helper::kSheetOption, sheetName, helper::kFileOption, filePath,
-                            helper::kMaxPagesOption, std::to_string(maxPages)},
-                           in, out, err);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == helper::kPrinted) return out.read();
-    if (WIFEXITED(status) && WEXITSTATUS(status) == helper::kOtherVersion)
-        throw std::runtime_error("印刷プログラム「" + core::printable(path_) +
-                                 "」はこのプログラムのものではありません (the printer does not "
-                                 "belong to this program)");
-    if (WIFSIGNALED(status))
-        throw std::runtime_error("印刷プログラムが異常終了しました (the printer ended on signal " +
-                                 std::to_string(WTERMSIG(status)) + ")");
-    const std::string message = messageOf(err);
-    throw std::runtime_error(message.empty() ? "印刷できませんでした (printing failed)" : message);
+    in.write(input);
+    const int status = run(argv, in, out, err);
+    HelperRun r;
+    if (WIFEXITED(status))
+        r.exitCode = WEXITSTATUS(status);
+    else
+        r.abnormalEnd = "on signal " + std::to_string(WTERMSIG(status));
+    r.out = out.read();
+    r.err = err.read();
+    return r;
 }
 
 }  // namespace cli

@@ -10,6 +10,7 @@
 #include "core/excerpt.h"
 #include "core/utf16.h"
 #include "printer.h"
+#include "printer_run.h"
 #include "sheetprint/printer_helper.h"
 
 namespace cli {
@@ -118,12 +119,6 @@ DWORD run(const std::vector<std::string>& argv, const TemporaryFile& in, const T
     return status;
 }
 
-std::string messageOf(const TemporaryFile& err) {
-    std::string text = err.read();
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 std::string printerPath() {
@@ -152,25 +147,19 @@ Printer::Printer() : path_(printerPath()) {
                           "」を起動できません (cannot run the printer)");
 }
 
-std::string Printer::pdf(std::string_view workbook, const std::string& sheetName,
-                         const std::string& filePath, std::size_t maxPages) const {
+HelperRun runHelper(const std::vector<std::string>& argv, std::string_view input) {
     const TemporaryFile in, out, err;
-    in.write(workbook);
-    const DWORD status = run({path_, helper::kVersionOption, std::to_string(helper::kVersion),
-                              helper::kSheetOption, sheetName, helper::kFileOption, filePath,
-                              helper::kMaxPagesOption, std::to_string(maxPages)},
-                             in, out, err);
-    if (status == static_cast<DWORD>(helper::kPrinted)) return out.read();
-    if (status == static_cast<DWORD>(helper::kOtherVersion))
-        throw std::runtime_error("印刷プログラム「" + core::printable(path_) +
-                                 "」はこのプログラムのものではありません (the printer does not "
-                                 "belong to this program)");
+    in.write(input);
+    const DWORD status = run(argv, in, out, err);
+    HelperRun r;
     // An exception's code, not an exit status the helper chose.
     if (status >= 0xC0000000u)
-        throw std::runtime_error("印刷プログラムが異常終了しました (the printer ended with " +
-                                 std::to_string(status) + ")");
-    const std::string message = messageOf(err);
-    throw std::runtime_error(message.empty() ? "印刷できませんでした (printing failed)" : message);
+        r.abnormalEnd = "with " + std::to_string(status);
+    else
+        r.exitCode = static_cast<int>(status);
+    r.out = out.read();
+    r.err = err.read();
+    return r;
 }
 
 }  // namespace cli
