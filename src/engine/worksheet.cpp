@@ -474,4 +474,12 @@ void Worksheet::updatePageSetup(const std::function<void(PageSetup&)>& change) {
     changed(ChangeKind::Page);
 }
 
+void Worksheet::setFrozenPanes(FrozenPanes panes) {
+    panes.rows = std::clamp(panes.rows, 0, kMaxRows - 1);
+    panes.columns = std::clamp(panes.columns, 0, kMaxColumns - 1);
+    if (panes == frozen_) return;
+    frozen_ = panes;
+    changed(ChangeKind::Layout);
+}
+
 }  // namespace engine

@@ -48,6 +48,14 @@ struct PageSetup {
     friend bool operator==(const PageSetup&, const PageSetup&) = default;
 };
 
+// Frozen panes: the first `rows` rows and `columns` columns stay in sight while the rest
+// of the sheet scrolls; {0, 0} when nothing is frozen.
+struct FrozenPanes {
+    int rows = 0, columns = 0;
+    bool any() const { return rows > 0 || columns > 0; }
+    friend bool operator==(const FrozenPanes&, const FrozenPanes&) = default;
+};
+
 // How the sheet prints beyond its page set-up, as its file says (the file keeps it as read).
 struct PrintSettings {
     std::string header, footer;            // in the format's codes (&L, &C, &R, &P...)
@@ -223,6 +231,10 @@ public:
     // `change` edits a copy; the copy is kept only when it returns normally.
     void updatePageSetup(const std::function<void(PageSetup&)>& change);
 
+    const FrozenPanes& frozenPanes() const { return frozen_; }
+    // Counts outside the sheet are clamped to it (a negative one to 0).
+    void setFrozenPanes(FrozenPanes panes);
+
     // A break above `row` (the first row of the new page).
     void addRowBreak(int row) {
         rowBreaks_.insert(row);
@@ -323,6 +335,7 @@ private:
     PrintSettings print_;
     std::vector<ConditionalFormat> conditional_;
     PageSetup page_;
+    FrozenPanes frozen_;
     std::set<int> rowBreaks_;
     std::vector<LineShape> shapes_;
     int nextShapeId_ = 2;

@@ -101,6 +101,7 @@ std::shared_ptr<Workbook> featureBook() {
         p.fitToPage = true;
     });
     s->addRowBreak(54);
+    s->setFrozenPanes({4, 2});
     s->updateShape(s->addLine(100, 50, 20, 80).id, [](LineShape& l) {
         l.rgb = 0xFF0000;
         l.weight = 1.6;
@@ -158,6 +159,7 @@ void compareModels(const Workbook& a, const Workbook& b) {
         QCOMPARE(y.merges(), x.merges());
         QVERIFY(y.pageSetup() == x.pageSetup());
         QCOMPARE(y.rowBreaks(), x.rowBreaks());
+        QVERIFY(y.frozenPanes() == x.frozenPanes());
         QCOMPARE(y.shapes().size(), x.shapes().size());
         for (std::size_t k = 0; k < x.shapes().size(); ++k) {
             LineShape sx = x.shapes()[k], sy = y.shapes()[k];
@@ -221,6 +223,70 @@ private slots:
         QCOMPARE(partsOf(xlsx::packageBytes(*read)), partsOf(bytes));
         // Written again from the model, it reads back the same.
         compareModels(*wb, *xlsx::readWorkbook(xlsx::packageBytes(*read, true), "b.xlsx"));
+    }
+
+    // A frozen pane counts rows and columns; a split one gives distances and is not frozen.
+    void frozenPanesRead_data() {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("rows and columns") << "xSplit=\"2\" ySplit=\"3\" topLeftCell=\"C4\" "
+                                             "activePane=\"bottomRight\" state=\"frozen\""
+                                          << 3 << 2;
+        QTest::newRow("rows only") << "ySplit=\"1\" state=\"frozen\"" << 1 << 0;
+        QTest::newRow("frozen after a split") << "xSplit=\"4\" state=\"frozenSplit\"" << 0 << 4;
+        QTest::newRow("split: distances") << "xSplit=\"1500\" ySplit=\"600\"" << 0 << 0;
+        QTest::newRow("not a count") << "ySplit=\"x\" state=\"frozen\"" << 0 << 0;
+        QTest::newRow("beyond the sheet")
+            << "ySplit=\"1048576\" xSplit=\"-2\" state=\"frozen\"" << 0 << 0;
+    }
+
+    void frozenPanesRead() {
+        QFETCH(QString, pane);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        const std::string base = xlsx::packageBytes(Workbook("Book1", 1));
+        const std::string sheet =
+            replaced(partsOf(base).at("xl/worksheets/sheet1.xml"), "workbookViewId=\"0\"/>",
+                     "workbookViewId=\"0\"><pane " + pane.toStdString() + "/></sheetView>");
+        const auto read =
+            xlsx::readWorkbook(withParts(base, {{"xl/worksheets/sheet1.xml", sheet}}), "p.xlsx");
+        QCOMPARE(read->sheet(1)->frozenPanes().rows, rows);
+        QCOMPARE(read->sheet(1)->frozenPanes().columns, columns);
+    }
+
+    // Freezing anew replaces the pane and the selections of its parts; the rest of the view
+    // (its zoom, the top-left part's selection) stays as the file had it.
+    void frozenPanesSaved() {
+        const std::string base = xlsx::packageBytes(Workbook("Book1", 1));
+        const std::string view =
+            "<sheetView zoomScale=\"85\" workbookViewId=\"0\"><pane xSplit=\"1\" ySplit=\"2\" "
+            "topLeftCell=\"B3\" activePane=\"bottomRight\" state=\"frozen\"/><selection "
+            "pane=\"topRight\"/><selection pane=\"bottomLeft\"/><selection pane=\"bottomRight\" "
+            "activeCell=\"D9\" sqref=\"D9\"/><selection activeCell=\"A1\"/></sheetView>";
+        std::string sheet = partsOf(base).at("xl/worksheets/sheet1.xml");
+        const auto from = sheet.find("<sheetView ");
+        sheet.replace(from, sheet.find("/>", from) + 2 - from, view);
+        const std::string file = withParts(base, {{"xl/worksheets/sheet1.xml", sheet}});
+        const auto read = xlsx::readWorkbook(file, "p.xlsx");
+        QVERIFY(read->sheet(1)->frozenPanes() == (FrozenPanes{2, 1}));
+        QCOMPARE(partsOf(xlsx::packageBytes(*read)).at("xl/worksheets/sheet1.xml"), sheet);
+
+        read->sheet(1)->setFrozenPanes({5, 0});
+        const std::string saved = xlsx::packageBytes(*read);
+        const std::string part = partsOf(saved).at("xl/worksheets/sheet1.xml");
+        QVERIFY2(part.find("<sheetView zoomScale=\"85\" workbookViewId=\"0\"><pane ySplit=\"5\" "
+                           "topLeftCell=\"A6\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+                           "<selection pane=\"bottomLeft\"/><selection activeCell=\"A1\"/>"
+                           "</sheetView>") != std::string::npos,
+                 part.c_str());
+        QVERIFY(xlsx::readWorkbook(saved, "s.xlsx")->sheet(1)->frozenPanes() ==
+                (FrozenPanes{5, 0}));
+
+        read->sheet(1)->setFrozenPanes({});
+        const std::string none = partsOf(xlsx::packageBytes(*read)).at("xl/worksheets/sheet1.xml");
+        QVERIFY(none.find("<pane") == std::string::npos);
+        QVERIFY(none.find("<selection activeCell=\"A1\"/>") != std::string::npos);
     }
 
     // A part the save does not change is copied as the file stored it, so that an unchanged

@@ -45,6 +45,7 @@ struct SheetSource {
     std::uint64_t cellRevision = 0;
     bool selected = false;    // tabSelected as read
     PageSetup page;           // as read
+    FrozenPanes frozen;       // as read
     std::set<int> rowBreaks;  // as read
     // The drawing part, when the sheet has one.
     std::string drawingName;

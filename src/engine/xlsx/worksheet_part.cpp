@@ -24,10 +24,25 @@ void writeDimension(pugi::xml_node ws, const Worksheet& sheet) {
     ws.append_child("dimension").append_attribute("ref") = ref.c_str();
 }
 
-void writeSheetViews(pugi::xml_node ws, bool selected) {
+void writeSheetViews(pugi::xml_node ws, bool selected, const FrozenPanes& frozen) {
     auto view = ws.append_child("sheetViews").append_child("sheetView");
     if (selected) view.append_attribute("tabSelected") = 1;
     view.append_attribute("workbookViewId") = 0;
+    if (frozen.any()) writePane(view, frozen);
+}
+
+void writePane(pugi::xml_node view, const FrozenPanes& frozen) {
+    // The pane that scrolls both ways is the one a frozen view works in.
+    const char* active = frozen.rows && frozen.columns ? "bottomRight"
+                         : frozen.rows                 ? "bottomLeft"
+                                                       : "topRight";
+    auto pane = view.prepend_child("pane");
+    if (frozen.columns) pane.append_attribute("xSplit") = frozen.columns;
+    if (frozen.rows) pane.append_attribute("ySplit") = frozen.rows;
+    pane.append_attribute("topLeftCell") = cellName(frozen.rows + 1, frozen.columns + 1).c_str();
+    pane.append_attribute("activePane") = active;
+    pane.append_attribute("state") = "frozen";
+    view.insert_child_after("selection", pane).append_attribute("pane") = active;
 }
 
 void writeSheetFormatPr(pugi::xml_node ws, const Worksheet& sheet) {
@@ -124,7 +139,7 @@ pugi::xml_document worksheetDocument(const Worksheet& sheet, bool selected,
     ws.append_attribute("xmlns:r") = ns::kRel;
     writeSheetPr(ws, sheet.pageSetup());
     writeDimension(ws, sheet);
-    writeSheetViews(ws, selected);
+    writeSheetViews(ws, selected, sheet.frozenPanes());
     writeSheetFormatPr(ws, sheet);
     writeCols(ws, sheet);
     ws.append_child("sheetData");

@@ -57,6 +57,7 @@ public:
         readPage(ws);
         for (auto v : ws.child("sheetViews").children("sheetView"))
             if (boolAttribute(v, "tabSelected", false)) source_.selected = true;
+        readFrozenPanes(ws.child("sheetViews").child("sheetView").child("pane"));
     }
 
 private:
@@ -71,6 +72,20 @@ private:
             bad(" 範囲「" + std::string(ref.substr(0, 40)) +
                 "」が正しくありません (bad reference)");
         }
+    }
+
+    // A frozen pane counts the rows and columns it keeps in sight (a split pane gives
+    // distances instead, and scrolls as one: the window shows it unsplit). A count that is
+    // not one is left out rather than refusing the sheet over how it was last viewed.
+    void readFrozenPanes(pugi::xml_node pane) {
+        const std::string_view state = pane.attribute("state").value();
+        if (state != "frozen" && state != "frozenSplit") return;
+        const auto count = [&](const char* name, int max) {
+            const double v = pane.attribute(name).as_double(0);
+            return v >= 1 && v < max ? static_cast<int>(v) : 0;
+        };
+        sheet_.setFrozenPanes({count("ySplit", kMaxRows), count("xSplit", kMaxColumns)});
+        source_.frozen = sheet_.frozenPanes();
     }
 
     // The sheet's own default row height and column width (in the default font's digits);

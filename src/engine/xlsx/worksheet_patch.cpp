@@ -138,6 +138,23 @@ void writeColsAsRead(pugi::xml_node ws, const Worksheet& sheet, const SheetSourc
     }
 }
 
+// The old pane goes with the selections kept for its parts (they would name panes that
+// may no longer be there); the selection of the top-left part stays.
+void patchPane(pugi::xml_node ws, const FrozenPanes& frozen) {
+    auto view = childInOrder(ws, "sheetViews").child("sheetView");
+    if (!view) {
+        view = ws.child("sheetViews").append_child("sheetView");
+        view.append_attribute("workbookViewId") = 0;
+    }
+    view.remove_child("pane");
+    for (auto s = view.child("selection"); s;) {
+        const auto next = s.next_sibling("selection");
+        if (s.attribute("pane")) view.remove_child(s);
+        s = next;
+    }
+    if (frozen.any()) writePane(view, frozen);
+}
+
 void patchPage(pugi::xml_node ws, const PageSetup& page, const PageSetup& was) {
     if (page.fitToPage != was.fitToPage) {
         auto pr = childInOrder(ws, "sheetPr");
@@ -189,6 +206,7 @@ std::string worksheetPart(const SheetSource& src, const Worksheet& sheet, bool s
             view.remove_attribute("tabSelected");
             if (selected) view.prepend_attribute("tabSelected") = 1;
         }
+    if (sheet.frozenPanes() != src.frozen) patchPane(ws, sheet.frozenPanes());
     rewrite(ws, "cols", [&] { writeColsAsRead(ws, sheet, src); });
     childInOrder(ws, "sheetData").remove_children();
     rewrite(ws, "mergeCells", [&] { writeMergeCells(ws, sheet); });

@@ -17,7 +17,9 @@ namespace engine::xlsx {
 // when the model has nothing for it).
 void writeSheetPr(pugi::xml_node ws, const PageSetup& page);
 void writeDimension(pugi::xml_node ws, const Worksheet& sheet);
-void writeSheetViews(pugi::xml_node ws, bool selected);
+void writeSheetViews(pugi::xml_node ws, bool selected, const FrozenPanes& frozen);
+// The frozen pane first in `view`, and a selection in the pane that scrolls.
+void writePane(pugi::xml_node view, const FrozenPanes& frozen);
 void writeSheetFormatPr(pugi::xml_node ws, const Worksheet& sheet);
 void writeCols(pugi::xml_node ws, const Worksheet& sheet);
 void writeMergeCells(pugi::xml_node ws, const Worksheet& sheet);
