@@ -70,11 +70,18 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
             sheetprint::paintEdges(*p, s, g, r, c, c == lastColumn, r == g.rows());
 
     if (option.state & QStyle::State_Selected) p->fillRect(rect, QColor(0x33, 0x99, 0xFF, 50));
-    if (option.state & QStyle::State_HasFocus) {
+    // A frozen part never has the focus: the current cell is marked as the view has it.
+    if ((option.state & QStyle::State_HasFocus) ||
+        (index == view_->currentIndex() && view_->hasFocus())) {
         p->setPen(QPen(QColor(0x21, 0x73, 0x46), 2));
         p->drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
     }
     p->restore();
+}
+
+QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    return QStyledItemDelegate::createEditor(view_->editorHost(index, parent), option, index);
 }
 
 }  // namespace sheetview

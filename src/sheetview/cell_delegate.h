@@ -14,6 +14,9 @@ public:
     explicit CellDelegate(SheetView* view);
     void paint(QPainter* p, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // The editor goes where the cell shows: in a frozen part, over the view's viewport.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
 
 private:
     SheetView* view_;

@@ -154,6 +154,13 @@ void DeleteShapeCommand::undo() {
     for (const auto& [at, cell] : labels_) sheet_->restoreCell(at.row, at.col, cell);
 }
 
+FreezePanesCommand::FreezePanesCommand(std::shared_ptr<engine::Worksheet> sheet,
+                                       engine::FrozenPanes panes)
+    : sheet_(std::move(sheet)), before_(sheet_->frozenPanes()), after_(panes) {
+    setText(panes.any() ? QStringLiteral("ウィンドウ枠の固定")
+                        : QStringLiteral("ウィンドウ枠固定の解除"));
+}
+
 MoveShapeCommand::MoveShapeCommand(std::shared_ptr<engine::Worksheet> sheet, int shapeId, double dx,
                                    double dy)
     : sheet_(std::move(sheet)), id_(shapeId), dx_(dx), dy_(dy) {

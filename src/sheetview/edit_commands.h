@@ -99,6 +99,18 @@ private:
     engine::LineShape before_;  // put back exactly, not moved back
 };
 
+// The sheet's frozen panes set anew (表示 → ウィンドウ枠の固定, or its undoing).
+class FreezePanesCommand : public QUndoCommand {
+public:
+    FreezePanesCommand(std::shared_ptr<engine::Worksheet> sheet, engine::FrozenPanes panes);
+    void redo() override { sheet_->setFrozenPanes(after_); }
+    void undo() override { sheet_->setFrozenPanes(before_); }
+
+private:
+    std::shared_ptr<engine::Worksheet> sheet_;
+    engine::FrozenPanes before_, after_;
+};
+
 // An edit already made, from `before` to `after`: undo restores `before`, redo `after`.
 // `followUp` runs after each undo (false) and each later redo (true): the window that made
 // the edit winds its own state back and forth with it.

@@ -57,11 +57,18 @@ SheetView::SheetView(std::shared_ptr<engine::Worksheet> sheet, QUndoStack* undo,
 void SheetView::paintEvent(QPaintEvent* e) {
     QTableView::paintEvent(e);
     QPainter p(viewport());
-    p.setClipRegion(e->region());
-    const auto place = [this](QPointF at) { return toViewport(at); };
+    QRegion clip = e->region();
+    for (const FrozenPane* pane : panes_)
+        if (pane) clip -= paneRect(pane->pane());
+    p.setClipRegion(clip);
+    paintObjects(p, Pane::Scrolled);
+}
+
+void SheetView::paintObjects(QPainter& p, Pane pane) const {
+    const auto place = [this, pane](QPointF at) { return toViewport(at, pane); };
     sheetprint::paintDrawnObjects(p, *model_->sheet(), place);
     sheetprint::paintShapes(p, *model_->sheet(), place, zoom_ / 100.0, selectedShape_);
-    paintSelection(p);
+    paintSelection(p, pane);
 }
 
 QPointF SheetView::toViewport(QPointF at) const {
@@ -128,15 +135,10 @@ void SheetView::wheelEvent(QWheelEvent* e) {
 
 void SheetView::applyLayout() {
     const auto& s = *model_->sheet();
+    const engine::FrozenPanes& frozen = s.frozenPanes();
+    if (frozen.any()) model_->showAtLeast(frozen.rows + 1, frozen.columns + 1);
     const int rows = model_->rowCount(), columns = model_->columnCount();
     geometry_.emplace(s, rows, columns);
-    // The sheet's pixels at the zoom; a hidden column or row stays hidden.
-    const auto zoomed = [this](int px) {
-        return px <= 0 ? 0 : std::max(1, static_cast<int>(std::lround(px * zoom_ / 100.0)));
-    };
-    horizontalHeader()->setDefaultSectionSize(zoomed(s.metrics().defaultColumnPx));
-    verticalHeader()->setDefaultSectionSize(
-        zoomed(sheetprint::rowPixels(s.metrics().defaultRowPt)));
     // Sections start at the default size; only those the sheet sizes otherwise (or did at
     // the last layout) are set, so a layout costs what the sheet sizes, not what is shown.
     const auto last = [](const std::set<int>& hidden) {
@@ -145,20 +147,39 @@ void SheetView::applyLayout() {
     sizedColumns_ = std::min(
         columns, std::max({sizedColumns_, s.customWidthColumns(), last(s.hiddenColumns())}));
     sizedRows_ = std::min(rows, std::max({sizedRows_, s.customHeightRows(), last(s.hiddenRows())}));
-    for (int c = 0; c < sizedColumns_; ++c) setColumnWidth(c, zoomed(s.columnPixels(c + 1)));
+    layOut(*this);
+    for (FrozenPane* pane : panes_)
+        if (pane) layOut(*pane);
+    placePanes();
+    viewport()->update();
+}
+
+void SheetView::layOut(QTableView& table) const {
+    const auto& s = *model_->sheet();
+    const int rows = model_->rowCount(), columns = model_->columnCount();
+    // The sheet's pixels at the zoom; a hidden column or row stays hidden.
+    const auto zoomed = [this](int px) {
+        return px <= 0 ? 0 : std::max(1, static_cast<int>(std::lround(px * zoom_ / 100.0)));
+    };
+    table.horizontalHeader()->setDefaultSectionSize(zoomed(s.metrics().defaultColumnPx));
+    table.verticalHeader()->setDefaultSectionSize(
+        zoomed(sheetprint::rowPixels(s.metrics().defaultRowPt)));
+    for (int c = 0; c < sizedColumns_; ++c) table.setColumnWidth(c, zoomed(s.columnPixels(c + 1)));
     for (int r = 0; r < sizedRows_; ++r)
-        setRowHeight(r, zoomed(sheetprint::rowPixels(s.rowHeight(r + 1))));
-    clearSpans();
+        table.setRowHeight(r, zoomed(sheetprint::rowPixels(s.rowHeight(r + 1))));
+    table.clearSpans();
     for (const auto& m : s.merges())
         if (m.bottom <= rows && m.right <= columns)
-            setSpan(m.top - 1, m.left - 1, m.rowCount(), m.columnCount());
-    viewport()->update();
+            table.setSpan(m.top - 1, m.left - 1, m.rowCount(), m.columnCount());
 }
 
 engine::CellRect SheetView::visibleCells() const {
     const QRect r = viewport()->rect();
     const auto at = [](int index, int count) { return index < 0 ? count : index + 1; };
-    return {std::max(1, rowAt(r.top()) + 1), std::max(1, columnAt(r.left()) + 1),
+    // Frozen rows and columns show from the first on.
+    const engine::FrozenPanes& frozen = model_->sheet()->frozenPanes();
+    return {frozen.rows ? 1 : std::max(1, rowAt(r.top()) + 1),
+            frozen.columns ? 1 : std::max(1, columnAt(r.left()) + 1),
             at(rowAt(r.bottom()), model_->rowCount()),
             at(columnAt(r.right()), model_->columnCount())};
 }
@@ -181,9 +202,11 @@ QPointF SheetView::sheetOrigin() const {
 int SheetView::shapeAt(QPoint pos) const {
     int best = 0;
     double bestDistance = 5;  // pixels a click may miss a line by
+    const Pane pane = paneAt(pos);
     for (const auto& s : model_->sheet()->shapes()) {
-        const double d = distanceToSegment(pos, toViewport(sheetprint::shapePoint(s.x1, s.y1)),
-                                           toViewport(sheetprint::shapePoint(s.x2, s.y2)));
+        const double d =
+            distanceToSegment(pos, toViewport(sheetprint::shapePoint(s.x1, s.y1), pane),
+                              toViewport(sheetprint::shapePoint(s.x2, s.y2), pane));
         if (d <= bestDistance) {
             bestDistance = d;
             best = s.id;

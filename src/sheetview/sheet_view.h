@@ -6,6 +6,7 @@
 
 #include <QTableView>
 #include <QUndoStack>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/formula.h"
 #include "engine/worksheet.h"
 #include "sheetprint/sheet_painter.h"
+#include "sheetview/frozen_panes.h"
 #include "sheetview/sheet_model.h"
 
 namespace engine {
@@ -61,6 +63,23 @@ public:
     // The zoom in percent, 25..400; the sheet's sizes, text and drawings scale with it.
     int zoom() const { return zoom_; }
     void setZoom(int percent);
+    // The same in one part of a frozen view (frozen_panes.cpp): a frozen part does not
+    // scroll the way it is frozen.
+    QPointF toViewport(QPointF sheetPixels, Pane pane) const;
+    // The part of the view a viewport point lies in, and where a part lies in the viewport
+    // (the scrolled part: the whole viewport, the frozen parts over it).
+    Pane paneAt(QPoint viewportPos) const;
+    QRect paneRect(Pane pane) const;
+    // What goes over the cells of a part: pictures, lines, the picked bar.
+    void paintObjects(QPainter& p, Pane pane) const;
+    // Cells and their places, each in the part that shows it.
+    QModelIndex indexAt(const QPoint& viewportPos) const override;
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // Where an editor of `index` goes: the frozen part that shows the cell (the scrolled
+    // part's viewport lies under it), else `viewport`.
+    QWidget* editorHost(const QModelIndex& index, QWidget* viewport) const;
+
     // The line shape within a few pixels of a viewport point, or 0.
     int shapeAt(QPoint viewportPos) const;
     // The rows and columns the viewport shows, in part or whole (1-based).
@@ -71,6 +90,9 @@ public:
     void cutSelection() { copyCells(true); }
     void pasteHere() { pasteCells(); }
     void deleteSelection();
+    // The window's 表示 → ウィンドウ枠の固定: the rows above and the columns left of the
+    // current cell stay in sight; on a frozen sheet, the freeze is undone (one undo step).
+    void toggleFrozenPanes();
 
 signals:
     // Ctrl+wheel, Ctrl++ or Ctrl+-: the zoom the user asks for (the window applies it to
@@ -95,9 +117,20 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void applyLayout();
+    // The sheet's sizes and merges on a table over its model: this view or a frozen part.
+    void layOut(QTableView& table) const;
+    // Frozen panes (frozen_panes.cpp): the parts made, placed and laid out as the sheet's
+    // freeze and the view's size ask; the pixels the frozen rows and columns take; what a
+    // part adds to a scrolled place.
+    void placePanes();
+    QSize frozenPixels() const;
+    QPoint paneShift(Pane pane) const;
+    Pane paneOfCell(int row, int column) const;  // from 0, as the model counts
     void fillViewport();
     // The selected cells (their bounding range, from 1); nullopt when none is.
     std::optional<engine::CellRect> selectedArea() const;
@@ -142,7 +175,7 @@ private:
     // the sheet stays as it was. False when refused.
     bool pushOwnEdit(QUndoCommand* command);
     void pushEdit(const automation::EditRecord& record, const QString& text);
-    void paintSelection(QPainter& p) const;
+    void paintSelection(QPainter& p, Pane pane) const;
     void showFailure(const QString& what, const std::exception& e);
 
     std::shared_ptr<engine::Workbook> book_;
@@ -158,6 +191,7 @@ private:
     // The column a run of Tabs began in (Enter goes back to it a row down), or -1.
     int tabStart_ = -1;
     int sizedRows_ = 0, sizedColumns_ = 0;  // sections set to the sheet's own sizes
+    std::array<FrozenPane*, 3> panes_{};    // the frozen rows, columns, corner; or null
 };
 
 }  // namespace sheetview

@@ -56,9 +56,9 @@ const bars::BarFootprint* SheetView::pickedBar() const {
 }
 
 bars::SheetCell SheetView::cellAt(QPoint pos) const {
-    const int row = rowAt(pos.y()), col = columnAt(pos.x());
-    if (row < 0 || col < 0) return {};
-    return {row + 1, col + 1};
+    const QModelIndex at = indexAt(pos);
+    if (!at.isValid()) return {};
+    return {at.row() + 1, at.column() + 1};
 }
 
 QRect SheetView::areaRect(const automation::CellArea& a) const {
@@ -267,7 +267,7 @@ void SheetView::showFailure(const QString& what, const std::exception& e) {
     ui::showError(this, what + QStringLiteral("\n") + QString::fromUtf8(e.what()));
 }
 
-void SheetView::paintSelection(QPainter& p) const {
+void SheetView::paintSelection(QPainter& p, Pane pane) const {
     const bars::BarFootprint* bar = pickedBar();
     const bool dragging = drag_ && drag_->started && !(drag_->drop == drag_->grab);
     // Where the grabbed cell is dropped, in pixels: the picture of a move follows it.
@@ -280,8 +280,8 @@ void SheetView::paintSelection(QPainter& p) const {
     }
     const auto& shapes = model_->sheet()->shapes();
     const auto lineOf = [&](const engine::LineShape& s, QPoint by) {
-        return QLineF(toViewport(sheetprint::shapePoint(s.x1, s.y1)) + by,
-                      toViewport(sheetprint::shapePoint(s.x2, s.y2)) + by);
+        return QLineF(toViewport(sheetprint::shapePoint(s.x1, s.y1), pane) + by,
+                      toViewport(sheetprint::shapePoint(s.x2, s.y2), pane) + by);
     };
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

@@ -177,6 +177,15 @@ void WorkbookWindow::buildMenus() {
     edit->addAction(QStringLiteral("工程バーを変更(&B)"), this, [this] {
         if (SheetView* view = sheetView(tabs_->currentIndex())) view->openPickedBar();
     });
+    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    QAction* freeze = view->addAction(QStringLiteral("ウィンドウ枠の固定(&F)"), this,
+                                      onSheet(&SheetView::toggleFrozenPanes));
+    freeze->setObjectName("freezePanes");
+    freeze->setCheckable(true);
+    connect(view, &QMenu::aboutToShow, this, [this, freeze] {
+        const SheetView* shown = sheetView(tabs_->currentIndex());
+        freeze->setChecked(shown && shown->sheet()->frozenPanes().any());
+    });
     if (canRechart()) {
         QMenu* chart = menuBar()->addMenu(QStringLiteral("工程表(&K)"));
         chart->addAction(QStringLiteral("工程表を作り直す(&R)..."), this,

@@ -31,6 +31,7 @@ class EditedWorkbook(unittest.TestCase):
         self.assertEqual(ws["B7"].value, "幹線工事")
         self.assertEqual(ws["C4"].value, 44287)
         self.assertEqual(ws["C29"].value, 44287 + 66)
+        self.assertEqual(ws.freeze_panes, "C6")
 
     def test_one_line_left(self):
         with zipfile.ZipFile(SAVED) as z:

@@ -1,6 +1,8 @@
 // Edits a generated chart in its workbook window as a user would (types a work item
-// name into B7 through the view, deletes one of two lines) and saves it, so that
+// name into B7 through the view, deletes one of two lines, freezes the panes at C6 from
+// the 表示 menu) and saves it, so that
 // check_edited_workbook.py can read back what was saved.
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 #include <cstdio>
@@ -47,5 +49,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the line was not deleted\n");
         return 1;
     }
+    view->setCurrentIndex(view->model()->index(5, 2));
+    window.findChild<QAction*>("freezePanes")->trigger();
     return window.saveAs(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

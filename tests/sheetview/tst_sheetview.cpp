@@ -211,6 +211,116 @@ private slots:
         QVERIFY(checked > 0);
     }
 
+    // Frozen rows and columns stay in sight while the rest scrolls: their cells and lines
+    // paint where they were, a click picks the cell shown there, the keys keep the current
+    // cell out from under them, and a frozen cell is edited where it shows.
+    void frozenPanesStayInSight() {
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        s->setText(engine::CellRect{300, 60, 300, 60}, "x");  // room to scroll
+        const auto fill = [&](int row, int col, std::int16_t colour) {
+            s->applyStyle(engine::cellRect(row, col),
+                          [&](engine::CellStyle& st) { st.fillColor = colour; });
+        };
+        fill(2, 1, 3);    // A2, the corner: red
+        fill(2, 20, 4);   // T2, a frozen row: green
+        fill(40, 1, 5);   // A40, a frozen column: blue
+        fill(40, 20, 6);  // T40, the part that scrolls: yellow
+        const auto& line = s->addLine(s->columnLeft(3), s->rowTop(3), s->columnLeft(30),
+                                      s->rowTop(3));  // along row 2's bottom edge
+        s->updateShape(line.id, [](engine::LineShape& l) {
+            l.rgb = 0xFF0000;
+            l.weight = 2.25;
+        });
+        s->setFrozenPanes({3, 2});
+        QUndoStack undo;
+        SheetView view(s, &undo);
+        view.resize(700, 450);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setFocus();
+        view.setCurrentIndex(view.model()->index(3, 2));  // C4
+        view.verticalScrollBar()->setValue(30);
+        view.horizontalScrollBar()->setValue(12);
+        QCoreApplication::processEvents();
+
+        const QSize still(view.columnWidth(0) + view.columnWidth(1),
+                          view.rowHeight(0) + view.rowHeight(1) + view.rowHeight(2));
+        const QPoint origin = view.viewport()->geometry().topLeft();
+        const QImage image = view.grab().toImage();
+        const auto middle = [&](int row, int col) {
+            return view.visualRect(view.model()->index(row - 1, col - 1)).center();
+        };
+        const auto colourAt = [&](QPoint viewportPos) {
+            return image.pixelColor(viewportPos + origin).name();
+        };
+        const auto cellAt = [&](QPoint viewportPos) {
+            const QModelIndex at = view.indexAt(viewportPos);
+            return QString::fromStdString(engine::cellName(at.row() + 1, at.column() + 1));
+        };
+        // Each cell shows in its part, in its own colour, and is the cell a click there finds.
+        const struct {
+            int row, col;
+            const char* colour;
+            Pane pane;
+        } cells[] = {{2, 1, "#ff0000", Pane::Corner},
+                     {2, 20, "#00ff00", Pane::Rows},
+                     {40, 1, "#0000ff", Pane::Columns},
+                     {40, 20, "#ffff00", Pane::Scrolled}};
+        for (const auto& c : cells) {
+            const QPoint at = middle(c.row, c.col);
+            const QString name = QString::fromStdString(engine::cellName(c.row, c.col));
+            QVERIFY2(view.viewport()->rect().contains(at), qPrintable(name));
+            QCOMPARE(colourAt(at), QString(c.colour));
+            QCOMPARE(cellAt(at), name);
+            QVERIFY(view.paneAt(at) == c.pane);
+        }
+        QVERIFY(middle(2, 1).y() < still.height() && middle(40, 20).y() > still.height());
+        // The line on a frozen row is drawn where the row stays, past the frozen columns.
+        const int lineY = view.visualRect(view.model()->index(1, 19)).bottom() + 1;
+        QCOMPARE(colourAt({still.width() + 60, lineY}), QString("#ff0000"));
+        // What scrolled under the frozen rows is not what a click there finds.
+        QCOMPARE(cellAt({still.width() + 5, 5}).left(1), QString("O"));
+        QCOMPARE(cellAt({still.width() + 5, 5}).mid(1), QString("1"));
+
+        // Up from the first row in sight below the frozen ones scrolls one row back, so the
+        // current cell shows below them, not under them.
+        const int firstShown = view.rowAt(still.height() + 1);
+        view.setCurrentIndex(view.model()->index(firstShown, 20));
+        QTest::keyClick(&view, Qt::Key_Up);
+        QCOMPARE(view.currentIndex().row(), firstShown - 1);
+        QVERIFY(view.visualRect(view.currentIndex()).top() >= still.height());
+        // Up into the frozen rows leaves the rest where it was.
+        view.setCurrentIndex(view.model()->index(3, 20));
+        const int scrolled = view.verticalScrollBar()->value();
+        QTest::keyClick(&view, Qt::Key_Up);
+        QCOMPARE(view.currentIndex().row(), 2);
+        QCOMPARE(view.verticalScrollBar()->value(), scrolled);
+
+        // F2 on the frozen corner's B2 edits it there, over the part that scrolls.
+        view.setCurrentIndex(view.model()->index(1, 1));
+        QTest::keyClick(&view, Qt::Key_F2);
+        auto* editor = view.findChild<QLineEdit*>();
+        QVERIFY(editor && editor->isVisible());
+        const QRect shown(editor->mapTo(&view, QPoint()), editor->size());
+        QVERIFY2(QRect(origin, still).intersects(shown), "the editor sits in the corner");
+        editor->insert(QStringLiteral("凍結"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(s->displayText(2, 2), std::string("凍結"));
+
+        // The window's freeze: at the current cell, then undone, each one step.
+        view.setCurrentIndex(view.model()->index(5, 3));  // D6
+        view.toggleFrozenPanes();
+        QVERIFY(s->frozenPanes() == (engine::FrozenPanes{}));
+        view.toggleFrozenPanes();
+        QVERIFY(s->frozenPanes() == (engine::FrozenPanes{5, 3}));
+        undo.undo();
+        QVERIFY(s->frozenPanes() == (engine::FrozenPanes{}));
+        undo.undo();
+        QVERIFY(s->frozenPanes() == (engine::FrozenPanes{3, 2}));
+    }
+
     // One zoom for the window: Ctrl+wheel or Ctrl++ on a sheet sets the box, and the box
     // sizes every sheet's columns and rows; 25 and 400 % are the ends.
     void zoomForTheWindow() {
