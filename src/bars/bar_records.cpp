@@ -15,6 +15,7 @@
 #include "bars/column_steps.h"
 #include "core/palette.h"
 #include "core/xl_constants.h"
+#include "core/xstring.h"
 
 namespace bars {
 
@@ -62,7 +63,7 @@ void writeSegment(pugi::xml_node bar, const SegmentRecord& s) {
             e.append_attribute(names[i]) = number((*s.line)[i]).c_str();
     }
     if (!s.fillBefore.empty()) e.append_attribute("fill-before") = joined(s.fillBefore).c_str();
-    e.append_attribute("label-before") = s.labelBefore.c_str();
+    e.append_attribute("label-before") = core::xstring(s.labelBefore).c_str();
     put("horizontal-before", s.horizontalBefore);
     put("vertical-before", s.verticalBefore);
 }
@@ -100,9 +101,10 @@ SegmentRecord readSegment(pugi::xml_node e) {
         static_cast<long long>(c.fill.bottom - c.fill.top + 1) * (c.fill.right - c.fill.left + 1);
     if (cells > kMostCellsOfABar) throw std::invalid_argument("fill");
     s.fillBefore = split(e.attribute("fill-before").value());
-    if (!s.fillBefore.empty() && static_cast<long long>(s.fillBefore.size()) != cells)
+    // A fill is taken off by the colours it covered: without all of them it cannot be.
+    if (!s.line && static_cast<long long>(s.fillBefore.size()) != cells)
         throw std::invalid_argument("fill-before");
-    s.labelBefore = e.attribute("label-before").value();
+    s.labelBefore = core::unxstring(e.attribute("label-before").value());
     s.horizontalBefore = get("horizontal-before");
     s.verticalBefore = get("vertical-before");
     return s;
@@ -111,11 +113,12 @@ SegmentRecord readSegment(pugi::xml_node e) {
 BarRecord readBar(pugi::xml_node e) {
     BarRecord r;
     r.id = e.attribute("id").as_int();
-    r.sheet = e.attribute("sheet").value();
+    r.sheet = core::unxstring(e.attribute("sheet").value());
     r.byColumns = std::string_view(e.attribute("mode").value()) == "columns";
     PlannedBar planned = defaultPlannedBar();
     for (auto a : e.attributes())
-        if (isFieldName(a.name()) && *a.value()) setField(planned, a.name(), a.value());
+        if (isFieldName(a.name()) && *a.value())
+            setField(planned, a.name(), core::unxstring(a.value()));
     if (!missingFields(planned).empty()) throw std::invalid_argument("fields");
     r.request = planned.request;
     r.request.divisions = e.attribute("divisions").as_int(1);
@@ -150,11 +153,13 @@ std::string recordsXml(const std::vector<BarRecord>& records) {
     for (const BarRecord& r : records) {
         auto bar = root.append_child("bar");
         bar.append_attribute("id") = r.id;
-        bar.append_attribute("sheet") = r.sheet.c_str();
+        // Texts escaped as the cells' are: the part stays well-formed XML whatever a
+        // label holds, and reads back as the cell does.
+        bar.append_attribute("sheet") = core::xstring(r.sheet).c_str();
         bar.append_attribute("mode") = r.byColumns ? "columns" : "dates";
         if (!r.byColumns) bar.append_attribute("divisions") = r.request.divisions;
         for (const auto& [name, value] : fieldsOf(r.request, r.byColumns))
-            if (!value.empty()) bar.append_attribute(name.c_str()) = value.c_str();
+            if (!value.empty()) bar.append_attribute(name.c_str()) = core::xstring(value).c_str();
         for (const SegmentRecord& s : r.segments) writeSegment(bar, s);
     }
     // Straight into a string: a plan's thousand bars make half a megabyte.
@@ -337,9 +342,13 @@ automation::EditRecord deleteBar(const automation::Worksheet& sheet, int id,
 automation::EditRecord drawRecordedBar(const automation::Worksheet& sheet,
                                        const BarRequest& request, bool byColumns,
                                        automation::Keep keep, BarRecord& record, bool store) {
+    // The label as a save keeps it (what XML cannot hold as U+FFFD), so that the cell and
+    // its record hold the same text before a save and after it.
+    BarRequest stored = request;
+    stored.label = core::storedText(request.label);
     record = BarRecord{};
     record.sheet = sheet.Name.get();
-    record.request = request;
+    record.request = stored;
     record.byColumns = byColumns;
     const auto before = [&](const BarLayout& layout) {
         // What the fill would cover is checked before a cell of it is read: the colours
@@ -384,7 +393,7 @@ automation::EditRecord drawRecordedBar(const automation::Worksheet& sheet,
             record.id = appendBarRecords(sheet.Parent(), {record});
         }
     };
-    return drawBar(sheet, request, byColumns, keep, before, after);
+    return drawBar(sheet, stored, byColumns, keep, before, after);
 }
 
 }  // namespace bars

@@ -10,6 +10,7 @@
 #include "chart/chart_generator.h"
 #include "core/xl_constants.h"
 #include "engine/sheet_state.h"
+#include "engine/xlsx/parts.h"
 #include "support/charts.h"
 
 using bars::BarRecord;
@@ -118,6 +119,36 @@ private slots:
         const auto sheet = book.Worksheets(1);
         for (const BarRecord& r : records)
             QVERIFY2(bars::stillDrawn(sheet, r), r.request.label.c_str());
+    }
+
+    // Whatever a label holds, its record is well-formed XML and names the cell's text: the
+    // same before a save and after a reopen, so the bar is still known as one.
+    void labelsOfAnyCharacters_data() {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("terminal escapes") << QString("\x1B]0;title\x07\x1B[2J工事");
+        QTest::newRow("a NUL and a carriage return") << QString::fromUtf8("a\0b\rc", 6);
+        QTest::newRow("not a character") << QString("盤") + QChar(0xFFFE) + QChar(0xFFFF);
+        QTest::newRow("an escape's own text") << QString("_x0041_ and _x001B_");
+    }
+    void labelsOfAnyCharacters() {
+        QFETCH(QString, label);
+        auto refs = makeChart();
+        BarRequest r = request("2021/4/5", "2021/4/20", 6);
+        r.label = label.toStdString();
+        const BarRecord record = drawn(refs.WorkSheet, r);
+        bars::appendBarRecords(refs.WorkBook, {record});
+        const std::string xml = bars::recordsXml({record});
+        QCOMPARE(engine::xlsx::xmlCharacterFault(xml), std::string());
+        QVERIFY(xml.find("&#") == std::string::npos);
+        QVERIFY(bars::stillDrawn(refs.WorkSheet, bars::readBarRecords(refs.WorkBook).at(0)));
+
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("labels.xlsx").toStdString();
+        refs.WorkBook.SaveAs(path);
+        const auto book = automation::CreateObject("Excel.Application").Workbooks().Open(path);
+        const auto again = bars::readBarRecords(book);
+        QCOMPARE(again.size(), std::size_t{1});
+        QVERIFY(bars::stillDrawn(book.Worksheets(1), again[0]));
     }
 
     // Stored with the bar, the record is part of the bar's edit: undoing the bar takes the
@@ -252,6 +283,8 @@ private slots:
             segmented(8,
                       "fill-top=\"6\" fill-left=\"3\" fill-bottom=\"6\" fill-right=\"5\" "
                       "fill-before=\"1 2 3\"") +
+            // A fill without the colours it covered cannot be taken off again.
+            segmented(9, "fill-top=\"6\" fill-left=\"3\" fill-bottom=\"6\" fill-right=\"5\"") +
             // Ids out of range, and a second record of an id: damaged as well.
             "<bar id=\"2147483647\" sheet=\"S\" mode=\"dates\" from=\"2021/4/5\" "
             "to=\"2021/4/9\" row=\"6\"/>"

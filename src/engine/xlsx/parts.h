@@ -4,6 +4,8 @@
 
 #include "engine/visibility.h"
 
+#include "core/xstring.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -79,14 +81,9 @@ void forEachElement(pugi::xml_node top, Fn&& fn) {
 
 // Shortest decimal text that reads back as the same double.
 std::string number(double v);
-// A text as the file format's strings carry it (ST_Xstring): a character XML 1.0 cannot
-// hold, and a carriage return that readers would turn into a line feed, as _xHHHH_; a
-// literal "_xHHHH_" in the text with its underscore escaped as _x005F_. Bytes that are not
-// UTF-8, and U+FFFE/U+FFFF, become U+FFFD: never written raw.
-std::string xstring(std::string_view text);
-
-// The inverse of xstring: _xHHHH_ escapes back to the characters they stand for.
-std::string unxstring(std::string_view text);
+// Texts as the format's strings carry them (core/xstring.h).
+using core::unxstring;
+using core::xstring;
 
 // Reading. A part that cannot be taken as it is throws Malformed with the reason, in the
 // user's words; the reader puts the file's name in front.
