@@ -134,6 +134,8 @@ def main():
          bars("from,to,row,label\n2026/4/3,2026/4/4,7,ok\n2026/4/5,2026/4/6,8," + "x" * 40000 + "\n"),
          1, "計画の 3 行目"),
         ("repeated plan column", bars("from,to,row,row\n2026/4/3,2026/4/4,7,8\n"), 1, "二度目"),
+        ("a plan line of thousands of fields", bars("from,to,row\n" + "," * 5000 + "\n"), 1,
+         "計画の 2 行目の列が 1024 を超えます"),
         ("empty plan", bars(""), 1, "描くバーがありません"),
         ("plan with its header only", bars("from,to,row\r\n"), 1, "描くバーがありません"),
         ("line ending at the last column",
@@ -195,6 +197,24 @@ def main():
     r = run("info", followers)
     if r.returncode != 0:
         failures.append("the followers' workbook within the default budget: " + r.stderr.decode()[:300])
+
+    # Millions of lines of commas are refused at the first, within a bound on memory that
+    # the plan held whole first went past (31 M such lines took 3.6 GB). The sanitizers'
+    # shadow memory does not fit such a bound: the row is for the plain build.
+    if "ASAN_OPTIONS" not in os.environ:
+        import resource
+        with open(p("commas.csv"), "w", encoding="utf-8", newline="") as f:
+            f.write("from,to,row\n" + ",,,,,,\n" * 7_000_000)
+        gigabyte = lambda: resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))
+        r = subprocess.run([CLI, "bars", chart, "--plan", p("commas.csv"), "--output", p("x.xlsx")],
+                           capture_output=True, timeout=120, preexec_fn=gigabyte)
+        err = r.stderr.decode("utf-8", "replace")
+        if r.returncode != 1 or "計画の 2 行目" not in err:
+            failures.append(f"a plan of 7 M lines of commas: exit {r.returncode}, {err.strip()[:300]}")
+        os.remove(p("commas.csv"))
+        if os.path.exists(p("x.xlsx")):
+            failures.append("a plan of 7 M lines of commas: wrote a file")
+            os.remove(p("x.xlsx"))
 
     # Refused over its own input, the workbook stays as it was.
     shutil.copy(chart, p("same.xlsx"))

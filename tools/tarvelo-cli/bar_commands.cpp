@@ -27,6 +27,9 @@ namespace {
 using BarSpec = bars::PlannedBar;
 // The plan's one free-text column: a spreadsheet that opens the plan reads it as typed.
 constexpr const char* kLabelField = "label";
+// More fields than a line of a plan holds: a spreadsheet saves a few empty ones after the
+// last column, never thousands.
+constexpr std::size_t kMostPlanFields = 1024;
 
 // A whole number of [min, max] (the division count); throws std::invalid_argument saying why.
 int wholeNumber(const std::string& value, int min, int max) {
@@ -189,31 +192,36 @@ int barsCommand(const std::vector<std::string>& args) {
         core::checkReplaceable(t.output);
         const auto bytes = core::readSmallFile(t.plan, 64u << 20);
         if (!bytes) return failed("計画「" + t.plan + "」が見つかりません (no such plan file)");
-        const auto records = parseCsv(planText(*bytes));
-        if (records.size() < 2)
-            return failed("計画「" + t.plan +
-                          "」に描くバーがありません: 何も書きませんでした "
-                          "(the plan holds no bar; nothing written)");
-        const auto& header = records.front().fields;
-        for (std::size_t k = 0; k < header.size(); ++k) {
-            const std::string column = "計画の 1 行目 " + std::to_string(k + 1) + " 列目「" +
-                                       core::excerpt(header[k]) + "」";
-            if (!bars::isFieldName(header[k]))
-                return failed(column + "は列の名前として使えません (unknown column)");
-            if (std::find(header.begin(), header.begin() + static_cast<std::ptrdiff_t>(k),
-                          header[k]) != header.begin() + static_cast<std::ptrdiff_t>(k))
-                return failed(column + "は二度目です (repeated column)");
-        }
-        const Canvas c = openCanvas(t);
+        // Read line by line: the first bad line ends the run, before the rest is held.
+        std::optional<Canvas> c;
+        std::vector<std::string> header;
         std::vector<bars::BarRecord> drawn;
-        for (std::size_t n = 1; n < records.size(); ++n) {
-            const CsvRecord& rec = records[n];
+        std::string refused;
+        const auto refuse = [&refused](std::string why) {
+            refused = std::move(why);
+            return false;
+        };
+        parseCsv(planText(*bytes), kMostPlanFields, [&](const CsvRecord& rec) {
+            if (header.empty()) {
+                header = rec.fields;
+                for (std::size_t k = 0; k < header.size(); ++k) {
+                    const std::string column = "計画の 1 行目 " + std::to_string(k + 1) +
+                                               " 列目「" + core::excerpt(header[k]) + "」";
+                    if (!bars::isFieldName(header[k]))
+                        return refuse(column + "は列の名前として使えません (unknown column)");
+                    if (std::find(header.begin(), header.begin() + static_cast<std::ptrdiff_t>(k),
+                                  header[k]) != header.begin() + static_cast<std::ptrdiff_t>(k))
+                        return refuse(column + "は二度目です (repeated column)");
+                }
+                return true;
+            }
+            if (!c) c.emplace(openCanvas(t));
             const std::string where = "計画の " + std::to_string(rec.line) + " 行目: ";
             BarSpec spec = bars::defaultPlannedBar();
             for (std::size_t k = 0; k < rec.fields.size(); ++k) {
                 if (k >= header.size()) {
                     if (rec.fields[k].empty()) continue;
-                    return failed(where + std::to_string(k + 1) +
+                    return refuse(where + std::to_string(k + 1) +
                                   " 列目は見出しにない列です (extra field)");
                 }
                 if (rec.fields[k].empty()) continue;  // the default
@@ -222,20 +230,26 @@ int barsCommand(const std::vector<std::string>& args) {
                         spec, header[k],
                         header[k] == kLabelField ? planFieldText(rec.fields[k]) : rec.fields[k]);
                 } catch (const std::invalid_argument& e) {
-                    return failed(where + std::to_string(k + 1) + " 列目 (" + header[k] + ") の「" +
+                    return refuse(where + std::to_string(k + 1) + " 列目 (" + header[k] + ") の「" +
                                   core::excerpt(rec.fields[k]) + "」: " + e.what());
                 }
             }
             if (const std::string m = bars::missingFields(spec); !m.empty())
-                return failed(where + m);
+                return refuse(where + m);
             try {
-                drawn.push_back(draw(c, spec));
+                drawn.push_back(draw(*c, spec));
             } catch (const std::exception& e) {
-                return failed(where + e.what());
+                return refuse(where + e.what());
             }
-        }
-        bars::appendBarRecords(c.book, std::move(drawn));
-        save(c, t.output);
+            return true;
+        });
+        if (!refused.empty()) return failed(refused);
+        if (!c)
+            return failed("計画「" + t.plan +
+                          "」に描くバーがありません: 何も書きませんでした "
+                          "(the plan holds no bar; nothing written)");
+        bars::appendBarRecords(c->book, std::move(drawn));
+        save(*c, t.output);
         return endRun(0);
     } catch (const std::exception& e) {
         return failed(e.what());

@@ -18,23 +18,28 @@ std::string fileText(std::string_view bytes, const std::string& what, const std:
 
 std::string planText(std::string_view bytes) { return fileText(bytes, "計画表", "the plan"); }
 
-std::vector<CsvRecord> parseCsv(std::string_view text) {
-    std::vector<CsvRecord> out;
+void parseCsv(std::string_view text, std::size_t maxFields,
+              const std::function<bool(const CsvRecord&)>& each) {
     CsvRecord record;
     std::string field;
     int line = 1, quoteLine = 0;
     bool quoted = false, any = false;
     bool inField = false;  // the field has begun, so a quote no longer opens it
     const auto endField = [&] {
+        if (record.fields.size() == maxFields)
+            throw std::runtime_error("計画の " + std::to_string(record.line) + " 行目の列が " +
+                                     std::to_string(maxFields) + " を超えます (too many fields)");
         record.fields.push_back(std::move(field));
         field.clear();
         inField = false;
     };
+    // False once `each` has had enough.
     const auto endRecord = [&] {
         endField();
-        if (any) out.push_back(std::move(record));
+        const bool more = !any || each(record);
         record = {};
         any = false;
+        return more;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -60,7 +65,7 @@ std::vector<CsvRecord> parseCsv(std::string_view text) {
             any = true;
         } else if (c == '\n' || c == '\r') {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            endRecord();
+            if (!endRecord()) return;
             ++line;
         } else {
             // A quote inside an unquoted field is a character of it, as spreadsheets read it.
@@ -72,7 +77,6 @@ std::vector<CsvRecord> parseCsv(std::string_view text) {
         throw std::runtime_error("計画の " + std::to_string(quoteLine) +
                                  " 行目の引用符が閉じていません (unclosed quote)");
     endRecord();
-    return out;
 }
 
 std::string csvLine(const std::vector<std::string>& fields) {

@@ -2,6 +2,7 @@
 // CP932 as the spreadsheet saves CSV on Japanese systems) split into records.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,12 @@ std::string planText(std::string_view bytes);
 
 // Records of RFC 4180 CSV: fields in double quotes may hold commas, line ends and doubled
 // quotes; a quote inside an unquoted field is read as it stands; lines end with CR LF or
-// LF; empty lines are skipped. Throws std::runtime_error
-// naming the line of an unclosed quote.
-std::vector<CsvRecord> parseCsv(std::string_view text);
+// LF; empty lines are skipped. Each record goes to `each` as soon as it is read, and the
+// reading stops when `each` returns false: a plan is refused at its first bad line, not
+// held whole first. Throws std::runtime_error naming the line of an unclosed quote, or of
+// a record of more than `maxFields` fields (found before they are kept).
+void parseCsv(std::string_view text, std::size_t maxFields,
+              const std::function<bool(const CsvRecord&)>& each);
 
 // One CSV line (CR LF ended) of `fields`, each quoted when it holds a comma, a quote, a
 // line end or spaces at either end, as parseCsv reads it back.
