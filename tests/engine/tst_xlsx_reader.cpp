@@ -289,6 +289,47 @@ private slots:
         QVERIFY(none.find("<selection activeCell=\"A1\"/>") != std::string::npos);
     }
 
+    // A save never makes a package its reader would refuse: a part or the whole past the
+    // limits is refused with its name before the file is written.
+    void savesNothingItCouldNotOpen_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a whole part") << "whole"
+                                      << "「big.xml」が";
+        QTest::newRow("a part in pieces") << "pieces"
+                                          << "「big.xml」が";
+        QTest::newRow("parts together") << "together"
+                                        << "合わせて";
+        QTest::newRow("too many parts") << "many"
+                                        << "部品が 4 を超える";
+        QTest::newRow("within the limits") << "fits"
+                                           << "";
+    }
+    void savesNothingItCouldNotOpen() {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        const xlsx::PackageLimits limits{4, 100, 150};
+        xlsx::ZipPackage zip(limits);
+        const std::string eighty(80, 'x');
+        QString refused;
+        try {
+            if (how == "whole") zip.add("big.xml", std::string(101, 'x'));
+            if (how == "pieces")
+                zip.addInPieces("big.xml", [&](const auto& sink) {
+                    for (int i = 0; i < 3; ++i) sink(std::string(40, 'x'));
+                });
+            if (how == "together") zip.add("a.xml", eighty), zip.add("b.xml", eighty);
+            if (how == "many")
+                for (const char* name : {"1", "2", "3", "4", "5"}) zip.add(name, "x");
+            if (how == "fits") zip.add("a.xml", eighty), zip.add("b.xml", std::string(70, 'x'));
+            QVERIFY(!zip.finish().empty());
+        } catch (const Error& e) {
+            refused = QString::fromStdString(e.what());
+        }
+        QVERIFY2(reason.isEmpty() ? refused.isEmpty() : refused.contains(reason),
+                 qPrintable(refused));
+    }
+
     // A part the save does not change is copied as the file stored it, so that an unchanged
     // save is no bigger than its file; a changed part is compressed anew.
     void unchangedPartsCopiedAsStored() {

@@ -194,6 +194,27 @@ def main():
         if os.path.exists(p("x.xlsx")):
             failures.append(f"a budget of {budget} MB {what}: wrote a file")
             os.remove(p("x.xlsx"))
+    # Records of millions of tiny elements (a few megabytes zipped) count against the same
+    # budget when the workbook is opened: each becomes a record of a kilobyte when read.
+    r = run(*bar, "--row", "7")
+    assert r.returncode == 0, r.stderr
+    records = '<bars xmlns="urn:tarvelo:bars:1">' + "<bar/>" * 2_000_000 + "</bars>"
+    rewritten(p("x.xlsx"), p("records.xlsx"), lambda n, d: records.encode()
+              if n.startswith("customXml/item") and "Props" not in n else d)
+    os.remove(p("x.xlsx"))
+    for command in (["plan", p("records.xlsx")],
+                    ["bars", p("records.xlsx"), "--plan", plan("from,to,row\n2026/4/3,2026/4/9,9\n"),
+                     "--output", p("x.xlsx")],
+                    ["rechart", p("records.xlsx"), "--output", p("x.xlsx")]):
+        r = subprocess.run([CLI, *command], capture_output=True, timeout=120,
+                           env={**os.environ, "TARVELO_MEMORY_BUDGET_MB": "1024"})
+        err = r.stderr.decode("utf-8", "replace")
+        if r.returncode != 1 or "大きすぎて開けません" not in err:
+            failures.append(f"{command[0]} of 2 M tiny records: exit {r.returncode}, {err.strip()[:300]}")
+        if os.path.exists(p("x.xlsx")):
+            failures.append(f"{command[0]} of 2 M tiny records: wrote a file")
+            os.remove(p("x.xlsx"))
+
     r = run("info", followers)
     if r.returncode != 0:
         failures.append("the followers' workbook within the default budget: " + r.stderr.decode()[:300])

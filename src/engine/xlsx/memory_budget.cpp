@@ -28,6 +28,14 @@ std::size_t MemoryBudget::defaultBytes() {
     return std::min<std::size_t>(2048 * kMiB, machine / 2);
 }
 
+std::size_t customXmlCost(std::string_view xml) {
+    std::size_t elements = 0;
+    for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1))
+        if (at + 1 < xml.size() && xml[at + 1] != '/' && xml[at + 1] != '?' && xml[at + 1] != '!')
+            ++elements;
+    return elements * kObjectBytesPerCustomElement;
+}
+
 MemoryBudget::MemoryBudget(std::size_t bytes) : start_(residentBytes()), bytes_(bytes) {}
 
 void MemoryBudget::check(std::size_t more) const {

@@ -7,12 +7,21 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <string_view>
 
 namespace engine::xlsx {
 
 // A part's parsed document takes several times the part's size (small elements, a node of
 // tens of bytes each): what a parse is checked against before it begins.
 inline constexpr std::size_t kDocumentBytesPerByte = 8;
+
+// Custom XML data is read later by whoever knows it, into objects of its own: a bar's
+// record takes about a kilobyte an element with its document. Charged when the workbook is
+// opened, so that a tiny part of millions of elements is refused as a large sheet is.
+inline constexpr std::size_t kObjectBytesPerCustomElement = 1024;
+
+// What reading `xml` into objects is charged: its elements, counted by their start tags.
+std::size_t customXmlCost(std::string_view xml);
 
 // A read that would pass its budget.
 class TooBig : public std::runtime_error {

@@ -13,12 +13,6 @@
 
 namespace engine::xlsx {
 
-struct PackageLimits {
-    std::size_t maxParts = 10'000;
-    std::uint64_t maxPartBytes = 256ull << 20;    // one part, inflated
-    std::uint64_t maxTotalBytes = 1024ull << 20;  // all parts, inflated
-};
-
 // What each part read keeps besides its content.
 enum class StoredViews {
     None,  // parts as plain content, free to be changed and zipped again

@@ -47,6 +47,13 @@ struct StoredData {
     bool fromFile = false;
 };
 
+// What a package may hold: the reader refuses more, so the writer never makes more.
+struct PackageLimits {
+    std::size_t maxParts = 10'000;
+    std::uint64_t maxPartBytes = 256ull << 20;    // one part, inflated
+    std::uint64_t maxTotalBytes = 1024ull << 20;  // all parts, inflated
+};
+
 // A part as it goes into the zip: its name inside the package and its bytes. `stored`
 // stands for `content` while a part read from a file is unchanged; whoever changes
 // `content` clears it.
@@ -226,7 +233,9 @@ inline constexpr std::size_t kWholePartBytes = 8u << 20;
 // The zip container, built in memory: parts added in package order, whole or in pieces.
 class ZipPackage {
 public:
-    ZipPackage();
+    // A part, or the whole, that would pass the limits (those the reader applies) throws
+    // Error naming it: a save never writes what its own reader would refuse to open.
+    explicit ZipPackage(const PackageLimits& limits = {});
     ~ZipPackage();
     ZipPackage(const ZipPackage&) = delete;
     ZipPackage& operator=(const ZipPackage&) = delete;
@@ -240,8 +249,13 @@ public:
     std::string finish();
 
 private:
+    void count(const std::string& name, std::uint64_t bytes, std::uint64_t partSoFar, bool newPart);
+
     struct Open;
     std::unique_ptr<Open> open_;
+    PackageLimits limits_;
+    std::size_t parts_ = 0;
+    std::uint64_t total_ = 0;
 };
 
 std::string zipPackage(const std::vector<Part>& parts);

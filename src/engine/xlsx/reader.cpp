@@ -89,6 +89,10 @@ public:
         readStylesAndStrings(*wb);
         for (std::size_t i = 0; i < worksheets_.size(); ++i) readSheet(*wb, worksheets_[i]);
         readPrintNames(*wb);
+        std::size_t customCost = 0;
+        for (const auto& part : src_->parts)
+            if (isCustomXmlItem(part.name)) customCost += customXmlCost(part.content);
+        budget_.check(customCost);
         for (const auto& part : src_->parts)
             if (isCustomXmlItem(part.name)) wb->loadCustomXml(part.content, part.name);
         wb->setActiveLoaded(activeWorksheet_);
