@@ -31,12 +31,29 @@ QString tsvOf(const CellGrid& cells) {
     return out;
 }
 
-CellGrid parseTsv(const QString& text) {
+namespace {
+[[noreturn]] void tooLarge(long long cells) {
+    throw PasteTooLarge(QStringLiteral("貼り付ける範囲が %1 セルを超えます: 貼り付けませんでした "
+                                       "(more than %1 cells)")
+                            .arg(cells)
+                            .toStdString());
+}
+}  // namespace
+
+CellGrid parseTsv(const QString& text, const PasteRoom& room) {
     CellGrid rows(1);
     QString field;
     bool inQuotes = false, quotedField = false;
+    std::size_t widest = 0;
+    // Fields past the sheet's last column are read over, not kept; rows past its last row
+    // end the reading.
     const auto endField = [&] {
-        rows.back().push_back(field);
+        if (rows.back().size() < static_cast<std::size_t>(room.columns)) {
+            rows.back().push_back(field);
+            widest = std::max(widest, rows.back().size());
+            if (static_cast<long long>(rows.size()) * static_cast<long long>(widest) > room.cells)
+                tooLarge(room.cells);
+        }
         field.clear();
         quotedField = false;
     };
@@ -58,6 +75,7 @@ CellGrid parseTsv(const QString& text) {
         } else if (ch == '\n' || ch == '\r') {
             if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
             endField();
+            if (rows.size() == static_cast<std::size_t>(room.rows)) return rows;
             rows.emplace_back();
         } else {
             field += ch;
@@ -90,7 +108,7 @@ protected:
 
 // A table's spans as far as a sheet's width: a cell spanning a million columns made the
 // text document build them all.
-QString withSpansCapped(QString html) {
+QString withSpansCapped(QString html, int most) {
     static const QRegularExpression span(
         QStringLiteral(R"((colspan|rowspan)(\s*=\s*["']?)(\d{4,}))"),
         QRegularExpression::CaseInsensitiveOption);
@@ -99,23 +117,32 @@ QString withSpansCapped(QString html) {
     for (auto it = span.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         out += html.mid(at, m.capturedStart() - at) + m.captured(1) + m.captured(2);
-        out += QString::number(
-            std::min<qlonglong>(m.captured(3).left(9).toLongLong(), kMaxPastedSpan));
+        out += QString::number(std::min<qlonglong>(m.captured(3).left(9).toLongLong(), most));
         at = m.capturedEnd();
     }
     return out + html.mid(at);
 }
 }  // namespace
 
-CellGrid parseHtmlTable(const QString& html) {
+CellGrid parseHtmlTable(const QString& html, const PasteRoom& room) {
+    // More cells than an edit takes are refused before the document builds them.
+    static const QRegularExpression cellTag(QStringLiteral("<t[dh][\\s>/]"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    long long tags = 0;
+    for (auto it = cellTag.globalMatch(html); it.hasNext(); it.next())
+        if (++tags > room.cells) tooLarge(room.cells);
     PastedDocument doc;
-    doc.setHtml(withSpansCapped(html));
+    doc.setHtml(withSpansCapped(html, kMaxPastedSpan));
     for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
         const auto* table = qobject_cast<QTextTable*>(frame);
         if (!table) continue;
-        CellGrid out(static_cast<std::size_t>(table->rows()));
-        for (int r = 0; r < table->rows(); ++r)
-            for (int c = 0; c < table->columns(); ++c) {
+        // What lies past the sheet's edges is left out.
+        const int rows = std::min(table->rows(), room.rows);
+        const int columns = std::min(table->columns(), room.columns);
+        if (static_cast<long long>(rows) * columns > room.cells) tooLarge(room.cells);
+        CellGrid out(static_cast<std::size_t>(rows));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
                 const QTextTableCell cell = table->cellAt(r, c);
                 QTextCursor cursor = cell.firstCursorPosition();
                 cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
@@ -140,9 +167,9 @@ QMimeData* mimeOf(const CellGrid& cells) {
     return data;
 }
 
-CellGrid gridOf(const QMimeData& data) {
-    if (data.hasText() && !data.text().isEmpty()) return parseTsv(data.text());
-    if (data.hasHtml()) return parseHtmlTable(data.html());
+CellGrid gridOf(const QMimeData& data, const PasteRoom& room) {
+    if (data.hasText() && !data.text().isEmpty()) return parseTsv(data.text(), room);
+    if (data.hasHtml()) return parseHtmlTable(data.html(), room);
     return {};
 }
 

@@ -3,9 +3,11 @@
 #include <QClipboard>
 #include <QMimeData>
 
+#include "core/xl_constants.h"
 #include "sheetview/cell_clipboard.h"
 #include "sheetview/edit_commands.h"
 #include "sheetview/sheet_view.h"
+#include "ui/dialogs.h"
 
 namespace sheetview {
 
@@ -32,7 +34,15 @@ void SheetView::pasteCells() {
     const QMimeData* held = QApplication::clipboard()->mimeData();
     const QModelIndex at = currentIndex();
     if (!held || !at.isValid()) return;
-    CellGrid cells = gridOf(*held);
+    CellGrid cells;
+    try {
+        // From the current cell to the sheet's edges.
+        cells = gridOf(*held, {engine::kMaxRows - at.row(), engine::kMaxColumns - at.column(),
+                               xl::kMaxCellsPerCall});
+    } catch (const PasteTooLarge& e) {
+        ui::showError(this, QString::fromStdString(e.what()));
+        return;
+    }
     if (cells.empty()) return;
     auto* paste = new SetCellsCommand(model_->sheet(), at.row() + 1, at.column() + 1,
                                       std::move(cells), QStringLiteral("貼り付け"));

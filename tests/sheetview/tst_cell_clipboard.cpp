@@ -94,6 +94,54 @@ private slots:
         QCOMPARE(wide[0][0], QString("x"));
     }
 
+    // A paste is read only as far as the sheet reaches from where it goes, and one larger
+    // than an edit may change is refused as soon as it is seen to be.
+    void pastesWithinTheirRoom_data() {
+        QTest::addColumn<QString>("html");  // the table as HTML, else the TSV text
+        QTest::addColumn<QString>("tsv");
+        QTest::addColumn<int>("roomRows");
+        QTest::addColumn<int>("roomColumns");
+        QTest::addColumn<int>("rows");  // -1: refused
+        QTest::addColumn<int>("columns");
+        const QString row1000 = QString("x\t").repeated(999) + "x\n";
+        QTest::newRow("1.1 M rows") << "" << QString("x\n").repeated(1'100'000) << xl::kSheetRows
+                                    << xl::kSheetColumns << -1 << 0;
+        QTest::newRow("1.1 M rows near the sheet's end")
+            << "" << QString("x\n").repeated(1'100'000) << 576 << xl::kSheetColumns << 576 << 1;
+        QTest::newRow("1000 x 1001")
+            << "" << row1000.repeated(1001) << xl::kSheetRows << xl::kSheetColumns << -1 << 0;
+        QTest::newRow("1000 x 1000, in room")
+            << "" << row1000.repeated(1000) << xl::kSheetRows << xl::kSheetColumns << 1000 << 1000;
+        QTest::newRow("a row past the last column")
+            << "" << QString("y\t").repeated(20'000) << 10 << 300 << 1 << 300;
+        QTest::newRow("a million and one HTML cells")
+            << QString("<table><tr>") + QString("<td>").repeated(1'000'001) + "</tr></table>"
+            << "" << xl::kSheetRows << xl::kSheetColumns << -1 << 0;
+        QTest::newRow("200 rows of wide spans")
+            << QString("<table>") +
+                   QString("<tr><td colspan=\"100000\">z</td></tr>").repeated(200) + "</table>"
+            << "" << xl::kSheetRows << 50 << 200 << 50;
+    }
+    void pastesWithinTheirRoom() {
+        QFETCH(QString, html);
+        QFETCH(QString, tsv);
+        QFETCH(int, roomRows);
+        QFETCH(int, roomColumns);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        const PasteRoom room{roomRows, roomColumns, xl::kMaxCellsPerCall};
+        try {
+            const CellGrid grid = html.isEmpty() ? parseTsv(tsv, room) : parseHtmlTable(html, room);
+            QCOMPARE(static_cast<int>(grid.size()), rows);
+            std::size_t widest = 0;
+            for (const auto& r : grid) widest = std::max(widest, r.size());
+            QCOMPARE(static_cast<int>(widest), columns);
+        } catch (const PasteTooLarge& e) {
+            QCOMPARE(rows, -1);
+            QVERIFY(QString::fromStdString(e.what()).contains("1000000 セルを超えます"));
+        }
+    }
+
     // In the window: Ctrl+C puts the range as shown in both forms, Ctrl+V of text from
     // another application enters its values as typed (numbers as numbers), Ctrl+X clears
     // what it copied; each one undo step. Enter moves down, F2 edits the cell in place.
