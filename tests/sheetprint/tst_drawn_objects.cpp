@@ -12,8 +12,8 @@
 #include "sheetview/sheet_view.h"
 
 namespace {
-std::shared_ptr<const std::string> pngOf(const QColor& colour) {
-    QImage image(8, 8, QImage::Format_RGB32);
+std::shared_ptr<const std::string> pngOf(const QColor& colour, int side = 8) {
+    QImage image(side, side, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -106,6 +106,41 @@ private slots:
                             sheetprint::shapePoint(objects[1].left + 60, objects[1].top + 45));
         const QColor centre = page.pixelColor(broken.center().toPoint());
         QVERIFY2(qGray(centre.rgb()) < 200 && !isRed(centre), qPrintable(centre.name()));
+    }
+
+    // Decoded pictures are kept within a quarter of the memory budget: pictures that fit
+    // it are drawn, the older let go for the newer; one larger than all of it is named on
+    // standard error and drawn as its frame, never decoded.
+    void picturesWithinTheBudget() {
+        qputenv("TARVELO_MEMORY_BUDGET_MB", "64");  // 16 MB of pictures
+        engine::Workbook wb("Book1", 1);
+        auto s = wb.sheet(1);
+        const std::vector<engine::DrawnObject> objects{pictureAt(*s, 3, 3, pngOf(Qt::red, 1500)),
+                                                       pictureAt(*s, 3, 8, pngOf(Qt::red, 1500)),
+                                                       pictureAt(*s, 9, 3, pngOf(Qt::red, 2500))};
+        s->loadDrawnObjects(objects);
+        const engine::CellRect area = sheetprint::usedArea(*s);
+        const sheetprint::SheetGeometry g(*s, area.bottom + 1, area.right + 1);
+        QImage page(g.x(area.right + 2), g.y(area.bottom + 2), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            "「Sheet1」の 3 番目の図は 2500 x 2500 と大きすぎるため、枠だけを描きます "
+            "(a picture too large to decode)");
+        QPainter p(&page);
+        sheetprint::paintArea(p, *s, area);
+        p.end();
+        qunsetenv("TARVELO_MEMORY_BUDGET_MB");
+        const auto centre = [&](const engine::DrawnObject& o) {
+            return page.pixelColor(QRectF(sheetprint::shapePoint(o.left, o.top),
+                                          sheetprint::shapePoint(o.left + 60, o.top + 45))
+                                       .center()
+                                       .toPoint());
+        };
+        QVERIFY(isRed(centre(objects[0])));
+        QVERIFY(isRed(centre(objects[1])));
+        QVERIFY2(!isRed(centre(objects[2])) && qGray(centre(objects[2]).rgb()) < 200,
+                 qPrintable(centre(objects[2]).name()));
     }
 
     void shownInTheWindowAfterAScroll() {
