@@ -64,6 +64,10 @@ void writeSegment(pugi::xml_node bar, const SegmentRecord& s) {
     }
     if (!s.fillBefore.empty()) e.append_attribute("fill-before") = joined(s.fillBefore).c_str();
     e.append_attribute("label-before") = core::xstring(s.labelBefore).c_str();
+    e.append_attribute("label-before-kind") = s.labelHeld == SegmentRecord::Held::Formula
+                                                  ? "formula"
+                                              : s.labelHeld == SegmentRecord::Held::Text ? "text"
+                                                                                         : "typed";
     put("horizontal-before", s.horizontalBefore);
     put("vertical-before", s.verticalBefore);
 }
@@ -105,6 +109,24 @@ SegmentRecord readSegment(pugi::xml_node e) {
     if (!s.line && static_cast<long long>(s.fillBefore.size()) != cells)
         throw std::invalid_argument("fill-before");
     s.labelBefore = core::unxstring(e.attribute("label-before").value());
+    const std::string_view kind = e.attribute("label-before-kind").value();
+    using Held = SegmentRecord::Held;
+    if (kind == "formula") {
+        s.labelHeld = Held::Formula;
+    } else if (kind == "text") {
+        s.labelHeld = Held::Text;
+    } else if (kind == "typed" && !s.labelBefore.starts_with('=')) {
+        s.labelHeld = Held::Typed;
+    } else if (kind.empty()) {
+        // Written before the kind was: text with an apostrophe in front, a formula as it
+        // stands, a value as typed.
+        if (s.labelBefore.starts_with('\''))
+            s.labelBefore.erase(0, 1), s.labelHeld = Held::Text;
+        else
+            s.labelHeld = s.labelBefore.starts_with('=') ? Held::Formula : Held::Typed;
+    } else {
+        throw std::invalid_argument("label-before-kind");
+    }
     s.horizontalBefore = get("horizontal-before");
     s.verticalBefore = get("vertical-before");
     return s;
@@ -318,7 +340,10 @@ void takeOffBar(const automation::Worksheet& sheet, const BarRecord& bar) {
                     sheet.Cells(row, col).Interior().ColorIndex = s->fillBefore.at(k++);
         }
         auto label = sheet.Cells(c.labelRow, c.labelColumn);
-        label.Formula = s->labelBefore;
+        if (s->labelHeld == SegmentRecord::Held::Text)
+            label.Value = automation::Variant::literalText(s->labelBefore);
+        else
+            label.Formula = s->labelBefore;
         label.HorizontalAlignment = s->horizontalBefore;
         label.VerticalAlignment = s->verticalBefore;
     }
@@ -373,9 +398,11 @@ automation::EditRecord drawRecordedBar(const automation::Worksheet& sheet,
             auto label = sheet.Cells(c.labelRow, c.labelColumn);
             const automation::Variant value = label.Value.get();
             s.labelBefore = label.Formula.get();
-            // Text (not a formula's result) is put back quoted, so that it stays text.
-            if (value.isText() && !s.labelBefore.empty() && s.labelBefore == value.toText())
-                s.labelBefore = "'" + s.labelBefore;
+            // Text (not a formula's result) is put back as text, whatever it begins with.
+            if (value.isText() && s.labelBefore == value.toText())
+                s.labelHeld = SegmentRecord::Held::Text;
+            else if (s.labelBefore.starts_with('='))
+                s.labelHeld = SegmentRecord::Held::Formula;
             s.horizontalBefore = static_cast<int>(label.HorizontalAlignment.get());
             s.verticalBefore = static_cast<int>(label.VerticalAlignment.get());
             record.segments.push_back(std::move(s));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,11 @@ struct SegmentRecord {
     SegmentCells cells;
     std::optional<std::array<double, 4>> line;  // a line's ends in points: x1, y1, x2, y2
     std::vector<int> fillBefore;                // a fill's cells' colour indices before, row by row
-    std::string labelBefore;                    // the label cell's contents before, as typed
+    // The label cell's contents before: a formula, a text (put back as it stands, never
+    // read as a formula), or a value as typed (a number, a date's serial, TRUE; "" empty).
+    enum class Held : std::uint8_t { Typed, Text, Formula };
+    std::string labelBefore;
+    Held labelHeld = Held::Typed;
     int horizontalBefore = 0, verticalBefore = 0;
 };
 

@@ -74,7 +74,8 @@ private slots:
         ws.Range("L6").Value = "前の文字";
         const int centred = static_cast<int>(ws.Range("L6").HorizontalAlignment.get());
         const BarRecord again = drawn(ws, over);
-        QCOMPARE(again.segments[0].labelBefore, std::string("'前の文字"));
+        QCOMPARE(again.segments[0].labelBefore, std::string("前の文字"));
+        QVERIFY(again.segments[0].labelHeld == bars::SegmentRecord::Held::Text);
         QCOMPARE(again.segments[0].horizontalBefore, centred);
     }
 
@@ -149,6 +150,79 @@ private slots:
         const auto again = bars::readBarRecords(book);
         QCOMPARE(again.size(), std::size_t{1});
         QVERIFY(bars::stillDrawn(book.Worksheets(1), again[0]));
+    }
+
+    // The label cell comes back as it held before the bar: a formula as a formula, a text
+    // as that text whatever it begins with, a number as a number; through a save too. A
+    // record written before it named the kind reads as it was meant.
+    void labelCellComesBackAsHeld_data() {
+        QTest::addColumn<QString>("held");  // "text:..." literal text, else as typed
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<bool>("text");  // the value is text, else a number or empty
+        QTest::newRow("text that reads as a formula") << "text:=cmd|' /C calc'!A0"
+                                                      << "=cmd|' /C calc'!A0" << true;
+        QTest::newRow("text with an apostrophe first") << "text:'x"
+                                                       << "'x" << true;
+        QTest::newRow("a formula") << "=1+2"
+                                   << "=1+2" << false;
+        QTest::newRow("a number") << "42"
+                                  << "42" << false;
+        QTest::newRow("empty") << ""
+                               << "" << false;
+    }
+    void labelCellComesBackAsHeld() {
+        QFETCH(QString, held);
+        QFETCH(QString, formula);
+        QFETCH(bool, text);
+        auto refs = makeChart();
+        auto& ws = refs.WorkSheet;
+        auto cell = ws.Range("L6");  // the label cell of a bar from 4/8 on row 6
+        if (held.startsWith("text:"))
+            cell.Value = automation::Variant::literalText(held.mid(5).toStdString());
+        else
+            cell.Formula = held.toStdString();
+        BarRecord record;
+        bars::drawRecordedBar(ws, request("2021/4/8", "2021/4/12", 6), false,
+                              automation::Keep::Record, record, true);
+        QCOMPARE(record.segments.at(0).cells.labelColumn, 12);
+        // Saved and opened again, the record still knows what the cell held.
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("held.xlsx").toStdString();
+        refs.WorkBook.SaveAs(path);
+        const auto book = automation::CreateObject("Excel.Application").Workbooks().Open(path);
+        const auto sheet = book.Worksheets(1);
+        bars::deleteBar(sheet, record.id);
+        const auto back = sheet.Range("L6");
+        QCOMPARE(QString::fromStdString(back.Formula.get()), formula);
+        QCOMPARE(back.Value.get().isText(), text);
+    }
+
+    // A record written before the kind of the label's contents was, read as it was meant.
+    void olderLabelRecords_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quoted text") << "'=x" << int(bars::SegmentRecord::Held::Text) << "=x";
+        QTest::newRow("a formula") << "=A1" << int(bars::SegmentRecord::Held::Formula) << "=A1";
+        QTest::newRow("a value") << "12" << int(bars::SegmentRecord::Held::Typed) << "12";
+    }
+    void olderLabelRecords() {
+        QFETCH(QString, before);
+        QFETCH(int, held);
+        QFETCH(QString, text);
+        const std::string xml =
+            std::string("<bars xmlns=\"") + bars::kBarRecordsNamespace +
+            "\"><bar id=\"1\" sheet=\"S\" mode=\"dates\" from=\"2021/4/5\" to=\"2021/4/9\" "
+            "row=\"6\"><segment line-from-row=\"7\" line-from-column=\"3\" line-to-row=\"7\" "
+            "line-to-column=\"6\" fill-top=\"6\" fill-left=\"3\" fill-bottom=\"6\" "
+            "fill-right=\"6\" label-row=\"6\" label-column=\"4\" x1=\"1\" y1=\"1\" x2=\"2\" "
+            "y2=\"1\" label-before=\"" +
+            before.toStdString() +
+            "\" horizontal-before=\"1\" vertical-before=\"1\"/></bar></bars>";
+        const auto records = bars::parseRecords(xml);
+        QCOMPARE(records.size(), std::size_t{1});
+        QCOMPARE(int(records[0].segments.at(0).labelHeld), held);
+        QCOMPARE(QString::fromStdString(records[0].segments.at(0).labelBefore), text);
     }
 
     // Stored with the bar, the record is part of the bar's edit: undoing the bar takes the
