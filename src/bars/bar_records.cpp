@@ -136,12 +136,17 @@ BarRecord readBar(pugi::xml_node e) {
     BarRecord r;
     r.id = e.attribute("id").as_int();
     r.sheet = core::unxstring(e.attribute("sheet").value());
-    r.byColumns = std::string_view(e.attribute("mode").value()) == "columns";
+    const std::string_view mode = e.attribute("mode").value();
+    if (mode != "dates" && mode != "columns") throw std::invalid_argument("mode");
+    r.byColumns = mode == "columns";
     PlannedBar planned = defaultPlannedBar();
     for (auto a : e.attributes())
         if (isFieldName(a.name()) && *a.value())
             setField(planned, a.name(), core::unxstring(a.value()));
     if (!missingFields(planned).empty()) throw std::invalid_argument("fields");
+    // The fields of its mode: a bar by dates that names only columns is not one.
+    if ((r.byColumns ? planned.request.startColumnName : planned.request.startDate).empty())
+        throw std::invalid_argument("fields");
     r.request = planned.request;
     r.request.divisions = e.attribute("divisions").as_int(1);
     if (r.byColumns) {

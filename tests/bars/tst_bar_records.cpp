@@ -357,6 +357,12 @@ private slots:
             segmented(8,
                       "fill-top=\"6\" fill-left=\"3\" fill-bottom=\"6\" fill-right=\"5\" "
                       "fill-before=\"1 2 3\"") +
+            // A mode it does not name, or the fields of the other mode: written again, such
+            // a record would not read back.
+            "<bar id=\"10\" sheet=\"S\" mode=\"colu}ns\" from-column=\"C\" to-column=\"E\" "
+            "row=\"6\"/>"
+            "<bar id=\"11\" sheet=\"S\" mode=\"dates\" from-column=\"C\" to-column=\"E\" "
+            "row=\"6\"/>" +
             // A fill without the colours it covered cannot be taken off again.
             segmented(9, "fill-top=\"6\" fill-left=\"3\" fill-bottom=\"6\" fill-right=\"5\"") +
             // Ids out of range, and a second record of an id: damaged as well.
