@@ -25,7 +25,7 @@ std::string cellText(SheetCell c) { return core::columnName(c.column) + std::to_
 }  // namespace
 
 std::vector<BarFootprint> barFootprints(const automation::Worksheet& sheet) {
-    const std::vector<SheetLine> lines = sheetLines(sheet);
+    const SheetLines lines(sheet);
     const std::string name = sheet.Name.get();
     std::vector<BarFootprint> out;
     for (const BarRecord& bar : readBarRecords(sheet.Parent())) {

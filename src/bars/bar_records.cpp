@@ -258,41 +258,62 @@ int appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> re
     return first;
 }
 
-std::vector<SheetLine> sheetLines(const automation::Worksheet& sheet) {
+namespace {
+std::int64_t cornerKey(double left, double top) {
+    return static_cast<std::int64_t>(std::floor(left)) << 32 ^
+           static_cast<std::uint32_t>(static_cast<std::int64_t>(std::floor(top)));
+}
+}  // namespace
+
+SheetLines::SheetLines(const automation::Worksheet& sheet) {
     const auto shapes = sheet.Shapes();
     const int count = static_cast<int>(shapes.Count.get());
-    std::vector<SheetLine> out;
-    out.reserve(static_cast<std::size_t>(count));
+    lines_.reserve(static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
         const auto shape = shapes.Item(i);
-        out.push_back({shape.Left.get(), shape.Top.get(), shape.Width.get(), shape.Height.get(),
-                       shape.HorizontalFlip.get(), shape.VerticalFlip.get()});
+        const SheetLine l{shape.Left.get(),           shape.Top.get(),
+                          shape.Width.get(),          shape.Height.get(),
+                          shape.HorizontalFlip.get(), shape.VerticalFlip.get()};
+        lines_.push_back(l);
+        if (std::isfinite(l.left) && std::isfinite(l.top) && std::abs(l.left) < 1e15 &&
+            std::abs(l.top) < 1e15)
+            byCorner_[cornerKey(l.left, l.top)].push_back(i);
     }
-    return out;
 }
 
-int recordedLine(const automation::Worksheet& sheet, const std::vector<SheetLine>& lines,
+int SheetLines::find(double x1, double y1, double x2, double y2) const {
+    const double left = std::min(x1, x2), top = std::min(y1, y2);
+    // A line within a point of the corner starts in this whole point or a neighbour.
+    int best = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const auto it = byCorner_.find(cornerKey(left + dx, top + dy));
+            if (it == byCorner_.end()) continue;
+            for (int place : it->second) {
+                if (best && place >= best) break;
+                const SheetLine& l = lines_[static_cast<std::size_t>(place - 1)];
+                if (near(l.left, left) && near(l.top, top) && near(l.width, std::abs(x2 - x1)) &&
+                    near(l.height, std::abs(y2 - y1)) && l.horizontalFlip == (x2 < x1) &&
+                    l.verticalFlip == (y2 < y1))
+                    best = place;
+            }
+        }
+    return best;
+}
+
+int recordedLine(const automation::Worksheet& sheet, const SheetLines& lines,
                  const SegmentCells& c) {
     const auto from = sheet.Cells(c.lineFromRow, c.lineFromColumn);
     const auto to = sheet.Cells(c.lineToRow, c.lineToColumn);
-    const double x1 = from.Left.get(), y1 = from.Top.get();
-    const double x2 = to.Left.get(), y2 = to.Top.get();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const SheetLine& l = lines[i];
-        if (near(l.left, std::min(x1, x2)) && near(l.top, std::min(y1, y2)) &&
-            near(l.width, std::abs(x2 - x1)) && near(l.height, std::abs(y2 - y1)) &&
-            l.horizontalFlip == (x2 < x1) && l.verticalFlip == (y2 < y1))
-            return static_cast<int>(i) + 1;
-    }
-    return 0;
+    return lines.find(from.Left.get(), from.Top.get(), to.Left.get(), to.Top.get());
 }
 
 bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record) {
-    return stillDrawn(sheet, record, sheetLines(sheet));
+    return stillDrawn(sheet, record, SheetLines(sheet));
 }
 
 bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record,
-                const std::vector<SheetLine>& lines) {
+                const SheetLines& lines) {
     for (const SegmentRecord& s : record.segments) {
         const SegmentCells& c = s.cells;
         if (s.line) {
@@ -325,7 +346,7 @@ BarRecord shownBar(const automation::Worksheet& sheet, int id) {
 
 void takeOffBar(const automation::Worksheet& sheet, const BarRecord& bar) {
     // Lines first, the last place first, so that the places found stay right.
-    const std::vector<SheetLine> lines = sheetLines(sheet);
+    const SheetLines lines(sheet);
     std::vector<int> places;
     for (const SegmentRecord& s : bar.segments)
         if (s.line)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "automation/excel.h"
@@ -51,23 +52,35 @@ std::vector<BarRecord> readBarRecords(const automation::Workbook& book);
 // (0 when there are none).
 int appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> records);
 
-// The sheet's line shapes as their boxes, read once to check many records against.
+// The sheet's line shapes as their boxes, read once to check many records against, found
+// by where they start: a segment finds its line without going through them all.
 struct SheetLine {
     double left, top, width, height;
     bool horizontalFlip, verticalFlip;
 };
-std::vector<SheetLine> sheetLines(const automation::Worksheet& sheet);
+class SheetLines {
+public:
+    explicit SheetLines(const automation::Worksheet& sheet);
+    // The place (1-based) of the first line from (x1, y1) to (x2, y2) within a point; 0 for
+    // none. Another program may have saved other column widths, and the lines' anchors.
+    int find(double x1, double y1, double x2, double y2) const;
+    std::size_t size() const { return lines_.size(); }
+
+private:
+    std::vector<SheetLine> lines_;
+    std::unordered_map<std::int64_t, std::vector<int>> byCorner_;  // whole points -> places
+};
 
 // The place (1-based) among `lines` of the segment's line where its cells' corners are now,
-// or 0. Another program may have saved other column widths, and the line's anchors with them.
-int recordedLine(const automation::Worksheet& sheet, const std::vector<SheetLine>& lines,
+// or 0.
+int recordedLine(const automation::Worksheet& sheet, const SheetLines& lines,
                  const SegmentCells& cells);
 
 // Whether the sheet still shows what the record drew: each line where it was, each fill,
 // each label. A bar changed or deleted elsewhere is no longer one.
 bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record);
 bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record,
-                const std::vector<SheetLine>& lines);
+                const SheetLines& lines);
 
 // The record `id` of the sheet's workbook, which the sheet still shows as recorded; throws
 // BarError saying why not (no such record, or the bar changed since it was drawn).

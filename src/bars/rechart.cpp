@@ -110,9 +110,10 @@ RechartResult rechart(const automation::Worksheet& old, const RechartOptions& op
     }
     std::vector<BarRecord> drawn;
     const std::string name = old.Name.get();
+    const SheetLines lines(old);  // once: each bar's check finds its lines in them
     for (const BarRecord& bar : readBarRecords(old.Parent())) {
         if (bar.sheet != name) continue;
-        if (!stillDrawn(old, bar)) {
+        if (!stillDrawn(old, bar, lines)) {
             out.left.push_back(
                 named(bar) + ": 描いた後に変えられているため描き直しません (changed since drawn)");
             continue;

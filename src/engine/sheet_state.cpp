@@ -22,17 +22,8 @@ void restoreState(Worksheet& sheet, const SheetState& state) {
     for (int r = state.area.top; r <= state.area.bottom; ++r)
         for (int c = state.area.left; c <= state.area.right; ++c, ++i)
             if (!(sheet.cellAt(r, c) == state.cells[i])) sheet.restoreCell(r, c, state.cells[i]);
-    std::vector<int> gone;
-    for (const auto& s : sheet.shapes())
-        if (!hasShape(state.shapes, s.id)) gone.push_back(s.id);
-    for (int id : gone) sheet.removeShape(id);
-    for (std::size_t k = 0; k < state.shapes.size(); ++k) {
-        const auto& want = state.shapes[k];
-        if (!hasShape(sheet.shapes(), want.id))
-            sheet.insertShape(k, want);
-        else if (!(*sheet.findShape(want.id) == want))
-            sheet.updateShape(want.id, [&](LineShape& s) { s = want; });
-    }
+    // The shapes as a whole, in one pass: a sheet of thousands of bars is put back at once.
+    if (sheet.shapes() != state.shapes) sheet.setShapes(state.shapes);
 }
 
 void restoreEdit(const SheetEdit& edit, bool redo) {

@@ -426,12 +426,14 @@ const LineShape& Worksheet::addLine(double x1, double y1, double x2, double y2) 
     s.name = "Straight Connector " + std::to_string(s.id - 1);
     s.x1 = x1, s.y1 = y1, s.x2 = x2, s.y2 = y2;
     shapes_.push_back(s);
+    shapeIndex_[s.id] = shapes_.size() - 1;
     changed(ChangeKind::Shapes);
     return shapes_.back();
 }
 
 void Worksheet::removeShape(int id) {
     std::erase_if(shapes_, [id](const LineShape& s) { return s.id == id; });
+    indexShapes();
     changed(ChangeKind::Shapes);
 }
 
@@ -439,31 +441,41 @@ void Worksheet::insertShape(std::size_t index, const LineShape& shape) {
     shapes_.insert(shapes_.begin() + static_cast<std::ptrdiff_t>(std::min(index, shapes_.size())),
                    shape);
     nextShapeId_ = std::max(nextShapeId_, shape.id + 1);
+    if (index >= shapes_.size() - 1)
+        shapeIndex_[shape.id] = shapes_.size() - 1;  // a drawing read: one after another
+    else
+        indexShapes();
     changed(ChangeKind::Shapes);
 }
 
-namespace {
-// A shape is looked for from the newest: a line is styled right after it is drawn, so
-// drawing many shapes stays linear.
-template <class Shapes>
-auto newestFirst(Shapes& shapes, int id) {
-    return std::find_if(shapes.rbegin(), shapes.rend(), [id](auto& s) { return s.id == id; });
+void Worksheet::setShapes(std::vector<LineShape> shapes) {
+    shapes_ = std::move(shapes);
+    for (const auto& s : shapes_) nextShapeId_ = std::max(nextShapeId_, s.id + 1);
+    indexShapes();
+    changed(ChangeKind::Shapes);
 }
-}  // namespace
+
+// Each id at its place, the newest of an id given twice (a file may) winning, as a search
+// from the newest found it.
+void Worksheet::indexShapes() {
+    shapeIndex_.clear();
+    for (std::size_t i = 0; i < shapes_.size(); ++i) shapeIndex_[shapes_[i].id] = i;
+}
 
 const LineShape* Worksheet::findShape(int id) const {
-    const auto it = newestFirst(shapes_, id);
-    return it == shapes_.rend() ? nullptr : &*it;
+    const auto it = shapeIndex_.find(id);
+    return it == shapeIndex_.end() ? nullptr : &shapes_[it->second];
 }
 
 void Worksheet::updateShape(int id, const std::function<void(LineShape&)>& change) {
-    const auto it = newestFirst(shapes_, id);
-    if (it == shapes_.rend())
+    const auto it = shapeIndex_.find(id);
+    if (it == shapeIndex_.end())
         throw Error("この図形は削除されています (the shape no longer exists)");
-    LineShape edited = *it;
+    LineShape& shape = shapes_[it->second];
+    LineShape edited = shape;
     change(edited);
     edited.id = id;
-    *it = std::move(edited);
+    shape = std::move(edited);
     changed(ChangeKind::Shapes);
 }
 

@@ -249,6 +249,8 @@ public:
     // Taking a shape out and putting it back (an undone delete keeps its place and id).
     void removeShape(int id);
     void insertShape(std::size_t index, const LineShape& shape);
+    // All the shapes at once, as they were (undo); ids stay as given.
+    void setShapes(std::vector<LineShape> shapes);
     const std::vector<LineShape>& shapes() const { return shapes_; }
     // New shapes are numbered from `next` on (a drawing read holds other objects' ids too).
     void reserveShapeIds(int next) { nextShapeId_ = std::max(nextShapeId_, next); }
@@ -305,6 +307,7 @@ private:
     void sizeRow(int row, int cols);
     static constexpr std::size_t kRowRoom = 8;
     void checkSize(const CellRect& r) const;
+    void indexShapes();
     template <class Fn>
     void forEachCell(const CellRect& r, Fn&& fn);
     template <class Fn>
@@ -338,6 +341,7 @@ private:
     FrozenPanes frozen_;
     std::set<int> rowBreaks_;
     std::vector<LineShape> shapes_;
+    std::unordered_map<int, std::size_t> shapeIndex_;  // id -> place in shapes_
     int nextShapeId_ = 2;
     // Cells whose formulas read a cell: key of the cell read -> keys of the formula cells.
     std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> dependents_;

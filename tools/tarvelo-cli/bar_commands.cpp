@@ -269,9 +269,10 @@ int planCommand(const std::vector<std::string>& args) {
         const auto sheet = sheetName.empty() ? book.Worksheets(1) : book.Worksheets(sheetName);
         const std::string name = sheet.Name.get();
         std::string text = csvLine(bars::fieldNames());
+        const bars::SheetLines lines(sheet);  // once: each bar's check finds its lines in them
         for (const bars::BarRecord& r : bars::readBarRecords(book)) {
             if (r.sheet != name) continue;
-            if (!bars::stillDrawn(sheet, r)) {
+            if (!bars::stillDrawn(sheet, r, lines)) {
                 // Changed since it was drawn: the sheet holds it as loose shapes and cells.
                 printLine(stderr, "バー " + std::to_string(r.id) + "「" + r.request.label +
                                       "」は描いた後に変えられているので計画に含めません (bar " +
