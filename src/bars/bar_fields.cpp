@@ -2,6 +2,9 @@
 // written stay one pair.
 #include "bars/bar_fields.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -152,15 +155,33 @@ bool isFieldName(const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-void setField(PlannedBar& bar, const std::string& name, const std::string& value) {
+namespace {
+// The fields by name, for a record's dozens of attributes read thousands of times.
+const Field* fieldNamed(std::string_view name) {
+    static const std::unordered_map<std::string_view, const Field*> byName = [] {
+        std::unordered_map<std::string_view, const Field*> out;
+        for (const auto& f : fields()) out.emplace(f.name, &f);
+        return out;
+    }();
+    const auto it = byName.find(name);
+    return it == byName.end() ? nullptr : it->second;
+}
+}  // namespace
+
+bool setKnownField(PlannedBar& bar, std::string_view name, const std::string& value) {
     if (name == kDaysField) {
         bar.days = wholeNumber(value, 1, kMostWorkingDays);
         bar.dates = true;
-        return;
+        return true;
     }
-    for (const auto& f : fields())
-        if (name == f.name) return f.set(bar, value);
-    throw std::invalid_argument("「" + name + "」という項目はありません");
+    const Field* f = fieldNamed(name);
+    if (f) f->set(bar, value);
+    return f != nullptr;
+}
+
+void setField(PlannedBar& bar, const std::string& name, const std::string& value) {
+    if (!setKnownField(bar, name, value))
+        throw std::invalid_argument("「" + name + "」という項目はありません");
 }
 
 std::string missingFields(const PlannedBar& s) {

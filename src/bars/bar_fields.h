@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,8 @@ bool isFieldName(const std::string& name);
 // Sets one field; throws std::invalid_argument saying why the value is refused (in
 // Japanese: "1 から 5 までです").
 void setField(PlannedBar& bar, const std::string& name, const std::string& value);
+// The same for a name that may be no field's: false, and nothing set, for such a name.
+bool setKnownField(PlannedBar& bar, std::string_view name, const std::string& value);
 
 // What is missing or contradicts; empty when the bar can be drawn.
 std::string missingFields(const PlannedBar& bar);

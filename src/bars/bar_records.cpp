@@ -10,6 +10,8 @@
 #include <cmath>
 #include <pugixml.hpp>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "bars/bar_fields.h"
 #include "bars/column_steps.h"
@@ -72,25 +74,77 @@ void writeSegment(pugi::xml_node bar, const SegmentRecord& s) {
     put("vertical-before", s.verticalBefore);
 }
 
+// A segment's attributes by name, each looked at once (a lookup by name for each went
+// through them all: most of the time a parse of many records took).
+enum SegmentAttribute : std::uint8_t {
+    kLineFromRow,
+    kLineFromColumn,
+    kLineToRow,
+    kLineToColumn,
+    kFillTop,
+    kFillLeft,
+    kFillBottom,
+    kFillRight,
+    kLabelRow,
+    kLabelColumn,
+    kX1,
+    kY1,
+    kX2,
+    kY2,
+    kFillBefore,
+    kLabelBefore,
+    kLabelBeforeKind,
+    kHorizontalBefore,
+    kVerticalBefore,
+    kSegmentAttributes
+};
+constexpr std::string_view kSegmentAttributeNames[kSegmentAttributes] = {"line-from-row",
+                                                                         "line-from-column",
+                                                                         "line-to-row",
+                                                                         "line-to-column",
+                                                                         "fill-top",
+                                                                         "fill-left",
+                                                                         "fill-bottom",
+                                                                         "fill-right",
+                                                                         "label-row",
+                                                                         "label-column",
+                                                                         "x1",
+                                                                         "y1",
+                                                                         "x2",
+                                                                         "y2",
+                                                                         "fill-before",
+                                                                         "label-before",
+                                                                         "label-before-kind",
+                                                                         "horizontal-before",
+                                                                         "vertical-before"};
+
 SegmentRecord readSegment(pugi::xml_node e) {
+    static const std::unordered_map<std::string_view, SegmentAttribute> byName = [] {
+        std::unordered_map<std::string_view, SegmentAttribute> out;
+        for (std::uint8_t i = 0; i < kSegmentAttributes; ++i)
+            out.emplace(kSegmentAttributeNames[i], static_cast<SegmentAttribute>(i));
+        return out;
+    }();
+    std::array<pugi::xml_attribute, kSegmentAttributes> at{};
+    for (auto a : e.attributes())
+        if (const auto it = byName.find(a.name()); it != byName.end() && !at[it->second])
+            at[it->second] = a;
     SegmentRecord s;
     SegmentCells& c = s.cells;
-    const auto get = [&e](const char* name) {
-        const auto a = e.attribute(name);
-        if (!a) throw std::invalid_argument(name);
-        return a.as_int();
+    const auto get = [&at](SegmentAttribute name) {
+        if (!at[name]) throw std::invalid_argument(std::string(kSegmentAttributeNames[name]));
+        return at[name].as_int();
     };
-    c.lineFromRow = get("line-from-row");
-    c.lineFromColumn = get("line-from-column");
-    c.lineToRow = get("line-to-row");
-    c.lineToColumn = get("line-to-column");
-    c.fill = {get("fill-top"), get("fill-left"), get("fill-bottom"), get("fill-right")};
-    c.labelRow = get("label-row");
-    c.labelColumn = get("label-column");
-    if (e.attribute("x1"))
-        s.line =
-            std::array<double, 4>{e.attribute("x1").as_double(), e.attribute("y1").as_double(),
-                                  e.attribute("x2").as_double(), e.attribute("y2").as_double()};
+    c.lineFromRow = get(kLineFromRow);
+    c.lineFromColumn = get(kLineFromColumn);
+    c.lineToRow = get(kLineToRow);
+    c.lineToColumn = get(kLineToColumn);
+    c.fill = {get(kFillTop), get(kFillLeft), get(kFillBottom), get(kFillRight)};
+    c.labelRow = get(kLabelRow);
+    c.labelColumn = get(kLabelColumn);
+    if (at[kX1])
+        s.line = std::array<double, 4>{at[kX1].as_double(), at[kY1].as_double(),
+                                       at[kX2].as_double(), at[kY2].as_double()};
     // Cells on the sheet, and a fill no larger than a bar can draw: a record damaged or
     // made to hurt is not followed over the whole grid.
     const auto onSheet = [](int row, int col) {
@@ -104,12 +158,12 @@ SegmentRecord readSegment(pugi::xml_node e) {
     const long long cells =
         static_cast<long long>(c.fill.bottom - c.fill.top + 1) * (c.fill.right - c.fill.left + 1);
     if (cells > kMostCellsOfABar) throw std::invalid_argument("fill");
-    s.fillBefore = split(e.attribute("fill-before").value());
+    s.fillBefore = split(at[kFillBefore].value());
     // A fill is taken off by the colours it covered: without all of them it cannot be.
     if (!s.line && static_cast<long long>(s.fillBefore.size()) != cells)
         throw std::invalid_argument("fill-before");
-    s.labelBefore = core::unxstring(e.attribute("label-before").value());
-    const std::string_view kind = e.attribute("label-before-kind").value();
+    s.labelBefore = core::unxstring(at[kLabelBefore].value());
+    const std::string_view kind = at[kLabelBeforeKind].value();
     using Held = SegmentRecord::Held;
     if (kind == "formula") {
         s.labelHeld = Held::Formula;
@@ -127,8 +181,8 @@ SegmentRecord readSegment(pugi::xml_node e) {
     } else {
         throw std::invalid_argument("label-before-kind");
     }
-    s.horizontalBefore = get("horizontal-before");
-    s.verticalBefore = get("vertical-before");
+    s.horizontalBefore = get(kHorizontalBefore);
+    s.verticalBefore = get(kVerticalBefore);
     return s;
 }
 
@@ -141,8 +195,7 @@ BarRecord readBar(pugi::xml_node e) {
     r.byColumns = mode == "columns";
     PlannedBar planned = defaultPlannedBar();
     for (auto a : e.attributes())
-        if (isFieldName(a.name()) && *a.value())
-            setField(planned, a.name(), core::unxstring(a.value()));
+        if (*a.value()) setKnownField(planned, a.name(), core::unxstring(a.value()));
     if (!missingFields(planned).empty()) throw std::invalid_argument("fields");
     // The fields of its mode: a bar by dates that names only columns is not one.
     if ((r.byColumns ? planned.request.startColumnName : planned.request.startDate).empty())
@@ -241,7 +294,21 @@ void storeRecords(const automation::Workbook& book, const std::vector<BarRecord>
 std::vector<BarRecord> readBarRecords(const automation::Workbook& book) {
     const auto parts = book.CustomXMLParts();
     const int at = recordsPart(parts);
-    return at ? parseRecords(parts.Item(at).XML.get()) : std::vector<BarRecord>{};
+    if (!at) return {};
+    // The records of the text read last: a bar picked, dragged and dropped reads the same
+    // records many times over, and reading ten thousand takes 20 ms; comparing their text
+    // takes a fraction of one.
+    struct Read {
+        std::string xml;
+        std::vector<BarRecord> records;
+    };
+    thread_local Read last;
+    std::string xml = parts.Item(at).XML.get();
+    if (xml != last.xml) {
+        last.records = parseRecords(xml);
+        last.xml = std::move(xml);
+    }
+    return last.records;
 }
 
 int appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> records) {

@@ -12,6 +12,7 @@
 #include "core/column_name.h"
 #include "core/date_text.h"
 #include "core/day_serial.h"
+#include "core/excerpt.h"
 #include "core/xl_constants.h"
 
 namespace bars {
@@ -20,10 +21,15 @@ namespace {
 constexpr int kLastRow = 1048576;
 constexpr int kLastColumn = 16384;
 
+// The rows, and the label against what a cell holds: refused before anything is drawn, so
+// that a bar refused has drawn nothing.
 void checkRows(const BarRequest& r) {
     for (int row : {r.startRow, r.endRow})
         if (row < 1 || row >= kLastRow)
             throw BarError("行「" + std::to_string(row) + "」は使えません (row out of the sheet)");
+    if (r.label.size() > xl::kCellChars && core::utf8Length(r.label) > xl::kCellChars)
+        throw BarError("工事名は " + std::to_string(xl::kCellChars) +
+                       " 文字までです (a label holds at most 32767 characters)");
 }
 
 std::string cell(int col, int row) { return core::columnName(col) + std::to_string(row); }

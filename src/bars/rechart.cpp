@@ -133,8 +133,12 @@ RechartResult rechart(const automation::Worksheet& old, const RechartOptions& op
                                        "chart's last day)");
             }
             request.chartDivisions = divisions;
+            // The new chart is a workbook of its own, and a bar's checks all run before it
+            // draws: a bar refused has drawn nothing, so none needs an undo record (each took
+            // a copy of every line drawn before it, which made a chart of many bars slow).
             BarRecord record;
-            drawRecordedBar(sheet, request, bar.byColumns, automation::Keep::Record, record, false);
+            drawRecordedBar(sheet, request, bar.byColumns, automation::Keep::Nothing, record,
+                            false);
             drawn.push_back(std::move(record));
         } catch (const std::exception& e) {
             // This bar is left off the new chart, with why; the others are drawn.
