@@ -237,6 +237,23 @@ def main():
             failures.append("a plan of 7 M lines of commas: wrote a file")
             os.remove(p("x.xlsx"))
 
+    # 5,000 bars read back into a plan, and the chart made again with them, well within the
+    # run's bound (each bar's check read every line of the sheet again: 163 s).
+    days = [f"2026/4/{d}" for d in range(1, 31)] + [f"2026/5/{d}" for d in range(1, 32)]
+    body = "".join(f"{days[i % 60]},{days[i % 60 + 1]},{7 + i % 10}\n" for i in range(5000))
+    r = run(*bars("from,to,row\n" + body))
+    if r.returncode != 0:
+        failures.append("a plan of 5,000 bars: " + r.stderr.decode()[:300])
+    else:
+        for command in (["plan", p("x.xlsx")], ["rechart", p("x.xlsx"), "--output", p("r.xlsx")]):
+            try:
+                r = run(*command)
+                if r.returncode != 0 or (command[0] == "plan" and r.stdout.count(b"\n") != 5001):
+                    failures.append(f"{command[0]} of 5,000 bars: exit {r.returncode}")
+            except subprocess.TimeoutExpired:
+                failures.append(f"{command[0]} of 5,000 bars took longer than its bound")
+        os.remove(p("x.xlsx"))
+
     # Refused over its own input, the workbook stays as it was.
     shutil.copy(chart, p("same.xlsx"))
     before = open(p("same.xlsx"), "rb").read()
