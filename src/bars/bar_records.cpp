@@ -45,33 +45,84 @@ std::string number(double v) {
     return std::string(buf, end);
 }
 
-void writeSegment(pugi::xml_node bar, const SegmentRecord& s) {
-    auto e = bar.append_child("segment");
+// The records' XML written straight into its text, one small function an element: a
+// document of thirty thousand bars built first took more memory than the bars themselves.
+class RecordsText {
+public:
+    explicit RecordsText(std::size_t bars) { out_.reserve(bars * 640 + 64); }
+    void open(std::string_view name) {
+        if (open_) out_ += '>';
+        out_ += '<';
+        out_ += name;
+        open_ = true;
+    }
+    // The element opened last, which has no children, closed.
+    void closeEmpty() {
+        out_ += "/>";
+        open_ = false;
+    }
+    void close(std::string_view name) {
+        if (open_) {
+            closeEmpty();
+            return;
+        }
+        out_ += "</";
+        out_ += name;
+        out_ += '>';
+    }
+    void attribute(std::string_view name, std::string_view value) {
+        out_ += ' ';
+        out_ += name;
+        out_ += "=\"";
+        // As an XML writer escapes an attribute: a tab and a line end as references, so
+        // that a reader does not fold them into spaces.
+        for (const char c : value) {
+            switch (c) {
+                case '&': out_ += "&amp;"; break;
+                case '<': out_ += "&lt;"; break;
+                case '>': out_ += "&gt;"; break;
+                case '"': out_ += "&quot;"; break;
+                case '\t': out_ += "&#9;"; break;
+                case '\n': out_ += "&#10;"; break;
+                case '\r': out_ += "&#13;"; break;
+                default: out_ += c;
+            }
+        }
+        out_ += '"';
+    }
+    void attribute(std::string_view name, int value) { attribute(name, std::to_string(value)); }
+    std::string take() { return std::move(out_); }
+
+private:
+    std::string out_;
+    bool open_ = false;
+};
+
+void writeSegment(RecordsText& x, const SegmentRecord& s) {
+    x.open("segment");
     const SegmentCells& c = s.cells;
-    const auto put = [&e](const char* name, int v) { e.append_attribute(name) = v; };
-    put("line-from-row", c.lineFromRow);
-    put("line-from-column", c.lineFromColumn);
-    put("line-to-row", c.lineToRow);
-    put("line-to-column", c.lineToColumn);
-    put("fill-top", c.fill.top);
-    put("fill-left", c.fill.left);
-    put("fill-bottom", c.fill.bottom);
-    put("fill-right", c.fill.right);
-    put("label-row", c.labelRow);
-    put("label-column", c.labelColumn);
+    x.attribute("line-from-row", c.lineFromRow);
+    x.attribute("line-from-column", c.lineFromColumn);
+    x.attribute("line-to-row", c.lineToRow);
+    x.attribute("line-to-column", c.lineToColumn);
+    x.attribute("fill-top", c.fill.top);
+    x.attribute("fill-left", c.fill.left);
+    x.attribute("fill-bottom", c.fill.bottom);
+    x.attribute("fill-right", c.fill.right);
+    x.attribute("label-row", c.labelRow);
+    x.attribute("label-column", c.labelColumn);
     if (s.line) {
         const char* names[] = {"x1", "y1", "x2", "y2"};
-        for (std::size_t i = 0; i < 4; ++i)
-            e.append_attribute(names[i]) = number((*s.line)[i]).c_str();
+        for (std::size_t i = 0; i < 4; ++i) x.attribute(names[i], number((*s.line)[i]));
     }
-    if (!s.fillBefore.empty()) e.append_attribute("fill-before") = joined(s.fillBefore).c_str();
-    e.append_attribute("label-before") = core::xstring(s.labelBefore).c_str();
-    e.append_attribute("label-before-kind") = s.labelHeld == SegmentRecord::Held::Formula
-                                                  ? "formula"
-                                              : s.labelHeld == SegmentRecord::Held::Text ? "text"
-                                                                                         : "typed";
-    put("horizontal-before", s.horizontalBefore);
-    put("vertical-before", s.verticalBefore);
+    if (!s.fillBefore.empty()) x.attribute("fill-before", joined(s.fillBefore));
+    x.attribute("label-before", core::xstring(s.labelBefore));
+    x.attribute("label-before-kind", s.labelHeld == SegmentRecord::Held::Formula ? "formula"
+                                     : s.labelHeld == SegmentRecord::Held::Text  ? "text"
+                                                                                 : "typed");
+    x.attribute("horizontal-before", s.horizontalBefore);
+    x.attribute("vertical-before", s.verticalBefore);
+    x.closeEmpty();
 }
 
 // A segment's attributes by name, each looked at once (a lookup by name for each went
@@ -227,31 +278,24 @@ bool sameFill(double colorIndex, int fillIndex) {
 }  // namespace
 
 std::string recordsXml(const std::vector<BarRecord>& records) {
-    pugi::xml_document doc;
-    auto root = doc.append_child("bars");
-    root.append_attribute("xmlns") = kBarRecordsNamespace;
+    RecordsText x(records.size());
+    x.open("bars");
+    x.attribute("xmlns", kBarRecordsNamespace);
     for (const BarRecord& r : records) {
-        auto bar = root.append_child("bar");
-        bar.append_attribute("id") = r.id;
+        x.open("bar");
+        x.attribute("id", r.id);
         // Texts escaped as the cells' are: the part stays well-formed XML whatever a
         // label holds, and reads back as the cell does.
-        bar.append_attribute("sheet") = core::xstring(r.sheet).c_str();
-        bar.append_attribute("mode") = r.byColumns ? "columns" : "dates";
-        if (!r.byColumns) bar.append_attribute("divisions") = r.request.divisions;
+        x.attribute("sheet", core::xstring(r.sheet));
+        x.attribute("mode", r.byColumns ? "columns" : "dates");
+        if (!r.byColumns) x.attribute("divisions", r.request.divisions);
         for (const auto& [name, value] : fieldsOf(r.request, r.byColumns))
-            if (!value.empty()) bar.append_attribute(name.c_str()) = core::xstring(value).c_str();
-        for (const SegmentRecord& s : r.segments) writeSegment(bar, s);
+            if (!value.empty()) x.attribute(name, core::xstring(value));
+        for (const SegmentRecord& s : r.segments) writeSegment(x, s);
+        x.close("bar");
     }
-    // Straight into a string: a plan's thousand bars make half a megabyte.
-    struct Text final : pugi::xml_writer {
-        std::string out;
-        void write(const void* data, std::size_t size) override {
-            out.append(static_cast<const char*>(data), size);
-        }
-    } text;
-    text.out.reserve(records.size() * 600);
-    doc.save(text, "", pugi::format_raw | pugi::format_no_declaration);
-    return std::move(text.out);
+    x.close("bars");
+    return x.take();
 }
 
 std::vector<BarRecord> parseRecords(const std::string& xml) {

@@ -9,10 +9,35 @@
 namespace automation::builtin {
 
 namespace {
-// The namespace of the document's root element ("" when it has none).
+// The root element's start tag alone, closed: what comes before it (a declaration,
+// comments, a doctype) and after it is not read.
+std::string_view rootStartTag(std::string_view xml) {
+    for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+        if (at + 1 >= xml.size() || xml[at + 1] == '?' || xml[at + 1] == '!') continue;
+        char quote = 0;
+        for (std::size_t end = at + 1; end < xml.size(); ++end) {
+            const char c = xml[end];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                return xml.substr(at, end - at + 1);
+            }
+        }
+        return {};
+    }
+    return {};
+}
+
+// The namespace of the document's root element ("" when it has none), from its start tag:
+// the records of thousands of bars were parsed whole to find it, each time they were read.
 std::string rootNamespace(const std::string& xml) {
+    std::string tag(rootStartTag(xml));
+    if (tag.size() < 3) return {};
+    if (tag[tag.size() - 2] != '/') tag.insert(tag.size() - 1, "/");
     pugi::xml_document doc;
-    if (!doc.load_buffer(xml.data(), xml.size())) return {};
+    if (!doc.load_buffer(tag.data(), tag.size())) return {};
     const auto root = doc.document_element();
     const std::string_view name = root.name();
     const auto colon = name.find(':');
