@@ -194,8 +194,13 @@ automation::EditRecord changeBar(const automation::Worksheet& sheet, int id,
         sheet, area,
         [&] {
             takeOffBar(sheet, bar);
+            // Drawn otherwise, the work has got as far as it had: the progress stays.
+            BarRequest drawnAs = request;
+            drawnAs.progress = bar.request.progress;
+            drawnAs.actualStart = bar.request.actualStart;
+            drawnAs.actualEnd = bar.request.actualEnd;
             BarRecord redrawn;
-            drawRecordedBar(sheet, request, bar.byColumns, automation::Keep::Nothing, redrawn,
+            drawRecordedBar(sheet, drawnAs, bar.byColumns, automation::Keep::Nothing, redrawn,
                             false);
             redrawn.id = id;
             std::vector<BarRecord> records = readBarRecords(book);

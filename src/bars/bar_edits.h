@@ -80,7 +80,8 @@ BarRequest draggedRequest(const automation::Worksheet& sheet, const BarRecord& b
 // The bar `id` redrawn from `request` in one edit (one undo step): taken off as deleteBar
 // takes it, drawn by the writer, its record replaced in its place with its id kept. Throws
 // BarError, changing nothing, when there is no such bar, the sheet no longer shows it as
-// recorded, or the writer refuses the new request.
+// recorded, or the writer refuses the new request. Its progress stays as recorded
+// (bar_progress.h sets it).
 automation::EditRecord changeBar(const automation::Worksheet& sheet, int id,
                                  const BarRequest& request,
                                  automation::Keep keep = automation::Keep::Record);

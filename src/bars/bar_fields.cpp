@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "core/date_text.h"
 #include "core/whole_number.h"
 
 namespace bars {
@@ -27,6 +28,13 @@ int wholeNumber(const std::string& value, int min, int max) {
         throw std::invalid_argument(std::to_string(min) + " から " + std::to_string(max) +
                                     " までです");
     return *n;
+}
+
+// A date as the plan gives it, kept as the short form ("2021/4/5").
+std::string dateField(const std::string& value) {
+    const auto d = core::tryParseDateText(value);
+    if (!d) throw std::invalid_argument("日付ではありません");
+    return core::formatDateShort(*d);
 }
 
 template <class E>
@@ -128,6 +136,19 @@ const std::vector<Field>& fields() {
         {"height",
          [](PlannedBar& b, const std::string& v) { b.request.height = choice(v, kHeights); },
          [](const BarRequest& r, bool) { return nameOf(r.height, kHeights); }},
+        // Progress: empty while there is none, so that a bar without it is recorded as
+        // before.
+        {"progress",
+         [](PlannedBar& b, const std::string& v) { b.request.progress = wholeNumber(v, 0, 100); },
+         [](const BarRequest& r, bool) {
+             return r.progress ? std::to_string(r.progress) : std::string();
+         }},
+        {"actual-from",
+         [](PlannedBar& b, const std::string& v) { b.request.actualStart = dateField(v); },
+         [](const BarRequest& r, bool) { return r.actualStart; }},
+        {"actual-to",
+         [](PlannedBar& b, const std::string& v) { b.request.actualEnd = dateField(v); },
+         [](const BarRequest& r, bool) { return r.actualEnd; }},
     };
     return table;
 }

@@ -34,6 +34,10 @@ struct BarRequest {
     std::string label;
     LabelSide side = LabelSide::Centre;
     LabelHeight height = LabelHeight::Top;
+    // 進捗: how far the work has got, 0..100 %, and when it really began and ended (date
+    // text, "" for not yet). Kept with the bar's record; the writer draws the plan alone.
+    int progress = 0;
+    std::string actualStart, actualEnd;
     int divisions = 1;  // blocks of the chart, 1..7 (date mode)
     // The blocks of the chart the sheet holds, as detected (0: the sheet is no chart). A
     // bar on a chart stays on its item rows, off its month, day and weekday rows.

@@ -6,6 +6,7 @@
 #include "automation/builtin/builtin_engine.h"
 #include "automation/builtin/builtin_object.h"
 #include "bars/bar_edits.h"
+#include "bars/bar_progress.h"
 #include "chart/chart_generator.h"
 #include "core/column_name.h"
 #include "engine/cell_ref.h"
@@ -203,6 +204,22 @@ private slots:
         QVERIFY2(drawingOf(ws) == before, "undone: as before the drag");
         QCOMPARE(QString::fromStdString(bars::shownBar(ws, id).request.startDate),
                  QString::fromStdString(bar.request.startDate));
+    }
+
+    // A bar drawn otherwise (the panel's 変更, a drag) keeps how far its work has got.
+    void changedBarKeepsItsProgress() {
+        auto refs = makeChart();
+        const auto& ws = refs.WorkSheet;
+        const int id = record(ws, byDates("2021/4/5", "2021/4/20", 7, false), false);
+        bars::setProgress(ws, id, {{"progress", "60"}, {"actual-from", "2021/4/6"}});
+        QCOMPARE(bars::barOnRow(ws, 7), id);
+        bars::changeBar(ws, id, byDates("2021/4/8", "2021/4/22", 7, false));
+        const BarRecord changed = bars::shownBar(ws, id);
+        QCOMPARE(changed.request.startDate, std::string("2021/4/8"));
+        QCOMPARE(changed.request.progress, 60);
+        QCOMPARE(changed.request.actualStart, std::string("2021/4/6"));
+        QVERIFY_THROWS_EXCEPTION(bars::BarError, bars::setProgress(ws, id, {{"progress", "-1"}}));
+        QVERIFY_THROWS_EXCEPTION(bars::BarError, bars::barOnRow(ws, 8));
     }
 
     // A drag that cannot be drawn is refused with its reason and changes nothing.

@@ -88,6 +88,8 @@ private slots:
         fill.style = bars::BarStyle::Fill;
         fill.fillIndex = 35;
         fill.side = bars::LabelSide::Right;
+        fill.progress = 35;
+        fill.actualStart = "2021/5/2";
         BarRequest columns;
         columns.startColumnName = "e";
         columns.endColumnName = "J";
@@ -111,6 +113,10 @@ private slots:
         QCOMPARE(records[1].request.style, bars::BarStyle::Fill);
         QCOMPARE(records[1].request.fillIndex, 35);
         QCOMPARE(records[1].request.side, bars::LabelSide::Right);
+        QCOMPARE(records[1].request.progress, 35);
+        QCOMPARE(records[1].request.actualStart, std::string("2021/5/2"));
+        QVERIFY(records[1].request.actualEnd.empty());
+        QCOMPARE(records[0].request.progress, 0);
         QCOMPARE(records[1].segments.size(), std::size_t{2});
         QVERIFY(records[2].byColumns);
         QCOMPARE(records[2].request.label, columns.label);

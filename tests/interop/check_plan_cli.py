@@ -27,6 +27,10 @@ PLAN = (
     ",,E,J,27,27,line,000000,20,2,1,6,列で,left,top\r\n"
     ",,K,P,43,44,fill,FF0000,44,1,6,6,\"列の \"\"塗り\"\"\",right,bottom\r\n")
 
+# As `plan` writes it back: the progress columns after the others, empty without progress.
+WRITTEN = "".join(line + (",progress,actual-from,actual-to" if n == 0 else ",,,") + "\r\n"
+                  for n, line in enumerate(PLAN.split("\r\n")[:-1]))
+
 
 def run(cli, *args):
     return subprocess.run([cli, *args], capture_output=True)
@@ -59,11 +63,11 @@ def main():
     r = run(cli, "plan", p("b.xlsx"))
     check(r.returncode == 0 and not r.stderr, "plan: " + r.stderr.decode())
     written = r.stdout.decode("utf-8")
-    check(written == PLAN, "the plan written is not the plan drawn:\n" + written)
+    check(written == WRITTEN, "the plan written is not the plan drawn:\n" + written)
     r = run(cli, "plan", p("b.xlsx"), "--cp932", "--output", p("plan-cp932.csv"))
     check(r.returncode == 0, "plan --cp932: " + r.stderr.decode())
     with open(p("plan-cp932.csv"), "rb") as f:
-        check(f.read().decode("cp932") == PLAN, "the CP932 plan differs")
+        check(f.read().decode("cp932") == WRITTEN, "the CP932 plan differs")
 
     r = run(cli, "bars", p("c.xlsx"), "--plan", p("plan-cp932.csv"), "--output", p("b2.xlsx"))
     check(r.returncode == 0, "bars of the plan written: " + r.stderr.decode())
@@ -75,7 +79,7 @@ def main():
     with LibreOffice(work) as office:
         office.convert(p("b.xlsx"), [(p("lo/b.xlsx"), XLSX)])
     r = run(cli, "plan", p("lo/b.xlsx"))
-    check(r.returncode == 0 and r.stdout.decode("utf-8") == PLAN,
+    check(r.returncode == 0 and r.stdout.decode("utf-8") == WRITTEN,
           "after LibreOffice's save: " + r.stdout.decode("utf-8") + r.stderr.decode())
 
     moved = {}
@@ -89,6 +93,34 @@ def main():
           + moved["lo"][0] + "\n" + moved["ours"][0])
     check(moved["ours"][0].splitlines()[1].startswith("2021/4/12,2021/7/27,"),
           "rechart --shift 7 did not move the bars by a week:\n" + moved["ours"][0])
+
+    # Progress goes into a bar's record by its id or its row, comes back in the plan, and
+    # stays with the bar when the chart is made again five days on (the actual dates do not
+    # move: they happened). The sheet itself is not touched.
+    r = run(cli, "progress", p("b.xlsx"), "--bar", "2", "--percent", "40", "--actual-from",
+            "2021/4/21", "--output", p("pr.xlsx"))
+    check(r.returncode == 0, "progress --bar: " + r.stderr.decode())
+    r = run(cli, "progress", p("pr.xlsx"), "--row", "6", "--percent", "100", "--actual-from",
+            "2021/4/5", "--actual-to", "2021/7/22", "--output", p("pr.xlsx"))
+    check(r.returncode == 0, "progress --row: " + r.stderr.decode())
+    lines = run(cli, "plan", p("pr.xlsx")).stdout.decode("utf-8").splitlines()
+    check(lines[1].endswith(",100,2021/4/5,2021/7/22") and lines[2].endswith(",40,2021/4/21,"),
+          "plan after progress:\n" + "\n".join(lines))
+    before, after = parts(p("b.xlsx")), parts(p("pr.xlsx"))
+    check(all(before[n] == after[n] for n in before if not n.startswith("customXml/item")),
+          "progress changed more than the records")
+    r = run(cli, "rechart", p("pr.xlsx"), "--shift", "5", "--output", p("pr5.xlsx"))
+    check(r.returncode == 0, "rechart of progress: " + r.stderr.decode())
+    lines = run(cli, "plan", p("pr5.xlsx")).stdout.decode("utf-8").splitlines()
+    check(lines[1].startswith("2021/4/10,2021/7/25,") and lines[1].endswith(",100,2021/4/5,2021/7/22")
+          and lines[2].endswith(",40,2021/4/21,"), "rechart --shift 5 and progress:\n" + "\n".join(lines))
+    for args, reason in ((["--bar", "2", "--percent", "101"], "0 から 100 までです"),
+                         (["--bar", "99", "--percent", "10"], "記録がありません"),
+                         (["--row", "12", "--percent", "10"], "12 行目に記録のあるバーがありません"),
+                         (["--bar", "2", "--actual-to", "2021/13/1"], "日付ではありません")):
+        r = run(cli, "progress", p("pr.xlsx"), *args, "--output", p("bad.xlsx"))
+        check(r.returncode == 1 and reason in r.stderr.decode() and not os.path.exists(p("bad.xlsx")),
+              f"progress {args}: exit {r.returncode}, {r.stderr.decode()}")
 
     # A bar drawn over another's fill: the first is no longer whole, and is named.
     with open(p("over.csv"), "w", encoding="utf-8", newline="") as f:

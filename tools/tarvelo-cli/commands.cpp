@@ -6,13 +6,14 @@
 
 #include "bar_commands.h"
 #include "chart_command.h"
+#include "progress_command.h"
 #include "rechart_command.h"
 #include "workbook_commands.h"
 
 namespace cli {
 
 namespace {
-const std::array<Command, 8> kCommands{{
+const std::array<Command, 9> kCommands{{
     {"chart", chartCommand,
      R"(  tarvelo-cli chart --output FILE.xlsx [options]
 )",
@@ -114,11 +115,21 @@ main window's input fields would hold them.
         the bars, --rows only those starting on the rows given); what does not fit is listed
         on standard error (--strict: then nothing is written).
 )"},
+    {"progress", progressCommand,
+     R"(  tarvelo-cli progress FILE.xlsx --output OUT.xlsx (--bar ID | --row N) [--percent P]
+      [--actual-from DATE] [--actual-to DATE] [--sheet NAME]
+)",
+     R"(progress 記録のあるバーの進捗 (0..100 %) と実際の開始日・終了日をバーの記録に書きます
+        (空の値で消します)。バーは番号 (plan の順) か開始行で選びます。シートの線やセルは変えません。
+        Sets a recorded bar's progress (0..100 %) and its actual start and end in its record
+        (an empty value clears one); the bar by its id (plan order) or its start row. The
+        sheet's lines and cells stay as they are; plan gives the progress back, rechart keeps it.
+)"},
 }};
 
 const char* const kFooter =
     R"(終了コード / exit status: 0 保存した / saved; 1 作成に失敗 (理由を標準エラーへ) / the chart
-failed (reason on standard error); 2 使い方の誤り / usage error. info, pdf, resave, bar, bars, plan, rechart: 1 はブックを読めない、書けない、
+failed (reason on standard error); 2 使い方の誤り / usage error. info, pdf, resave, bar, bars, plan, rechart, progress: 1 はブックを読めない、書けない、
 またはバーを描けない (理由を標準エラーへ) / 1 the workbook could not be read or written or a bar
 not drawn (reason on standard error). 失敗したときは既存の
 ファイルを一切変更しません / a failed run changes no existing file.
