@@ -114,6 +114,19 @@ def main():
     lines = run(cli, "plan", p("pr5.xlsx")).stdout.decode("utf-8").splitlines()
     check(lines[1].startswith("2021/4/10,2021/7/25,") and lines[1].endswith(",100,2021/4/5,2021/7/22")
           and lines[2].endswith(",40,2021/4/21,"), "rechart --shift 5 and progress:\n" + "\n".join(lines))
+    # The progress line on an as-of date: drawn, the bars behind listed, every bar still a
+    # bar; drawn again for another date, it is replaced, not added.
+    r = run(cli, "progress", p("pr.xlsx"), "--as-of", "2021/5/1", "--output", p("line.xlsx"))
+    check(r.returncode == 0 and "遅れ: バー 2「器具取付」" in r.stdout.decode("utf-8"),
+          "progress --as-of: " + r.stdout.decode("utf-8") + r.stderr.decode())
+    r2 = run(cli, "progress", p("line.xlsx"), "--as-of", "2021/5/3", "--output", p("line2.xlsx"))
+    check(r2.returncode == 0, "progress --as-of again: " + r2.stderr.decode())
+    anchors = lambda path: parts(path)["xl/drawings/drawing1.xml"].count(b"<xdr:twoCellAnchor")
+    check(abs(anchors(p("line2.xlsx")) - anchors(p("line.xlsx"))) <= 3,
+          "the progress line was added, not drawn again")
+    r = run(cli, "plan", p("line2.xlsx"))
+    check(r.returncode == 0 and not r.stderr and len(r.stdout.decode("utf-8").splitlines()) == 8,
+          "plan with a progress line: " + r.stderr.decode())
     for args, reason in ((["--bar", "2", "--percent", "101"], "0 から 100 までです"),
                          (["--bar", "99", "--percent", "10"], "記録がありません"),
                          (["--row", "12", "--percent", "10"], "12 行目に記録のあるバーがありません"),
