@@ -170,6 +170,8 @@ public:
     // 工程表を作り直す on a window's sheet (from 1): asked for the new first day and options,
     // the chart is made again with its bars in a new window, which the bars then go to.
     void rechartSheet(sheetview::WorkbookWindow* window, int sheet);
+    // 工程表 > 進捗線を引く of a workbook window (koutei_progress.cpp).
+    void drawProgressLineOn(sheetview::WorkbookWindow* window, int sheet);
     // A chart just made: the bars' target, shown in its window. False when it could not be
     // shown (the message is shown).
     bool showNewChart(const chart::ChartRefs& refs);

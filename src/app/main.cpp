@@ -40,6 +40,9 @@ int main(int argc, char* argv[]) {
     sheetview::setRecharter([&koutei](sheetview::WorkbookWindow* window, int sheet) {
         koutei.rechartSheet(window, sheet);
     });
+    sheetview::setProgressDrawer([&koutei](sheetview::WorkbookWindow* window, int sheet) {
+        koutei.drawProgressLineOn(window, sheet);
+    });
     const QStringList files = application.arguments().mid(1);
     for (const QString& file : files) koutei.openWorkbookShowingErrors(file);
     return application.exec();

@@ -186,10 +186,14 @@ void WorkbookWindow::buildMenus() {
         const SheetView* shown = sheetView(tabs_->currentIndex());
         freeze->setChecked(shown && shown->sheet()->frozenPanes().any());
     });
-    if (canRechart()) {
+    if (canRechart() || canDrawProgress()) {
         QMenu* chart = menuBar()->addMenu(QStringLiteral("工程表(&K)"));
-        chart->addAction(QStringLiteral("工程表を作り直す(&R)..."), this,
-                         [this] { rechartSheet(this, tabs_->currentIndex() + 1); });
+        if (canRechart())
+            chart->addAction(QStringLiteral("工程表を作り直す(&R)..."), this,
+                             [this] { rechartSheet(this, tabs_->currentIndex() + 1); });
+        if (canDrawProgress())
+            chart->addAction(QStringLiteral("進捗線を引く(&P)..."), this,
+                             [this] { drawProgressLine(this, tabs_->currentIndex() + 1); });
     }
     if (canShowMainWindow()) {
         QMenu* windows = menuBar()->addMenu(QStringLiteral("ウィンドウ(&W)"));

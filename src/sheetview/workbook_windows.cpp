@@ -193,6 +193,23 @@ void rechartSheet(WorkbookWindow* window, int sheet) {
 }
 
 namespace {
+std::function<void(WorkbookWindow*, int)>& progressDrawer() {
+    static std::function<void(WorkbookWindow*, int)> draw;
+    return draw;
+}
+}  // namespace
+
+void setProgressDrawer(std::function<void(WorkbookWindow* window, int sheet)> draw) {
+    progressDrawer() = std::move(draw);
+}
+
+bool canDrawProgress() { return static_cast<bool>(progressDrawer()); }
+
+void drawProgressLine(WorkbookWindow* window, int sheet) {
+    if (progressDrawer()) progressDrawer()(window, sheet);
+}
+
+namespace {
 std::function<void()>& mainWindowShower() {
     static std::function<void()> show;
     return show;

@@ -61,6 +61,10 @@ void barPicked(WorkbookWindow* window, int id);
 void setRecharter(std::function<void(WorkbookWindow* window, int sheet)> rechart);
 bool canRechart();
 void rechartSheet(WorkbookWindow* window, int sheet);
+// 工程表 > 進捗線を引く, by the main window (which has the calendar) when it gives it.
+void setProgressDrawer(std::function<void(WorkbookWindow* window, int sheet)> draw);
+bool canDrawProgress();
+void drawProgressLine(WorkbookWindow* window, int sheet);
 
 // What ウィンドウ > メイン画面 does: the program brings its main window back (also after it
 // was closed while workbook windows stayed open). Without one, the menu is not shown.

@@ -3,14 +3,18 @@
 // sheet and the dates as they were, with the reason; column mode with its steps, typed
 // names and the column picker; the notice of the date-mode radio buttons.
 #include <QInputDialog>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/koutei.h"
+#include "app/progress_line_dialog.h"
 #include "app/rechart_dialog.h"
 #include "automation/builtin/builtin_engine.h"
+#include "bars/bar_progress.h"
 #include "bars/bar_records.h"
 #include "core/clock.h"
+#include "core/date_text.h"
 #include "engine/workbook.h"
 #include "sheetprint/sheet_painter.h"
 #include "sheetview/sheet_view.h"
@@ -226,6 +230,46 @@ private slots:
         QCOMPARE(driver.texts.size(), 3);
         QCOMPARE(driver.texts[2], QString("工程表を作り直す"));
         QCOMPARE(bars::readBarRecords(k.WorkBook).size(), std::size_t(1));
+    }
+
+    // 工程表 > 進捗線を引く: the as-of date asked (today unless changed; a text that is no
+    // date is refused in the question), the line drawn as one undo step, the bars behind
+    // in the status bar.
+    void progressLineFromTheWindow() {
+        Tkoutei& k = chartMade();
+        k.Panel15->Edit2->setText("2021/4/5");
+        k.Panel15->Edit3->setText("2021/4/20");
+        k.Panel15->Edit4->setText("配線工事");
+        QTest::mouseClick(k.Panel15->Button2, Qt::LeftButton);
+        const auto ws = k.WorkSheet;
+        bars::setProgress(ws,
+                          bars::barOnRow(ws, bars::readBarRecords(k.WorkBook)[0].request.startRow),
+                          {{"progress", "20"}});
+        auto* w = window();
+        const int steps = w->undoStack()->count(),
+                  shapes = static_cast<int>(ws.Shapes().Count.get());
+        ModalDriver driver;
+        QString filled;
+        bool refused = false;
+        driver.onDialog = [&](QDialog* d) {
+            auto* q = qobject_cast<app::ProgressLineDialog*>(d);
+            if (!q) return;
+            filled = q->Edit1->text();
+            q->Edit1->setText("2021/4/31");
+            q->accept();
+            refused = q->isVisible() && q->Label1->isVisible();
+            q->Edit1->setText("2021/4/15");
+            q->accept();
+        };
+        k.drawProgressLineOn(w, 1);
+        QCOMPARE(filled, QString::fromStdString(core::formatDateShort(core::today())));
+        QVERIFY(refused);
+        QCOMPARE(w->undoStack()->count(), steps + 1);
+        QVERIFY(static_cast<int>(ws.Shapes().Count.get()) > shapes + 1);
+        QVERIFY2(w->statusBar()->currentMessage().contains("遅れ 1 本: 配線工事"),
+                 qPrintable(w->statusBar()->currentMessage()));
+        w->undoStack()->undo();
+        QCOMPARE(static_cast<int>(ws.Shapes().Count.get()), shapes);
     }
 
     // The end date's right click asks for a number of working days: ten from Friday
