@@ -128,6 +128,39 @@ const BarRecord* barOfRow(const std::vector<const BarRecord*>& bars, double asOf
 }
 }  // namespace
 
+std::vector<LateBar> lateBars(const automation::Worksheet& sheet, core::DaySerial asOf) {
+    const auto layout = chart::detectChartLayout(sheet);
+    if (!layout) return {};
+    const auto first = static_cast<core::DaySerial>(layout->firstDay);
+    const auto last = static_cast<core::DaySerial>(layout->lastDay);
+    const auto dayOff = [&](core::DaySerial d) {
+        return d >= first && d <= last && chart::isDayOffOnChart(sheet, *layout, d);
+    };
+    const std::string name = sheet.Name.get();
+    const SheetLines lines(sheet);
+    std::vector<LateBar> out;
+    for (const BarRecord& r : readBarRecords(sheet.Parent())) {
+        if (r.sheet != name || r.byColumns || !stillDrawn(sheet, r, lines)) continue;
+        const auto start = core::tryParseDateText(r.request.startDate);
+        const auto end = core::tryParseDateText(r.request.endDate);
+        if (!start || !end) continue;
+        const double behind = workingDaysBehind(core::toDaySerial(*start), core::toDaySerial(*end),
+                                                r.request.progress, asOf, dayOff);
+        if (behind > 1e-9) out.push_back({r.id, r.request.label, behind});
+    }
+    return out;
+}
+
+std::optional<core::DaySerial> recordedAsOf(const automation::Worksheet& sheet) {
+    const Recorded recorded = recordedLines(sheet.Parent());
+    const std::string name = sheet.Name.get();
+    for (auto e : recorded.doc.document_element().children("line"))
+        if (name == e.attribute("sheet").value())
+            if (const auto d = core::tryParseDateText(e.attribute("as-of").value()))
+                return core::toDaySerial(*d);
+    return std::nullopt;
+}
+
 ProgressLineResult drawProgressLine(const automation::Worksheet& sheet, core::DaySerial asOf,
                                     const ProgressLineStyle& style) {
     const auto layout = chart::detectChartLayout(sheet);
@@ -185,12 +218,8 @@ ProgressLineResult drawProgressLine(const automation::Worksheet& sheet, core::Da
                 if (std::find(here.begin(), here.end(), &r) == here.end()) here.push_back(&r);
             }
         }
-        const double behind =
-            workingDaysBehind(static_cast<core::DaySerial>(serial(r.request.startDate)),
-                              static_cast<core::DaySerial>(serial(r.request.endDate)),
-                              r.request.progress, asOf, dayOff);
-        if (behind > 1e-9) result.late.push_back({r.id, r.request.label, behind});
     }
+    result.late = lateBars(sheet, asOf);
 
     // The line's corners, top to bottom: down the as-of date, out to each row's bar point.
     std::vector<std::pair<double, double>> corners{{xAsOf, top}};

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,13 @@ struct ProgressLineResult {
     int bends = 0;              // item rows where the line bends to a bar
     std::vector<LateBar> late;  // recorded bars behind at the as-of date, in drawing order
 };
+
+// The recorded bars of `sheet` drawn by dates that are behind at the end of `asOf`, in
+// drawing order (days off as the chart on the sheet shows them; none without a chart).
+std::vector<LateBar> lateBars(const automation::Worksheet& sheet, core::DaySerial asOf);
+
+// The as-of date of the progress line drawn on `sheet`; nullopt when none is.
+std::optional<core::DaySerial> recordedAsOf(const automation::Worksheet& sheet);
 
 // Draws the as-of line and the progress line for `asOf` in the block of the chart on
 // `sheet` that holds it, and records them (a custom XML part of their own) as one object:

@@ -119,6 +119,9 @@ def main():
     r = run(cli, "progress", p("pr.xlsx"), "--as-of", "2021/5/1", "--output", p("line.xlsx"))
     check(r.returncode == 0 and "遅れ: バー 2「器具取付」" in r.stdout.decode("utf-8"),
           "progress --as-of: " + r.stdout.decode("utf-8") + r.stderr.decode())
+    r = run(cli, "info", p("line.xlsx"))
+    check("進捗線 2021/5/1: 遅れ" in r.stdout.decode("utf-8") and "器具取付" in r.stdout.decode("utf-8"),
+          "info with a progress line: " + r.stdout.decode("utf-8"))
     r2 = run(cli, "progress", p("line.xlsx"), "--as-of", "2021/5/3", "--output", p("line2.xlsx"))
     check(r2.returncode == 0, "progress --as-of again: " + r2.stderr.decode())
     anchors = lambda path: parts(path)["xl/drawings/drawing1.xml"].count(b"<xdr:twoCellAnchor")

@@ -11,6 +11,7 @@
 #include "automation/builtin/builtin_engine.h"
 #include "automation/excel.h"
 #include "automation/registry.h"
+#include "bars/progress_line.h"
 #include "chart/chart_layout.h"
 #include "cli_common.h"
 #include "core/atomic_file.h"
@@ -122,6 +123,18 @@ int infoCommand(const std::vector<std::string>& args) {
                             std::to_string(period->days) + " 日, 稼働 " +
                             std::to_string(period->workingDays) + " 日" +
                             (period->wholeOnChart ? "" : kBeyondTheChart);
+                // The bars behind at the as-of date of the progress line drawn last.
+                if (const auto asOf = bars::recordedAsOf(sheet)) {
+                    const auto late = bars::lateBars(sheet, *asOf);
+                    line += ", 進捗線 " + core::formatDateShort(core::fromDaySerial(*asOf)) +
+                            ": 遅れ " + std::to_string(late.size()) + " 本";
+                    for (std::size_t k = 0; k < late.size(); ++k) {
+                        char days[32];
+                        std::snprintf(days, sizeof days, "%.1f", late[k].daysBehind);
+                        line += (k ? ", " : " (") + core::printable(late[k].label) + " " + days +
+                                " 日" + (k + 1 == late.size() ? ")" : "");
+                    }
+                }
             }
             std::printf("%s\n", line.c_str());
         }
