@@ -81,28 +81,24 @@ Recorded recordedLines(const automation::Workbook& book) {
     return r;
 }
 
-// The lines a progress line drew on the sheet before, taken off (those still where they
-// were drawn), and their records with them.
+// The name every line of a progress line carries: it finds them again after another
+// program's save has moved their anchors (a bend's point lies inside a cell, not on a
+// corner as a bar's ends do).
+constexpr const char* kLineName = "進捗線";
+
+// The lines a progress line drew on the sheet before, taken off, and their records with
+// them.
 void takeOffEarlier(const automation::Worksheet& sheet, Recorded& recorded) {
     const std::string name = sheet.Name.get();
-    const SheetLines lines(sheet);
-    std::vector<int> places;
     auto root = recorded.doc.document_element();
     for (auto e = root.child("line"); e;) {
         const auto next = e.next_sibling("line");
-        if (name == e.attribute("sheet").value()) {
-            if (const int at =
-                    lines.find(e.attribute("x1").as_double(), e.attribute("y1").as_double(),
-                               e.attribute("x2").as_double(), e.attribute("y2").as_double()))
-                places.push_back(at);
-            root.remove_child(e);
-        }
+        if (name == e.attribute("sheet").value()) root.remove_child(e);
         e = next;
     }
-    std::sort(places.rbegin(), places.rend());
-    places.erase(std::unique(places.begin(), places.end()), places.end());
     const auto shapes = sheet.Shapes();
-    for (int at : places) shapes.Item(at).Delete();
+    for (int at = static_cast<int>(shapes.Count.get()); at >= 1; --at)
+        if (shapes.Item(at).Name.get() == kLineName) shapes.Item(at).Delete();
 }
 
 // The bar a row's bend goes to: the one under way on the as-of date, else the nearest
@@ -245,7 +241,9 @@ ProgressLineResult drawProgressLine(const automation::Worksheet& sheet, core::Da
     takeOffEarlier(sheet, recorded);
     const std::string asOfText = core::formatDateShort(core::fromDaySerial(asOf));
     const auto draw = [&](const Line& l, std::uint32_t rgb, double weight) {
-        auto line = sheet.Shapes().AddLine(l.x1, l.y1, l.x2, l.y2).Line();
+        auto shape = sheet.Shapes().AddLine(l.x1, l.y1, l.x2, l.y2);
+        shape.Name = kLineName;
+        auto line = shape.Line();
         line.ForeColor().RGB = static_cast<double>(rgb);
         line.Weight = weight;
         auto e = recorded.doc.document_element().append_child("line");

@@ -127,6 +127,13 @@ def main():
     anchors = lambda path: parts(path)["xl/drawings/drawing1.xml"].count(b"<xdr:twoCellAnchor")
     check(abs(anchors(p("line2.xlsx")) - anchors(p("line.xlsx"))) <= 3,
           "the progress line was added, not drawn again")
+    # Through LibreOffice's save, the line is still found and drawn again, not added.
+    with LibreOffice(work) as office:
+        office.convert(p("line.xlsx"), [(p("lo/line.xlsx"), XLSX)])
+    r = run(cli, "progress", p("lo/line.xlsx"), "--as-of", "2021/5/3", "--output", p("line3.xlsx"))
+    check(r.returncode == 0 and abs(anchors(p("line3.xlsx")) - anchors(p("line.xlsx"))) <= 3,
+          "after LibreOffice's save the progress line was added, not drawn again: "
+          + r.stderr.decode() + f" {anchors(p('line3.xlsx'))} vs {anchors(p('line.xlsx'))}")
     r = run(cli, "plan", p("line2.xlsx"))
     check(r.returncode == 0 and not r.stderr and len(r.stdout.decode("utf-8").splitlines()) == 8,
           "plan with a progress line: " + r.stderr.decode())
