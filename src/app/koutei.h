@@ -57,6 +57,9 @@ public:
     calculator::Tdentakukun* dentakukun = nullptr;
     colours::Tcolo* colo = nullptr;
     calendar::Tkarender1* calendarWindow();
+    // A date through the calendar for a question's date box, from the box's date when it
+    // holds one; the calendar's answer.
+    QString pickDateForQuestion(const QString& field);
     calculator::Tdentakukun* calculatorWindow();
     colours::Tcolo* colourWindow();
 

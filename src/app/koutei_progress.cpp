@@ -6,7 +6,6 @@
 #include "app/progress_line_dialog.h"
 #include "automation/sheet_edit.h"
 #include "bars/progress_line.h"
-#include "calendar/karender1.h"
 #include "chart/block_layout.h"
 #include "core/clock.h"
 #include "core/date_text.h"
@@ -19,14 +18,7 @@ namespace app {
 void Tkoutei::drawProgressLineOn(sheetview::WorkbookWindow* window, int sheet) {
     ProgressLineDialog dialog(
         QString::fromStdString(core::formatDateShort(core::today())),
-        [this](const QString& field) {
-            calendar::Tkarender1* picker = calendarWindow();
-            if (const auto day = core::tryParseDateText(field.trimmed().toStdString()))
-                picker->startAt(*day);
-            picker->exec();
-            return picker->Label1->text();
-        },
-        window);
+        [this](const QString& field) { return pickDateForQuestion(field); }, window);
     ui::UserAttention attention;
     if (dialog.exec() != QDialog::Accepted) return;
     try {

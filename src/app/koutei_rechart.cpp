@@ -20,6 +20,15 @@ namespace {
 constexpr int kLeftShown = 15;
 }  // namespace
 
+QString Tkoutei::pickDateForQuestion(const QString& field) {
+    // The calendar over the question, which stays open.
+    calendar::Tkarender1* picker = calendarWindow();
+    if (const auto day = core::tryParseDateText(field.trimmed().toStdString()))
+        picker->startAt(*day);
+    picker->exec();
+    return picker->Label1->text();
+}
+
 void Tkoutei::rechartSheet(sheetview::WorkbookWindow* window, int sheet) {
     automation::Worksheet old;
     std::optional<chart::ChartLayout> layout;
@@ -38,15 +47,7 @@ void Tkoutei::rechartSheet(sheetview::WorkbookWindow* window, int sheet) {
         core::formatDateShort(core::fromDaySerial(static_cast<core::DaySerial>(layout->firstDay))));
     RechartDialog dialog(
         firstDay, layout->divisions, CheckBoxHolidays->isChecked(), CheckBoxSaturdays->isChecked(),
-        [this](const QString& field) {
-            // The calendar over the question, which stays open.
-            calendar::Tkarender1* picker = calendarWindow();
-            if (const auto day = core::tryParseDateText(field.trimmed().toStdString()))
-                picker->startAt(*day);
-            picker->exec();
-            return picker->Label1->text();
-        },
-        window);
+        [this](const QString& field) { return pickDateForQuestion(field); }, window);
     bars::RechartResult result;
     {
         ui::UserAttention attention;

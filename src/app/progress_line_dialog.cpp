@@ -16,12 +16,7 @@ ProgressLineDialog::ProgressLineDialog(const QString& asOf,
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("進捗線を引く"));
     auto* form = new QFormLayout;
-    Edit1 = new ui::ClickableEdit(asOf, this);
-    Edit1->setPlaceholderText(QStringLiteral("****/**/**"));
-    Edit1->setToolTip(QStringLiteral("クリックするとカレンダーが開きます"));
-    if (pickDate)
-        connect(Edit1, &ui::ClickableEdit::clicked, this,
-                [this, pick = std::move(pickDate)] { Edit1->setText(pick(Edit1->text())); });
+    Edit1 = ui::newDateEdit(asOf, std::move(pickDate), this);
     form->addRow(QStringLiteral("基準日"), Edit1);
     Label1 = ui::newReasonLabel(this);
     auto* buttons = ui::newOkCancelButtons(this, QStringLiteral("引く"));

@@ -17,12 +17,7 @@ RechartDialog::RechartDialog(const QString& firstDay, int divisions, bool holida
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("工程表を作り直す"));
     auto* form = new QFormLayout;
-    Edit1 = new ui::ClickableEdit(firstDay, this);
-    Edit1->setPlaceholderText(QStringLiteral("****/**/**"));
-    Edit1->setToolTip(QStringLiteral("クリックするとカレンダーが開きます"));
-    if (pickDate)
-        connect(Edit1, &ui::ClickableEdit::clicked, this,
-                [this, pick = std::move(pickDate)] { Edit1->setText(pick(Edit1->text())); });
+    Edit1 = ui::newDateEdit(firstDay, std::move(pickDate), this);
     form->addRow(QStringLiteral("開始日"), Edit1);
     ComboBox1 = new QComboBox(this);
     for (int n = 1; n <= 7; ++n) ComboBox1->addItem(QString::number(n));

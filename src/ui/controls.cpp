@@ -215,4 +215,15 @@ void onMouseRelease(QWidget* w, std::function<void(QPoint)> action) {
     w->installEventFilter(new ReleaseWatcher(w, std::move(action)));
 }
 
+ClickableEdit* newDateEdit(const QString& text, std::function<QString(const QString&)> pick,
+                           QWidget* parent) {
+    auto* edit = new ClickableEdit(text, parent);
+    edit->setPlaceholderText(QStringLiteral("****/**/**"));
+    edit->setToolTip(QStringLiteral("クリックするとカレンダーが開きます"));
+    if (pick)
+        QObject::connect(edit, &ClickableEdit::clicked, edit,
+                         [edit, pick = std::move(pick)] { edit->setText(pick(edit->text())); });
+    return edit;
+}
+
 }  // namespace ui

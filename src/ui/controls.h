@@ -31,6 +31,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 };
 
+// A date box of a question ("****/**/**" until filled) whose click asks `pick` (the
+// calendar) for a date, given the box's text, and puts the answer in it.
+ClickableEdit* newDateEdit(const QString& text, std::function<QString(const QString&)> pick,
+                           QWidget* parent);
+
 // A picture that reports clicks.
 class ClickableImage : public QLabel {
     Q_OBJECT
