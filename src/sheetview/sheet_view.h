@@ -52,6 +52,8 @@ public:
     // The picked bar into the bar panel (barOpened), as a double-click; without one, the
     // status bar says how to pick it.
     void openPickedBar();
+    // The picked bar's 進捗 asked (0..100 %) and kept in its record, one undo step.
+    void askProgress();
 
     // The sheet changed: relayout for widths, heights and merges; repaint for the rest.
     void sheetChanged(engine::ChangeKind kind);

@@ -3,6 +3,7 @@
 // panel; a loose line picked, dragged by whole cells and deleted one by one.
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QInputDialog>
 #include <QLineF>
 #include <QMenu>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <algorithm>
 
 #include "automation/builtin/builtin_engine.h"
+#include "bars/bar_progress.h"
 #include "engine/workbook.h"
 #include "sheetprint/sheet_painter.h"
 #include "sheetview/edit_commands.h"
@@ -182,8 +184,10 @@ void SheetView::contextMenuEvent(QContextMenuEvent* e) {
         return;
     }
     QMenu menu(this);
-    if (selectedBar())
+    if (selectedBar()) {
         menu.addAction(QStringLiteral("工程バーを変更(&B)"), this, &SheetView::openPickedBar);
+        menu.addAction(QStringLiteral("進捗(&P)..."), this, &SheetView::askProgress);
+    }
     menu.addAction(QStringLiteral("削除(&D)"), this, &SheetView::deleteSelected);
     menu.exec(e->globalPos());
     e->accept();
@@ -234,6 +238,34 @@ void SheetView::finishDrag() {
     } catch (const std::exception& e) {
         // Nothing was changed: changeBar puts the sheet back when the writer refuses.
         showFailure(QStringLiteral("工程バーを動かせませんでした。"), e);
+    }
+}
+
+void SheetView::askProgress() {
+    const int id = selectedBar();
+    if (!id) return;
+    try {
+        const automation::Worksheet sheet = handle();
+        const bars::BarRecord bar = bars::shownBar(sheet, id);
+        bool given = false;
+        const int percent = QInputDialog::getInt(
+            this, QStringLiteral("進捗"),
+            QStringLiteral("「%1」の進捗 (%)").arg(QString::fromStdString(bar.request.label)),
+            bar.request.progress, 0, 100, 5, &given);
+        if (!given || percent == bar.request.progress) return;
+        // The record alone changes: one undo step, as every edit of a bar.
+        pushEdit(automation::editSheet(
+                     sheet, {1, 1, 1, 1},
+                     [&] {
+                         bars::setProgress(sheet, id, {{"progress", std::to_string(percent)}});
+                     },
+                     automation::Keep::Record),
+                 QStringLiteral("工程バーの進捗"));
+        emit statusMessage(QStringLiteral("「%1」の進捗: %2 %")
+                               .arg(QString::fromStdString(bar.request.label))
+                               .arg(percent));
+    } catch (const std::exception& e) {
+        showFailure(QStringLiteral("進捗を入れられませんでした。"), e);
     }
 }
 

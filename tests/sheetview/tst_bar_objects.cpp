@@ -2,6 +2,7 @@
 // or label picks the whole bar, a drag moves it along the days, its end stretches it,
 // Delete takes it off, a double-click opens it; each edit one undo step. A bar changed
 // elsewhere and a loose line are picked one part at a time.
+#include <QInputDialog>
 #include <QMenu>
 #include <QStatusBar>
 #include <QtTest>
@@ -193,12 +194,38 @@ private slots:
         setBarOpener([&](WorkbookWindow*, int, int id) { opened = id; });
         const QStringList texts = rightClick(v, cell(v, "H7").center(), "工程バーを変更");
         setBarOpener(nullptr);
-        QCOMPARE(texts, (QStringList{"工程バーを変更(&B)", "削除(&D)"}));
+        QCOMPARE(texts, (QStringList{"工程バーを変更(&B)", "進捗(&P)...", "削除(&D)"}));
         QCOMPARE(opened, s.fill);
         rightClick(v, cell(v, "E15").center(), "削除");
         QCOMPARE(recordOf(s, s.line).id, 0);
         QCOMPARE(rightClick(v, cell(v, "AA30").center(), "削除"), QStringList());
         QCOMPARE(recordOf(s, s.fill).id, s.fill);
+    }
+
+    // 進捗 from a bar's right-click menu: asked from its recorded percent, kept in its
+    // record, one undo step; the sheet's cells and lines stay.
+    void progressFromTheMenu() {
+        Shown s;
+        show(s);
+        SheetView* v = s.view;
+        auto* window = qobject_cast<WorkbookWindow*>(v->window());
+        const int steps = window->undoStack()->count();
+        const auto shapes = v->sheet()->shapes();
+        int asked = -1;
+        QTimer::singleShot(50, [&] {
+            if (auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                asked = d->intValue();
+                d->setIntValue(45);
+                d->accept();
+            }
+        });
+        rightClick(v, cell(v, "H7").center(), "進捗");
+        QCOMPARE(asked, 0);
+        QCOMPARE(recordOf(s, s.fill).request.progress, 45);
+        QCOMPARE(window->undoStack()->count(), steps + 1);
+        QVERIFY(v->sheet()->shapes() == shapes);
+        window->undoStack()->undo();
+        QCOMPARE(recordOf(s, s.fill).request.progress, 0);
     }
 
     // A bar whose label was typed over is loose cells: a click picks no bar and says why; a
