@@ -1,7 +1,8 @@
 // The printed pages do not change: a seven-block chart with bars of every kind and the
-// holidays coloured, and a sheet with one of each thing an opened workbook may hold (rich,
+// holidays coloured, a sheet with one of each thing an opened workbook may hold (rich,
 // wrapped and turned text, the file's colours, conditional formats, a picture, a text box,
-// a chart's frame, headings, a header and footer), are printed to PDF, rasterised by
+// a chart's frame, headings, a header and footer), and a chart with its progress line, are
+// printed to PDF, rasterised by
 // poppler at 96 and 200 dpi, and crops of each are compared pixel for pixel with references.
 // TARVELO_WRITE_REFERENCE=<folder> writes the references instead (after a change that is
 // meant to change the page, and looked at).
@@ -15,8 +16,11 @@
 
 #include "automation/builtin/builtin_engine.h"
 #include "automation/registry.h"
+#include "bars/bar_records.h"
 #include "bars/bar_writer.h"
+#include "bars/progress_line.h"
 #include "chart/chart_generator.h"
+#include "core/date_text.h"
 #include "engine/workbook.h"
 #include "sheetprint/print_pdf.h"
 #include "sheetprint/sheet_painter.h"
@@ -68,6 +72,43 @@ QByteArray printedChart() {
     fill.height = bars::LabelHeight::Bottom;
     bars::writeBarByDates(ws, fill);
     return sheetprint::printPdf(*automation::builtinModel(ws));
+}
+
+// A three-block chart whose recorded bars have progress (done, behind, ahead, not begun),
+// with the progress line of 2021/5/10 drawn.
+QByteArray printedProgress() {
+    chart::ChartInputs in;
+    in.workName = "〇〇〇〇新築電気設備工事";
+    in.company = "〇〇〇〇株式会社";
+    in.start = in.firstDay = "2021/4/1";
+    in.divisions = "3";
+    chart::ChartRefs refs;
+    chart::generateChart(in, refs, {});
+    const struct {
+        const char *from, *to;
+        int row;
+        const char* label;
+        int percent;
+    } planned[] = {{"2021/4/5", "2021/4/30", 6, "準備", 100},
+                   {"2021/4/20", "2021/5/31", 7, "配管", 10},
+                   {"2021/5/3", "2021/5/21", 8, "幹線", 80},
+                   {"2021/5/5", "2021/5/20", 9, "盤据付", 0},
+                   {"2021/4/26", "2021/6/20", 10, "器具取付", 30}};
+    std::vector<bars::BarRecord> drawn;
+    for (const auto& p : planned) {
+        bars::BarRequest r;
+        r.startDate = p.from;
+        r.endDate = p.to;
+        r.startRow = r.endRow = p.row;
+        r.label = p.label;
+        r.progress = p.percent;
+        r.divisions = r.chartDivisions = 3;
+        bars::drawRecordedBar(refs.WorkSheet, r, false, automation::Keep::Nothing,
+                              drawn.emplace_back(), false);
+    }
+    bars::appendBarRecords(refs.WorkBook, std::move(drawn));
+    bars::drawProgressLine(refs.WorkSheet, core::toDaySerial(core::parseDateText("2021/5/10")));
+    return sheetprint::printPdf(*automation::builtinModel(refs.WorkSheet));
 }
 
 // A look of the file's own (as a format read from a file carries it), applied to `r`; a
@@ -192,6 +233,10 @@ constexpr Crop kFeatureCrops[] = {
     {"features-conditional", {365, 575, 440, 200}},      // colour scale, data bar, comparison
     {"features-drawings", {260, 795, 1070, 130}},        // picture, text box, chart frame
 };
+// The progress line's A3 page: the as-of line and the bends to bars behind and ahead.
+constexpr Crop kProgressCrops[] = {
+    {"progress-line", {1500, 330, 900, 260}},
+};
 // The A3 page is 3309 x 2339 pixels at 200 dpi.
 constexpr Crop kCrops[] = {
     {"title-and-head", {0, 160, 800, 320}},         // titles, 工事項目 merge, item names run on
@@ -219,10 +264,12 @@ class TestPrintedPage : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    QImage pages[2][2];  // the chart's and the features' page, at 96 and 200 dpi
+    QImage pages[3]
+                [2];  // the chart's, the features' and the progress line's page, at 96 and 200 dpi
 
     bool print(int page, const QByteArray& pdfBytes, QSize at200) {
-        const QString pdf = dir.filePath(page ? "features.pdf" : "chart.pdf");
+        static const char* const kNames[] = {"chart", "features", "progress"};
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(kNames[page]));
         QFile f(pdf);
         if (!f.open(QIODevice::WriteOnly)) return false;
         f.write(pdfBytes);
@@ -232,8 +279,7 @@ class TestPrintedPage : public QObject {
         // The whole page beside the references, to choose new crops from: written only
         // where TARVELO_WRITE_REFERENCE points, outside the sources.
         if (const QString write = qEnvironmentVariable("TARVELO_WRITE_REFERENCE"); !write.isEmpty())
-            pages[page][1].save(write + (page ? QStringLiteral("/whole-features-200.png")
-                                              : QStringLiteral("/whole-page-200.png")));
+            pages[page][1].save(write + QStringLiteral("/whole-%1-200.png").arg(kNames[page]));
         return !pages[page][0].isNull() && pages[page][1].size() == at200;
     }
 
@@ -245,6 +291,7 @@ private slots:
         sheetprint::installFontSubstitutes();
         QVERIFY2(print(0, printedChart(), QSize(3309, 2339)), "the chart's page");
         QVERIFY2(print(1, printedFeatures(), QSize(1653, 2339)), "the features' page");
+        QVERIFY2(print(2, printedProgress(), QSize(3309, 2339)), "the progress line's page");
     }
 
     void crops_data() {
@@ -262,6 +309,7 @@ private slots:
         };
         for (const Crop& c : kCrops) add(0, c);
         for (const Crop& c : kFeatureCrops) add(1, c);
+        for (const Crop& c : kProgressCrops) add(2, c);
     }
     void crops() {
         QFETCH(int, page);
