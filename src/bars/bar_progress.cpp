@@ -50,8 +50,17 @@ void setProgress(const automation::Worksheet& sheet, int id,
         }
     }
     std::vector<BarRecord> records = readBarRecords(sheet.Parent());
-    for (BarRecord& r : records)
-        if (r.id == id) r.request = planned.request;
+    for (BarRecord& r : records) {
+        if (r.id != id) continue;
+        const bool actualMoved = r.request.actualStart != planned.request.actualStart ||
+                                 r.request.actualEnd != planned.request.actualEnd;
+        r.request = planned.request;
+        // New actual dates: the actual bar is drawn again where they put it.
+        if (actualMoved) {
+            takeOffActualBar(sheet, r);
+            drawActualBar(sheet, r);
+        }
+    }
     storeRecords(sheet.Parent(), records);
 }
 

@@ -98,8 +98,8 @@ private:
     bool open_ = false;
 };
 
-void writeSegment(RecordsText& x, const SegmentRecord& s) {
-    x.open("segment");
+void writeSegment(RecordsText& x, const SegmentRecord& s, std::string_view element = "segment") {
+    x.open(element);
     const SegmentCells& c = s.cells;
     x.attribute("line-from-row", c.lineFromRow);
     x.attribute("line-from-column", c.lineFromColumn);
@@ -261,6 +261,10 @@ BarRecord readBar(pugi::xml_node e) {
         r.request.endColumn = *last;
     }
     for (auto s : e.children("segment")) r.segments.push_back(readSegment(s));
+    for (auto s : e.children("actual")) {
+        r.actual.push_back(readSegment(s));
+        if (!r.actual.back().line) throw std::invalid_argument("actual");  // always a line
+    }
     return r;
 }
 
@@ -292,6 +296,7 @@ std::string recordsXml(const std::vector<BarRecord>& records) {
         for (const auto& [name, value] : fieldsOf(r.request, r.byColumns))
             if (!value.empty()) x.attribute(name, core::xstring(value));
         for (const SegmentRecord& s : r.segments) writeSegment(x, s);
+        for (const SegmentRecord& s : r.actual) writeSegment(x, s, "actual");
         x.close("bar");
     }
     x.close("bars");
@@ -439,6 +444,10 @@ bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record,
         if (sheet.Cells(c.labelRow, c.labelColumn).Value.get().toText() != record.request.label)
             return false;
     }
+    for (const SegmentRecord& s : record.actual) {
+        const auto e = actualLineEnds(sheet, s.cells);
+        if (!lines.find(e[0], e[1], e[2], e[3])) return false;
+    }
     return !record.segments.empty();
 }
 
@@ -462,6 +471,10 @@ void takeOffBar(const automation::Worksheet& sheet, const BarRecord& bar) {
     for (const SegmentRecord& s : bar.segments)
         if (s.line)
             if (const int at = recordedLine(sheet, lines, s.cells)) places.push_back(at);
+    for (const SegmentRecord& s : bar.actual) {
+        const auto e = actualLineEnds(sheet, s.cells);
+        if (const int at = lines.find(e[0], e[1], e[2], e[3])) places.push_back(at);
+    }
     std::sort(places.rbegin(), places.rend());
     places.erase(std::unique(places.begin(), places.end()), places.end());
     const auto shapes = sheet.Shapes();
@@ -484,6 +497,58 @@ void takeOffBar(const automation::Worksheet& sheet, const BarRecord& bar) {
         label.HorizontalAlignment = s->horizontalBefore;
         label.VerticalAlignment = s->verticalBefore;
     }
+}
+
+std::array<double, 4> actualLineEnds(const automation::Worksheet& sheet, const SegmentCells& c) {
+    const auto middle = [&](int row, int column) {
+        const double top = sheet.Cells(row - 1, column).Top.get();
+        return (top + sheet.Cells(row, column).Top.get()) / 2;
+    };
+    return {sheet.Cells(c.lineFromRow, c.lineFromColumn).Left.get(),
+            middle(c.lineFromRow, c.lineFromColumn),
+            sheet.Cells(c.lineToRow, c.lineToColumn).Left.get(),
+            middle(c.lineToRow, c.lineToColumn)};
+}
+
+void drawActualBar(const automation::Worksheet& sheet, BarRecord& record) {
+    record.actual.clear();
+    const BarRequest& planned = record.request;
+    if (record.byColumns || planned.actualStart.empty() || planned.actualEnd.empty()) return;
+    BarRequest actual = planned;
+    actual.startDate = planned.actualStart;
+    actual.endDate = planned.actualEnd;
+    actual.style = BarStyle::Line;
+    BarLayout layout;
+    try {
+        layout = layOutBar(sheet, actual, false);
+    } catch (const BarError&) {
+        return;  // days the chart does not show: the plan stands alone
+    }
+    if (!layout.result.startFound) return;
+    for (const SegmentCells& c : layout.segments) {
+        SegmentRecord s;
+        s.cells = c;
+        s.line = actualLineEnds(sheet, c);
+        const auto& e = *s.line;
+        auto line = sheet.Shapes().AddLine(e[0], e[1], e[2], e[3]).Line();
+        line.ForeColor().RGB = static_cast<double>(kActualRgb);
+        line.Weight = lineWeight(planned.thickness);
+        record.actual.push_back(std::move(s));
+    }
+}
+
+void takeOffActualBar(const automation::Worksheet& sheet, BarRecord& record) {
+    const SheetLines lines(sheet);
+    std::vector<int> places;
+    for (const SegmentRecord& s : record.actual) {
+        const auto e = actualLineEnds(sheet, s.cells);
+        if (const int at = lines.find(e[0], e[1], e[2], e[3])) places.push_back(at);
+    }
+    std::sort(places.rbegin(), places.rend());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    const auto shapes = sheet.Shapes();
+    for (int at : places) shapes.Item(at).Delete();
+    record.actual.clear();
 }
 
 automation::EditRecord deleteBar(const automation::Worksheet& sheet, int id,
@@ -553,6 +618,7 @@ automation::EditRecord drawRecordedBar(const automation::Worksheet& sheet,
                 s.line = std::array<double, 4>{from.Left.get(), from.Top.get(), to.Left.get(),
                                                to.Top.get()};
             }
+        drawActualBar(sheet, record);
         if (store) {
             record.id = appendBarRecords(sheet.Parent(), {record});
         }

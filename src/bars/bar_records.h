@@ -22,6 +22,9 @@ inline constexpr int kMaxBarId = 1'000'000'000;
 
 inline constexpr const char* kBarRecordsNamespace = "urn:tarvelo:bars:1";
 
+// The 実績 bar's colour: blue (red in the low byte, as the bar panel's colours).
+inline constexpr std::uint32_t kActualRgb = 0xC07000;
+
 struct SegmentRecord {
     SegmentCells cells;
     std::optional<std::array<double, 4>> line;  // a line's ends in points: x1, y1, x2, y2
@@ -40,6 +43,9 @@ struct BarRecord {
     BarRequest request;
     bool byColumns = false;
     std::vector<SegmentRecord> segments;
+    // The 実績 bar: a line for each block from its actual start to its actual end, along
+    // the middle of the planned bar's rows (the plan runs along their bottom edge).
+    std::vector<SegmentRecord> actual;
 };
 
 // The records as custom XML data and back. A record that cannot be read whole is left out.
@@ -87,6 +93,16 @@ bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record,
 BarRecord shownBar(const automation::Worksheet& sheet, int id);
 // The whole list of the workbook's records replaced by `records` (none: the part taken out).
 void storeRecords(const automation::Workbook& book, const std::vector<BarRecord>& records);
+// The ends of an actual bar's segment where its cells are now: from the left edge of its
+// first day's column to that of the day after its last, halfway down its row.
+std::array<double, 4> actualLineEnds(const automation::Worksheet& sheet, const SegmentCells& c);
+// Draws the actual bar of `record` (its request's actual dates, both given, drawn by dates)
+// within the caller's edit, and records its segments; nothing when the dates are not both
+// given or the chart does not show them.
+void drawActualBar(const automation::Worksheet& sheet, BarRecord& record);
+// Takes the actual bar's lines off (those still where they were drawn).
+void takeOffActualBar(const automation::Worksheet& sheet, BarRecord& record);
+
 // Puts back what the bar covered, within the caller's edit: its lines taken off, each filled
 // cell's colour and each label cell's contents and alignment as before the bar.
 void takeOffBar(const automation::Worksheet& sheet, const BarRecord& bar);

@@ -231,6 +231,53 @@ private slots:
         QCOMPARE(QString::fromStdString(records[0].segments.at(0).labelBefore), text);
     }
 
+    // A bar with both actual dates has its 実績 bar: a blue line halfway down its row for
+    // each block the actual days cross, part of the bar (recorded with it, taken off with
+    // it, kept when it is drawn again), through a save too; actual days the chart does not
+    // show leave the plan alone.
+    void actualBars() {
+        auto refs = makeChart();
+        auto& ws = refs.WorkSheet;
+        BarRequest r = request("2021/4/5", "2021/4/20", 6);
+        r.actualStart = "2021/4/6";
+        r.actualEnd = "2021/6/10";  // into block 2
+        BarRecord record;
+        bars::drawRecordedBar(ws, r, false, automation::Keep::Record, record, true);
+        QCOMPARE(record.actual.size(), std::size_t{2});
+        const auto sheet = automation::builtinModel(ws);
+        QCOMPARE(sheet->shapes().size(), std::size_t{3});
+        const engine::LineShape& actual = sheet->shapes()[1];
+        QCOMPARE(actual.rgb, 0x0070C0u);  // blue, as the sheet keeps it (red first)
+        const double rowTop = ws.Range("G6").Top.get(), rowBottom = ws.Range("G7").Top.get();
+        QCOMPARE(actual.y1, (rowTop + rowBottom) / 2);
+        QCOMPARE(actual.x1, ws.Range("H6").Left.get());  // 4/6 is in H
+
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("actual.xlsx").toStdString();
+        refs.WorkBook.SaveAs(path);
+        const auto book = automation::CreateObject("Excel.Application").Workbooks().Open(path);
+        const auto reopened = book.Worksheets(1);
+        const auto records = bars::readBarRecords(book);
+        QCOMPARE(records.at(0).actual.size(), std::size_t{2});
+        QVERIFY(bars::stillDrawn(reopened, records[0]));
+        // Its actual line deleted elsewhere, the bar is no longer one.
+        const auto kept = automation::builtinModel(reopened);
+        const engine::LineShape gone = kept->shapes()[1];
+        kept->removeShape(gone.id);
+        QVERIFY(!bars::stillDrawn(reopened, bars::readBarRecords(book)[0]));
+        kept->insertShape(1, gone);
+
+        bars::deleteBar(reopened, records[0].id);
+        QCOMPARE(kept->shapes().size(), std::size_t{0});
+
+        BarRequest off = request("2021/4/5", "2021/4/20", 7);
+        off.actualStart = "2020/1/1";
+        off.actualEnd = "2020/1/9";
+        const BarRecord plain = drawn(ws, off);
+        QVERIFY(plain.actual.empty());
+        QCOMPARE(plain.segments.size(), std::size_t{1});
+    }
+
     // Stored with the bar, the record is part of the bar's edit: undoing the bar takes the
     // record back, redoing brings it again; a bar that fails leaves no record.
     void undoTakesTheRecordBack() {

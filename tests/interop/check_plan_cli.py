@@ -106,9 +106,15 @@ def main():
     lines = run(cli, "plan", p("pr.xlsx")).stdout.decode("utf-8").splitlines()
     check(lines[1].endswith(",100,2021/4/5,2021/7/22") and lines[2].endswith(",40,2021/4/21,"),
           "plan after progress:\n" + "\n".join(lines))
+    # Both actual dates give the bar its 実績 bar, a line for each block it crosses (4/5 to
+    # 7/22: blocks 1 and 2); the rest of the workbook is as it was.
     before, after = parts(p("b.xlsx")), parts(p("pr.xlsx"))
-    check(all(before[n] == after[n] for n in before if not n.startswith("customXml/item")),
-          "progress changed more than the records")
+    drawing = "xl/drawings/drawing1.xml"
+    check(all(before[n] == after[n] for n in before
+              if not n.startswith("customXml/item") and n != drawing),
+          "progress changed more than the records and the drawing")
+    check(after[drawing].count(b"<xdr:twoCellAnchor") - before[drawing].count(b"<xdr:twoCellAnchor") == 2,
+          "the actual bar is not two lines")
     r = run(cli, "rechart", p("pr.xlsx"), "--shift", "5", "--output", p("pr5.xlsx"))
     check(r.returncode == 0, "rechart of progress: " + r.stderr.decode())
     lines = run(cli, "plan", p("pr5.xlsx")).stdout.decode("utf-8").splitlines()
