@@ -45,7 +45,10 @@ std::vector<BarFootprint> barFootprints(const automation::Worksheet& sheet) {
         // The actual bar picks the bar as its plan does.
         for (const SegmentRecord& s : bar.actual) {
             const auto e = actualLineEnds(sheet, s.cells);
-            if (const int at = lines.find(e[0], e[1], e[2], e[3])) f.lines.push_back(at);
+            if (const int at = lines.find(e[0], e[1], e[2], e[3])) {
+                f.lines.push_back(at);
+                f.actualLines.push_back(at);
+            }
         }
         // A line runs along the bottom edge of its row to the left edge of the column after
         // its last day; a fill covers its days.

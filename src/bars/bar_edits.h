@@ -24,7 +24,8 @@ struct BarFootprint {
     int id = 0;
     bool shown = true;
     std::string label;
-    std::vector<int> lines;
+    std::vector<int> lines;        // its places among the sheet's shapes, the actual bar's too
+    std::vector<int> actualLines;  // the 実績 bar's alone
     std::vector<automation::CellArea> cells;
     SheetCell first, last;
 };

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <optional>
 #include <pugixml.hpp>
+#include <set>
 
 #include "bars/bar_records.h"
 #include "bars/bar_writer.h"
 #include "chart/block_layout.h"
 #include "chart/chart_layout.h"
 #include "core/date_text.h"
+#include "core/xl_constants.h"
 
 namespace bars {
 
@@ -219,6 +221,7 @@ ProgressLineResult drawProgressLine(const automation::Worksheet& sheet, core::Da
 
     // The line's corners, top to bottom: down the as-of date, out to each row's bar point.
     std::vector<std::pair<double, double>> corners{{xAsOf, top}};
+    std::set<std::size_t> marked;  // corners at a block's edge for a point beyond it
     for (int row = firstRow; row <= lastRow; ++row) {
         const BarRecord* bar = barOfRow(onRow[static_cast<std::size_t>(row - firstRow)],
                                         static_cast<double>(asOf), serial);
@@ -227,10 +230,13 @@ ProgressLineResult drawProgressLine(const automation::Worksheet& sheet, core::Da
             progressPoint(static_cast<core::DaySerial>(serial(bar->request.startDate)),
                           static_cast<core::DaySerial>(serial(bar->request.endDate)),
                           bar->request.progress, dayOff);
-        const double x = xOf(placeOnChart(point, layout->firstDay));
+        const BlockPlace place = placeOnChart(point, layout->firstDay);
+        const double x = xOf(place);
         if (std::abs(x - xAsOf) < 0.01) continue;  // on schedule: straight on
         const double rowTop = cellOf(row, 1).Top.get(), rowBottom = bottomOf(row);
         corners.emplace_back(xAsOf, rowTop);
+        // A point in another block: the bend stops at this block's edge, marked by a head.
+        if (place.block != block) marked.insert(corners.size());
         corners.emplace_back(x, (rowTop + rowBottom) / 2);
         corners.emplace_back(xAsOf, rowBottom);
         ++result.bends;
@@ -240,12 +246,13 @@ ProgressLineResult drawProgressLine(const automation::Worksheet& sheet, core::Da
     Recorded recorded = recordedLines(sheet.Parent());
     takeOffEarlier(sheet, recorded);
     const std::string asOfText = core::formatDateShort(core::fromDaySerial(asOf));
-    const auto draw = [&](const Line& l, std::uint32_t rgb, double weight) {
+    const auto draw = [&](const Line& l, std::uint32_t rgb, double weight, bool head) {
         auto shape = sheet.Shapes().AddLine(l.x1, l.y1, l.x2, l.y2);
         shape.Name = kLineName;
         auto line = shape.Line();
         line.ForeColor().RGB = static_cast<double>(rgb);
         line.Weight = weight;
+        if (head) line.EndArrowheadStyle = xl::kArrowheadTriangle;
         auto e = recorded.doc.document_element().append_child("line");
         e.append_attribute("sheet") = name.c_str();
         e.append_attribute("as-of") = asOfText.c_str();
@@ -254,11 +261,12 @@ ProgressLineResult drawProgressLine(const automation::Worksheet& sheet, core::Da
         e.append_attribute("x2") = l.x2;
         e.append_attribute("y2") = l.y2;
     };
-    draw({xAsOf, top, xAsOf, bottomOf(lastRow)}, style.asOfRgb, style.asOfWeight);
+    draw({xAsOf, top, xAsOf, bottomOf(lastRow)}, style.asOfRgb, style.asOfWeight, false);
     for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
         const auto [x1, y1] = corners[i];
         const auto [x2, y2] = corners[i + 1];
-        if (x1 != x2 || y1 != y2) draw({x1, y1, x2, y2}, style.rgb, style.weight);
+        if (x1 != x2 || y1 != y2)
+            draw({x1, y1, x2, y2}, style.rgb, style.weight, marked.count(i + 1) != 0);
     }
     struct Text final : pugi::xml_writer {
         std::string out;

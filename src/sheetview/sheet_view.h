@@ -54,6 +54,8 @@ public:
     void openPickedBar();
     // The picked bar's 進捗 asked (0..100 %) and kept in its record, one undo step.
     void askProgress();
+    // The picked bar's 実績 bar taken off (its actual dates cleared), one undo step.
+    void deleteActual();
 
     // The sheet changed: relayout for widths, heights and merges; repaint for the rest.
     void sheetChanged(engine::ChangeKind kind);

@@ -187,6 +187,8 @@ void SheetView::contextMenuEvent(QContextMenuEvent* e) {
     if (selectedBar()) {
         menu.addAction(QStringLiteral("工程バーを変更(&B)"), this, &SheetView::openPickedBar);
         menu.addAction(QStringLiteral("進捗(&P)..."), this, &SheetView::askProgress);
+        if (pickedBar() && !pickedBar()->actualLines.empty())
+            menu.addAction(QStringLiteral("実績を削除(&J)"), this, &SheetView::deleteActual);
     }
     menu.addAction(QStringLiteral("削除(&D)"), this, &SheetView::deleteSelected);
     menu.exec(e->globalPos());
@@ -267,6 +269,25 @@ void SheetView::askProgress() {
     } catch (const std::exception& e) {
         showFailure(QStringLiteral("進捗を入れられませんでした。"), e);
     }
+}
+
+void SheetView::deleteActual() {
+    const int id = selectedBar();
+    if (!id) return;
+    try {
+        const automation::Worksheet sheet = handle();
+        // The actual dates go, and with them the actual bar; the plan stays.
+        pushEdit(automation::editSheet(
+                     sheet, {1, 1, 1, 1},
+                     [&] {
+                         bars::setProgress(sheet, id, {{"actual-from", ""}, {"actual-to", ""}});
+                     },
+                     automation::Keep::Record),
+                 QStringLiteral("実績の削除"));
+    } catch (const std::exception& e) {
+        showFailure(QStringLiteral("実績を消せませんでした。"), e);
+    }
+    viewport()->update();
 }
 
 void SheetView::deleteSelected() {

@@ -11,6 +11,8 @@
 #include "bars/bar_records.h"
 #include "bars/progress_line.h"
 #include "core/date_text.h"
+#include "core/xl_constants.h"
+#include "engine/worksheet.h"
 #include "support/charts.h"
 
 namespace {
@@ -107,6 +109,25 @@ private slots:
         QCOMPARE(bars::workingDaysBehind(from, to, 70, day("2021/4/9"), none), -2.0);
         QCOMPARE(bars::workingDaysBehind(from, to, 0, day("2021/4/1"), none), 0.0);
         QCOMPARE(bars::workingDaysBehind(from, to, 90, day("2021/4/20"), none), 1.0);
+    }
+
+    // A bar continued into block 2 but whose work is still where it began in block 1: on
+    // the as-of date in block 2 the line bends to the block's left edge, marked by a head.
+    void pointInAnEarlierBlock() {
+        auto refs = chartFrom2021April(3);
+        recorded(refs, 3, "2021/5/20", "2021/6/30", 7, 0);
+        bars::drawProgressLine(refs.WorkSheet, day("2021/6/15"));
+        const auto sheet = automation::builtinModel(refs.WorkSheet);
+        const double left = refs.WorkSheet.Range("C23").Left.get();
+        int marked = 0;
+        for (const auto& line : sheet->shapes())
+            if (line.endArrowhead == xl::kArrowheadTriangle && line.name == "進捗線") {
+                ++marked;
+                QCOMPARE(line.x2, left);
+                QVERIFY(line.y2 > refs.WorkSheet.Range("C23").Top.get());
+                QVERIFY(line.y2 < refs.WorkSheet.Range("C24").Top.get());
+            }
+        QCOMPARE(marked, 1);
     }
 
     // On a three-block chart, bars ahead, behind, not begun, done and from block 1 into 2:

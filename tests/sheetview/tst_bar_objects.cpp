@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "automation/builtin/builtin_engine.h"
+#include "bars/bar_progress.h"
 #include "bars/bar_records.h"
 #include "chart/chart_generator.h"
 #include "core/xl_constants.h"
@@ -226,6 +227,20 @@ private slots:
         QVERIFY(v->sheet()->shapes() == shapes);
         window->undoStack()->undo();
         QCOMPARE(recordOf(s, s.fill).request.progress, 0);
+
+        // The line bar with actual dates has its 実績 bar; the menu takes it off alone.
+        bars::setProgress(s.refs.WorkSheet, s.line,
+                          {{"actual-from", "2021/6/1"}, {"actual-to", "2021/6/3"}});
+        const std::size_t withActual = v->sheet()->shapes().size();
+        QCOMPARE(withActual, shapes.size() + 1);
+        const QStringList texts = rightClick(v, cell(v, "E15").center(), "実績を削除");
+        QVERIFY2(texts.contains("実績を削除(&J)"), qPrintable(texts.join("|")));
+        QCOMPARE(v->sheet()->shapes().size(), shapes.size());
+        QVERIFY(recordOf(s, s.line).request.actualStart.empty());
+        QVERIFY(bars::stillDrawn(s.refs.WorkSheet, recordOf(s, s.line)));
+        window->undoStack()->undo();
+        QCOMPARE(v->sheet()->shapes().size(), withActual);
+        QCOMPARE(recordOf(s, s.line).request.actualStart, std::string("2021/6/1"));
     }
 
     // A bar whose label was typed over is loose cells: a click picks no bar and says why; a
