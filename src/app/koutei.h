@@ -16,6 +16,7 @@
 #include "automation/excel.h"
 #include "bars/bar_panel.h"
 #include "bars/column_picker.h"
+#include "bars/progress_line.h"
 #include "chart/chart_generator.h"
 #include "chart/chart_layout.h"
 #include "ui/controls.h"
@@ -224,6 +225,7 @@ private:
     QString keepBeforeWrite_;   // a settings file read with an error, kept before it is rewritten
     QStringList optionsOtherLines_;             // lines of tarvelo.ini this version does not know
     std::vector<core::ClosedDays> closedDays_;  // the site's closed days, kept in tarvelo.ini
+    bars::ProgressLineStyle progressLines_;     // 進捗線を引く's lines, kept in tarvelo.ini
 };
 
 }  // namespace app

@@ -26,7 +26,10 @@ void Tkoutei::drawProgressLineOn(sheetview::WorkbookWindow* window, int sheet) {
         bars::ProgressLineResult drawn;
         const auto edit = automation::editSheet(
             ws, {1, 1, chart::kChartBottomRow + 1, chart::kFrameColumn + 1},
-            [&] { drawn = bars::drawProgressLine(ws, core::toDaySerial(*dialog.asOf())); },
+            [&] {
+                drawn =
+                    bars::drawProgressLine(ws, core::toDaySerial(*dialog.asOf()), progressLines_);
+            },
             automation::Keep::Record);
         sheetview::addUndoStep(edit, QStringLiteral("進捗線を引く"));
         QStringList late;

@@ -29,6 +29,7 @@ void Tkoutei::Button25Click() {
     const StoredOptions options{.holidayColouring = CheckBoxHolidays->isChecked(),
                                 .saturdayColouring = CheckBoxSaturdays->isChecked(),
                                 .closedDays = closedDays_,
+                                .progressLines = progressLines_,
                                 .otherLines = optionsOtherLines_};
     // A user who never sets these finds str.ssi alone beside the program; once the file
     // is there, it follows every change, back to the defaults too.
@@ -49,6 +50,7 @@ void Tkoutei::loadOptions(QString& message) {
     CheckBoxHolidays->setChecked(file.read.options.holidayColouring);
     CheckBoxSaturdays->setChecked(file.read.options.saturdayColouring);
     closedDays_ = file.read.options.closedDays;
+    progressLines_ = file.read.options.progressLines;
     optionsOtherLines_ = file.read.options.otherLines;
     if (file.status == ReadStatus::Failed)
         message += (message.isEmpty() ? QString() : QStringLiteral("\n\n")) + file.read.error;

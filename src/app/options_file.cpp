@@ -10,13 +10,41 @@ const QString kHolidays = QStringLiteral("holidays");
 const QString kSaturdays = QStringLiteral("saturdays");
 const QString kClosed = QStringLiteral("closed");  // one a line, as the closed-day list writes it
 
+const QString kProgressLine = QStringLiteral("progress-line");  // RRGGBB,weight
+const QString kAsOfLine = QStringLiteral("as-of-line");
+
 QString flag(bool on) { return on ? QStringLiteral("=1") : QStringLiteral("=0"); }
+
+// A line's colour and weight as the file holds them: RRGGBB (as one writes a colour) and
+// points; the style keeps the low byte red, as the bar panel's colours.
+QString lineText(std::uint32_t rgb, double weight) {
+    const std::uint32_t rrggbb = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+    return QStringLiteral("%1,%2").arg(rrggbb, 6, 16, QChar(u'0')).toUpper().arg(weight);
+}
+
+bool readLine(const QString& value, std::uint32_t& rgb, double& weight) {
+    const QStringList parts = value.split(u',');
+    if (parts.size() != 2 || parts[0].trimmed().size() != 6) return false;
+    bool hex = false, number = false;
+    const std::uint32_t rrggbb = parts[0].trimmed().toUInt(&hex, 16);
+    const double w = parts[1].trimmed().toDouble(&number);
+    if (!hex || !number || w < bars::kLeastLineWeight || w > bars::kMostLineWeight) return false;
+    rgb = (rrggbb & 0xFF) << 16 | (rrggbb & 0xFF00) | (rrggbb >> 16 & 0xFF);
+    weight = w;
+    return true;
+}
 }  // namespace
 
 QStringList optionsLines(const StoredOptions& o) {
     QStringList lines{kHolidays + flag(o.holidayColouring), kSaturdays + flag(o.saturdayColouring)};
     for (const core::ClosedDays& c : o.closedDays)
         lines << kClosed + u'=' + QString::fromStdString(core::closedDaysLine(c));
+    const bars::ProgressLineStyle plain;
+    const bars::ProgressLineStyle& style = o.progressLines;
+    if (style.rgb != plain.rgb || style.weight != plain.weight)
+        lines << kProgressLine + u'=' + lineText(style.rgb, style.weight);
+    if (style.asOfRgb != plain.asOfRgb || style.asOfWeight != plain.asOfWeight)
+        lines << kAsOfLine + u'=' + lineText(style.asOfRgb, style.asOfWeight);
     lines += o.otherLines;
     return lines;
 }
@@ -37,6 +65,18 @@ OptionsRead parseOptionsLines(const QStringList& lines) {
             } catch (const core::ClosedDaysError& e) {
                 fault(QString::fromUtf8(e.what()));
             }
+            continue;
+        }
+        if (key == kProgressLine || key == kAsOfLine) {
+            bars::ProgressLineStyle& style = out.options.progressLines;
+            const bool progress = key == kProgressLine;
+            if (!readLine(value, progress ? style.rgb : style.asOfRgb,
+                          progress ? style.weight : style.asOfWeight))
+                fault(QStringLiteral("「%1」の値「%2」は RRGGBB,太さ (%3 から %4 pt) です "
+                                     "(a colour and a weight)")
+                          .arg(key, QString::fromStdString(core::excerpt(value.toStdString())))
+                          .arg(bars::kLeastLineWeight)
+                          .arg(bars::kMostLineWeight));
             continue;
         }
         bool* target = key == kHolidays    ? &out.options.holidayColouring
@@ -67,7 +107,7 @@ OptionsFileRead readOptionsFile(const QString& path) {
 
 bool allDefault(const StoredOptions& o) {
     return !o.holidayColouring && !o.saturdayColouring && o.closedDays.empty() &&
-           o.otherLines.isEmpty();
+           o.progressLines == bars::ProgressLineStyle{} && o.otherLines.isEmpty();
 }
 
 void writeOptionsFile(const QString& path, const StoredOptions& o) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/settings_file.h"
+#include "bars/progress_line.h"
 #include "core/days_off.h"
 
 namespace app {
@@ -18,6 +19,8 @@ struct StoredOptions {
     bool holidayColouring = false;             // 祝日も着色
     bool saturdayColouring = false;            // 土曜も着色
     std::vector<core::ClosedDays> closedDays;  // the site's own, one "closed=" line each
+    // 進捗線を引く: the colours (RRGGBB) and weights of its lines, written only when changed.
+    bars::ProgressLineStyle progressLines;
     // Lines this version does not know (a later version's options, comments), written
     // back as they were so that nothing is lost.
     QStringList otherLines;

@@ -38,7 +38,10 @@ struct ProgressLineStyle {
     std::uint32_t rgb = 0x0000FF;            // the progress line: red (low byte first)
     std::uint32_t asOfRgb = 0xC07000;        // the as-of date's line: blue
     double weight = 1.5, asOfWeight = 0.75;  // points
+    friend bool operator==(const ProgressLineStyle&, const ProgressLineStyle&) = default;
 };
+// The weights a progress line may have, in points.
+inline constexpr double kLeastLineWeight = 0.25, kMostLineWeight = 6;
 
 struct LateBar {
     int id = 0;

@@ -295,6 +295,37 @@ private slots:
         QCOMPARE(bad.read.options.closedDays, o.closedDays);
     }
 
+    // The progress line's colours and weights: RRGGBB,points, written only when changed;
+    // a value it cannot take is named and the line keeps its default.
+    void progressLineOptions_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<uint>("rgb");  // as the style keeps it, red in the low byte
+        QTest::addColumn<double>("weight");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("green, 2 points") << "progress-line=00B050,2" << 0x50B000u << 2.0 << "";
+        QTest::newRow("lower case, spaces")
+            << "progress-line = ff0000 , 0.5" << 0x0000FFu << 0.5 << "";
+        QTest::newRow("too thick") << "progress-line=FF0000,9" << 0x0000FFu << 1.5 << "RRGGBB,太さ";
+        QTest::newRow("not a colour") << "progress-line=red,1" << 0x0000FFu << 1.5 << "red,1";
+    }
+    void progressLineOptions() {
+        QFETCH(QString, line);
+        QFETCH(uint, rgb);
+        QFETCH(double, weight);
+        QFETCH(QString, error);
+        const OptionsRead r = parseOptionsLines({line, QStringLiteral("as-of-line=0070C0,0.75")});
+        QVERIFY2(error.isEmpty() ? r.error.isEmpty() : r.error.contains(error),
+                 qPrintable(r.error));
+        QCOMPARE(r.options.progressLines.rgb, std::uint32_t{rgb});
+        QCOMPARE(r.options.progressLines.weight, weight);
+        // The as-of line at its defaults is not written; a changed line is, and reads back.
+        const QStringList lines = app::optionsLines(r.options);
+        QCOMPARE(lines.filter("as-of-line").size(), 0);
+        QCOMPARE(lines.filter("progress-line").size(), error.isEmpty() ? 1 : 0);
+        QVERIFY(parseOptionsLines(lines).options.progressLines == r.options.progressLines);
+        QCOMPARE(allDefault(r.options), !error.isEmpty());
+    }
+
     void optionsFileErrors() {
         QTemporaryDir dir;
         QCOMPARE(readOptionsFile(dir.filePath("tarvelo.ini")).status, ReadStatus::Missing);
