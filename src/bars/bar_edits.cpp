@@ -44,8 +44,7 @@ std::vector<BarFootprint> barFootprints(const automation::Worksheet& sheet) {
         }
         // The actual bar picks the bar as its plan does.
         for (const SegmentRecord& s : bar.actual) {
-            const auto e = actualLineEnds(sheet, s.cells);
-            if (const int at = lines.find(e[0], e[1], e[2], e[3])) {
+            if (const int at = recordedActualLine(sheet, lines, s.cells)) {
                 f.lines.push_back(at);
                 f.actualLines.push_back(at);
             }

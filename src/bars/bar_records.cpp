@@ -444,10 +444,8 @@ bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record,
         if (sheet.Cells(c.labelRow, c.labelColumn).Value.get().toText() != record.request.label)
             return false;
     }
-    for (const SegmentRecord& s : record.actual) {
-        const auto e = actualLineEnds(sheet, s.cells);
-        if (!lines.find(e[0], e[1], e[2], e[3])) return false;
-    }
+    for (const SegmentRecord& s : record.actual)
+        if (!recordedActualLine(sheet, lines, s.cells)) return false;
     return !record.segments.empty();
 }
 
@@ -464,21 +462,33 @@ BarRecord shownBar(const automation::Worksheet& sheet, int id) {
     return *it;
 }
 
+int recordedActualLine(const automation::Worksheet& sheet, const SheetLines& lines,
+                       const SegmentCells& cells) {
+    const auto e = actualLineEnds(sheet, cells);
+    return lines.find(e[0], e[1], e[2], e[3]);
+}
+
+namespace {
+// The shapes at `places` (1-based) deleted, the last place first, so that the places found
+// stay right.
+void deleteShapesAt(const automation::Worksheet& sheet, std::vector<int> places) {
+    std::sort(places.rbegin(), places.rend());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    const auto shapes = sheet.Shapes();
+    for (int at : places) shapes.Item(at).Delete();
+}
+}  // namespace
+
 void takeOffBar(const automation::Worksheet& sheet, const BarRecord& bar) {
-    // Lines first, the last place first, so that the places found stay right.
+    // Lines first.
     const SheetLines lines(sheet);
     std::vector<int> places;
     for (const SegmentRecord& s : bar.segments)
         if (s.line)
             if (const int at = recordedLine(sheet, lines, s.cells)) places.push_back(at);
-    for (const SegmentRecord& s : bar.actual) {
-        const auto e = actualLineEnds(sheet, s.cells);
-        if (const int at = lines.find(e[0], e[1], e[2], e[3])) places.push_back(at);
-    }
-    std::sort(places.rbegin(), places.rend());
-    places.erase(std::unique(places.begin(), places.end()), places.end());
-    const auto shapes = sheet.Shapes();
-    for (int at : places) shapes.Item(at).Delete();
+    for (const SegmentRecord& s : bar.actual)
+        if (const int at = recordedActualLine(sheet, lines, s.cells)) places.push_back(at);
+    deleteShapesAt(sheet, std::move(places));
     // Last segment first: where segments share a cell, the first one's "before" is what
     // the cell held before the bar.
     for (auto s = bar.segments.rbegin(); s != bar.segments.rend(); ++s) {
@@ -540,14 +550,9 @@ void drawActualBar(const automation::Worksheet& sheet, BarRecord& record) {
 void takeOffActualBar(const automation::Worksheet& sheet, BarRecord& record) {
     const SheetLines lines(sheet);
     std::vector<int> places;
-    for (const SegmentRecord& s : record.actual) {
-        const auto e = actualLineEnds(sheet, s.cells);
-        if (const int at = lines.find(e[0], e[1], e[2], e[3])) places.push_back(at);
-    }
-    std::sort(places.rbegin(), places.rend());
-    places.erase(std::unique(places.begin(), places.end()), places.end());
-    const auto shapes = sheet.Shapes();
-    for (int at : places) shapes.Item(at).Delete();
+    for (const SegmentRecord& s : record.actual)
+        if (const int at = recordedActualLine(sheet, lines, s.cells)) places.push_back(at);
+    deleteShapesAt(sheet, std::move(places));
     record.actual.clear();
 }
 

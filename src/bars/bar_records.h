@@ -96,6 +96,9 @@ void storeRecords(const automation::Workbook& book, const std::vector<BarRecord>
 // The ends of an actual bar's segment where its cells are now: from the left edge of its
 // first day's column to that of the day after its last, halfway down its row.
 std::array<double, 4> actualLineEnds(const automation::Worksheet& sheet, const SegmentCells& c);
+// The place (1-based) among `lines` of an actual bar's segment where its cells are now, or 0.
+int recordedActualLine(const automation::Worksheet& sheet, const SheetLines& lines,
+                       const SegmentCells& cells);
 // Draws the actual bar of `record` (its request's actual dates, both given, drawn by dates)
 // within the caller's edit, and records its segments; nothing when the dates are not both
 // given or the chart does not show them.
