@@ -1,7 +1,6 @@
 // Program start: the main window (its side windows are made when first needed), the files
 // named on the command line, then the message loop until the last window closes.
 #include <QApplication>
-#include <QDir>
 
 #include "app/koutei.h"
 #include "app/program.h"
@@ -45,9 +44,6 @@ int main(int argc, char* argv[]) {
         koutei.drawProgressLineOn(window, sheet);
     });
     const QStringList files = application.arguments().mid(1);
-    // A path as the system gives it (C:\...\a.xlsx on Windows): the window's title and
-    // messages name the file, found after the last '/'.
-    for (const QString& file : files)
-        koutei.openWorkbookShowingErrors(QDir::fromNativeSeparators(file));
+    for (const QString& file : files) koutei.openWorkbookShowingErrors(file);
     return application.exec();
 }

@@ -1,6 +1,8 @@
 // Sheet management with the spreadsheet's naming rules.
 #include "engine/workbook.h"
 
+#include "core/file_name.h"
+
 #include <atomic>
 
 #include "core/ascii.h"
@@ -154,8 +156,7 @@ void Workbook::saveAs(const std::string& path) {
 
 void Workbook::setFile(const std::string& path) {
     path_ = path;
-    const auto slash = path.find_last_of('/');
-    name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    name_ = core::fileNameOf(path);
 }
 
 void Workbook::setDate1904(bool on) {

@@ -12,6 +12,7 @@
 #include "core/day_serial.h"
 #include "core/days_off.h"
 #include "core/excerpt.h"
+#include "core/file_name.h"
 #include "core/holidays.h"
 #include "core/palette.h"
 #include "core/utf16.h"
@@ -35,6 +36,26 @@ private:
 private slots:
     // The days the rules make tricky: Golden Week 2019 around the new emperor's day, the
     // Olympic moves, substitutes by the old and the wider rule, days between two holidays.
+    // A workbook is named by its file's name: after the last folder separator, a backslash
+    // one too on Windows (a path given on its command line), a character of the name here.
+    void fileNames_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        const bool windows = support::onWindows();
+        QTest::newRow("a path") << "/home/a/工程表.xlsx"
+                                << "工程表.xlsx";
+        QTest::newRow("a name alone") << "工程表.xlsx"
+                                      << "工程表.xlsx";
+        QTest::newRow("a Windows path")
+            << "Z:\\tmp\\工程表.xlsx" << (windows ? "工程表.xlsx" : "Z:\\tmp\\工程表.xlsx");
+        QTest::newRow("both separators") << "C:/a\\b.xlsx" << (windows ? "b.xlsx" : "a\\b.xlsx");
+    }
+    void fileNames() {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QCOMPARE(QString::fromStdString(core::fileNameOf(path.toStdString())), name);
+    }
+
     void holidays_data() {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("name");  // "" for a working day

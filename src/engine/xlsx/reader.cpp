@@ -2,6 +2,8 @@
 // styles and shared strings, and each sheet's drawing; each is read by its part's reader.
 #include "engine/xlsx/reader.h"
 
+#include "core/file_name.h"
+
 #include <set>
 #include <utility>
 
@@ -372,10 +374,6 @@ private:
     int activeWorksheet_ = 1;
 };
 
-std::string fileNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 }  // namespace
 
 std::shared_ptr<Workbook> readWorkbook(std::string_view bytes, const std::string& path) {
@@ -384,7 +382,7 @@ std::shared_ptr<Workbook> readWorkbook(std::string_view bytes, const std::string
 
 std::shared_ptr<Workbook> readWorkbook(std::shared_ptr<const std::string> bytes,
                                        const std::string& path) {
-    const std::string fileName = fileNameOf(path);
+    const std::string fileName = core::fileNameOf(path);
     try {
         PackageReader reader(std::move(bytes), fileName);
         return reader.read(path, fileName);

@@ -1,0 +1,11 @@
+// A backslash is a character of a file's name here.
+#include "core/file_name.h"
+
+namespace core {
+
+std::string fileNameOf(std::string_view path) {
+    const auto slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace core
