@@ -1,6 +1,7 @@
 // Reading and writing tarvelo.ini.
 #include "app/options_file.h"
 
+#include "bars/bar_fields.h"
 #include "core/excerpt.h"
 
 namespace app {
@@ -15,21 +16,23 @@ const QString kAsOfLine = QStringLiteral("as-of-line");
 
 QString flag(bool on) { return on ? QStringLiteral("=1") : QStringLiteral("=0"); }
 
-// A line's colour and weight as the file holds them: RRGGBB (as one writes a colour) and
-// points; the style keeps the low byte red, as the bar panel's colours.
+// A line's colour and weight as the file holds them: RRGGBB, as a bar plan writes a
+// colour, and points.
 QString lineText(std::uint32_t rgb, double weight) {
-    const std::uint32_t rrggbb = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-    return QStringLiteral("%1,%2").arg(rrggbb, 6, 16, QChar(u'0')).toUpper().arg(weight);
+    return QStringLiteral("%1,%2").arg(QString::fromStdString(bars::colourText(rgb))).arg(weight);
 }
 
 bool readLine(const QString& value, std::uint32_t& rgb, double& weight) {
     const QStringList parts = value.split(u',');
-    if (parts.size() != 2 || parts[0].trimmed().size() != 6) return false;
-    bool hex = false, number = false;
-    const std::uint32_t rrggbb = parts[0].trimmed().toUInt(&hex, 16);
+    if (parts.size() != 2) return false;
+    bool number = false;
     const double w = parts[1].trimmed().toDouble(&number);
-    if (!hex || !number || w < bars::kLeastLineWeight || w > bars::kMostLineWeight) return false;
-    rgb = (rrggbb & 0xFF) << 16 | (rrggbb & 0xFF00) | (rrggbb >> 16 & 0xFF);
+    if (!number || w < bars::kLeastLineWeight || w > bars::kMostLineWeight) return false;
+    try {
+        rgb = bars::panelColour(parts[0].trimmed().toStdString());
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
     weight = w;
     return true;
 }

@@ -66,20 +66,6 @@ constexpr Choice<LabelSide> kSides[] = {
 constexpr Choice<LabelHeight> kHeights[] = {
     {"top", LabelHeight::Top}, {"centre", LabelHeight::Centre}, {"bottom", LabelHeight::Bottom}};
 
-// RRGGBB as written; the bar panel holds colours red in the low byte.
-std::uint32_t panelColour(const std::string& v) {
-    if (v.size() != 6 || v.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-        throw std::invalid_argument("RRGGBB の 16 進 6 桁です");
-    const auto rgb = static_cast<std::uint32_t>(std::stoul(v, nullptr, 16));
-    return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
-}
-std::string colourText(std::uint32_t panel) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", panel & 0xFF, panel >> 8 & 0xFF,
-                  panel >> 16 & 0xFF);
-    return text;
-}
-
 struct Field {
     const char* name;
     std::function<void(PlannedBar&, const std::string&)> set;
@@ -153,6 +139,19 @@ const std::vector<Field>& fields() {
     return table;
 }
 }  // namespace
+
+std::uint32_t panelColour(const std::string& v) {
+    if (v.size() != 6 || v.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        throw std::invalid_argument("RRGGBB の 16 進 6 桁です");
+    const auto rgb = static_cast<std::uint32_t>(std::stoul(v, nullptr, 16));
+    return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+}
+std::string colourText(std::uint32_t panel) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", panel & 0xFF, panel >> 8 & 0xFF,
+                  panel >> 16 & 0xFF);
+    return text;
+}
 
 PlannedBar defaultPlannedBar() {
     PlannedBar b;

@@ -3,6 +3,7 @@
 // sets, read and written from here.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,11 @@ struct PlannedBar {
 // The field that gives a bar by its length in working days; read, never written (a plan
 // written from a sheet gives each bar's end date).
 inline constexpr const char* kDaysField = "days";
+
+// A colour as written, RRGGBB, and as the bar panel holds it, red in the low byte; throws
+// std::invalid_argument for text that is not six hex digits.
+std::uint32_t panelColour(const std::string& rrggbb);
+std::string colourText(std::uint32_t panel);
 
 // The defaults of a field left out: red line, no columns named.
 PlannedBar defaultPlannedBar();

@@ -322,15 +322,18 @@ std::vector<BarRecord> parseRecords(const std::string& xml) {
     return out;
 }
 
-namespace {
-// The records part's place among the workbook's custom XML data; 0 when it has none.
-int recordsPart(const automation::CustomXMLParts& parts) {
+int customPartOf(const automation::CustomXMLParts& parts, std::string_view ns) {
     const int count = static_cast<int>(parts.Count.get());
     for (int i = 1; i <= count; ++i)
-        if (parts.Item(i).NamespaceURI.get() == kBarRecordsNamespace) return i;
+        if (parts.Item(i).NamespaceURI.get() == ns) return i;
     return 0;
 }
 
+namespace {
+// The records part's place among the workbook's custom XML data; 0 when it has none.
+int recordsPart(const automation::CustomXMLParts& parts) {
+    return customPartOf(parts, kBarRecordsNamespace);
+}
 }  // namespace
 
 void storeRecords(const automation::Workbook& book, const std::vector<BarRecord>& records) {

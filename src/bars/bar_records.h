@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct BarRecord {
     // the middle of the planned bar's rows (the plan runs along their bottom edge).
     std::vector<SegmentRecord> actual;
 };
+
+// The place (from 1) of the workbook's custom XML part whose root is in namespace `ns`;
+// 0 when it has none.
+int customPartOf(const automation::CustomXMLParts& parts, std::string_view ns);
 
 // The records as custom XML data and back. A record that cannot be read whole is left out.
 std::string recordsXml(const std::vector<BarRecord>& records);

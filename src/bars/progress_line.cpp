@@ -72,13 +72,10 @@ struct Recorded {
 Recorded recordedLines(const automation::Workbook& book) {
     Recorded r;
     const auto parts = book.CustomXMLParts();
-    const int count = static_cast<int>(parts.Count.get());
-    for (int i = 1; i <= count; ++i)
-        if (parts.Item(i).NamespaceURI.get() == kProgressNamespace) {
-            const std::string xml = parts.Item(i).XML.get();
-            if (r.doc.load_buffer(xml.data(), xml.size())) r.part = i;
-            break;
-        }
+    if (const int at = customPartOf(parts, kProgressNamespace)) {
+        const std::string xml = parts.Item(at).XML.get();
+        if (r.doc.load_buffer(xml.data(), xml.size())) r.part = at;
+    }
     if (!r.part) r.doc.append_child("progress").append_attribute("xmlns") = kProgressNamespace;
     return r;
 }
@@ -126,19 +123,32 @@ const BarRecord* barOfRow(const std::vector<const BarRecord*>& bars, double asOf
 }
 }  // namespace
 
-std::vector<LateBar> lateBars(const automation::Worksheet& sheet, core::DaySerial asOf) {
-    const auto layout = chart::detectChartLayout(sheet);
-    if (!layout) return {};
-    const auto first = static_cast<core::DaySerial>(layout->firstDay);
-    const auto last = static_cast<core::DaySerial>(layout->lastDay);
-    const auto dayOff = [&](core::DaySerial d) {
-        return d >= first && d <= last && chart::isDayOffOnChart(sheet, *layout, d);
+namespace {
+// The days the chart on `sheet` shows as off (a day it does not show is not).
+std::function<bool(core::DaySerial)> daysOffOf(const automation::Worksheet& sheet,
+                                               const chart::ChartLayout& layout) {
+    const auto first = static_cast<core::DaySerial>(layout.firstDay);
+    const auto last = static_cast<core::DaySerial>(layout.lastDay);
+    return [sheet, layout, first, last](core::DaySerial d) {
+        return d >= first && d <= last && chart::isDayOffOnChart(sheet, layout, d);
     };
+}
+
+// The recorded bars of `sheet` drawn by dates that it still shows, in drawing order.
+std::vector<BarRecord> shownByDates(const automation::Worksheet& sheet) {
     const std::string name = sheet.Name.get();
     const SheetLines lines(sheet);
+    std::vector<BarRecord> out;
+    for (BarRecord& r : readBarRecords(sheet.Parent()))
+        if (r.sheet == name && !r.byColumns && stillDrawn(sheet, r, lines))
+            out.push_back(std::move(r));
+    return out;
+}
+
+std::vector<LateBar> lateAmong(const std::vector<BarRecord>& bars, core::DaySerial asOf,
+                               const std::function<bool(core::DaySerial)>& dayOff) {
     std::vector<LateBar> out;
-    for (const BarRecord& r : readBarRecords(sheet.Parent())) {
-        if (r.sheet != name || r.byColumns || !stillDrawn(sheet, r, lines)) continue;
+    for (const BarRecord& r : bars) {
         const auto start = core::tryParseDateText(r.request.startDate);
         const auto end = core::tryParseDateText(r.request.endDate);
         if (!start || !end) continue;
@@ -147,6 +157,13 @@ std::vector<LateBar> lateBars(const automation::Worksheet& sheet, core::DaySeria
         if (behind > 1e-9) out.push_back({r.id, r.request.label, behind});
     }
     return out;
+}
+}  // namespace
+
+std::vector<LateBar> lateBars(const automation::Worksheet& sheet, core::DaySerial asOf) {
+    const auto layout = chart::detectChartLayout(sheet);
+    if (!layout) return {};
+    return lateAmong(shownByDates(sheet), asOf, daysOffOf(sheet, *layout));
 }
 
 std::optional<core::DaySerial> recordedAsOf(const automation::Worksheet& sheet) {
@@ -170,12 +187,7 @@ ProgressLineResult drawProgressLine(const automation::Worksheet& sheet, core::Da
     const auto blocks = chart::blocksFor(layout->divisions);
     const int block = static_cast<int>((asOf - first) / chart::kDaysPerBlock);
     const chart::Block& b = blocks[static_cast<std::size_t>(block)];
-    const auto onChart = [&](core::DaySerial d) {
-        return d >= first && d <= static_cast<core::DaySerial>(layout->lastDay);
-    };
-    const auto dayOff = [&](core::DaySerial d) {
-        return onChart(d) && chart::isDayOffOnChart(sheet, *layout, d);
-    };
+    const auto dayOff = daysOffOf(sheet, *layout);
     const auto serial = [](const std::string& text) {
         return static_cast<double>(core::toDaySerial(core::parseDateText(text)));
     };
@@ -202,13 +214,10 @@ ProgressLineResult drawProgressLine(const automation::Worksheet& sheet, core::Da
     result.block = block + 1;
     // The bars the sheet shows as recorded, drawn by dates, by the item rows of this block
     // their segments lie on.
-    const std::string name = sheet.Name.get();
-    const std::vector<BarRecord> records = readBarRecords(sheet.Parent());
-    const SheetLines lines(sheet);
+    const std::vector<BarRecord> bars = shownByDates(sheet);
     std::vector<std::vector<const BarRecord*>> onRow(
         static_cast<std::size_t>(lastRow - firstRow + 1));
-    for (const BarRecord& r : records) {
-        if (r.sheet != name || r.byColumns || !stillDrawn(sheet, r, lines)) continue;
+    for (const BarRecord& r : bars) {
         for (const SegmentRecord& s : r.segments) {
             const int row = s.line ? s.cells.lineFromRow - 1 : s.cells.fill.top;
             if (row >= firstRow && row <= lastRow) {
@@ -217,7 +226,7 @@ ProgressLineResult drawProgressLine(const automation::Worksheet& sheet, core::Da
             }
         }
     }
-    result.late = lateBars(sheet, asOf);
+    result.late = lateAmong(bars, asOf, dayOff);
 
     // The line's corners, top to bottom: down the as-of date, out to each row's bar point.
     std::vector<std::pair<double, double>> corners{{xAsOf, top}};
@@ -245,6 +254,7 @@ ProgressLineResult drawProgressLine(const automation::Worksheet& sheet, core::Da
 
     Recorded recorded = recordedLines(sheet.Parent());
     takeOffEarlier(sheet, recorded);
+    const std::string name = sheet.Name.get();
     const std::string asOfText = core::formatDateShort(core::fromDaySerial(asOf));
     const auto draw = [&](const Line& l, std::uint32_t rgb, double weight, bool head) {
         auto shape = sheet.Shapes().AddLine(l.x1, l.y1, l.x2, l.y2);

@@ -179,6 +179,9 @@ private:
     // the sheet stays as it was. False when refused.
     bool pushOwnEdit(QUndoCommand* command);
     void pushEdit(const automation::EditRecord& record, const QString& text);
+    // The bar `id`'s progress fields set (bars::setProgress) as one step named `text`.
+    void pushProgress(int id, const std::vector<std::pair<std::string, std::string>>& fields,
+                      const QString& text);
     void paintSelection(QPainter& p, Pane pane) const;
     void showFailure(const QString& what, const std::exception& e);
 

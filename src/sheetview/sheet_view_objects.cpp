@@ -243,6 +243,16 @@ void SheetView::finishDrag() {
     }
 }
 
+void SheetView::pushProgress(int id, const std::vector<std::pair<std::string, std::string>>& fields,
+                             const QString& text) {
+    // One undo step, as every edit of a bar: the record, and the actual bar it may redraw.
+    const automation::Worksheet sheet = handle();
+    pushEdit(automation::editSheet(
+                 sheet, {1, 1, 1, 1}, [&] { bars::setProgress(sheet, id, fields); },
+                 automation::Keep::Record),
+             text);
+}
+
 void SheetView::askProgress() {
     const int id = selectedBar();
     if (!id) return;
@@ -255,14 +265,7 @@ void SheetView::askProgress() {
             QStringLiteral("「%1」の進捗 (%)").arg(QString::fromStdString(bar.request.label)),
             bar.request.progress, 0, 100, 5, &given);
         if (!given || percent == bar.request.progress) return;
-        // The record alone changes: one undo step, as every edit of a bar.
-        pushEdit(automation::editSheet(
-                     sheet, {1, 1, 1, 1},
-                     [&] {
-                         bars::setProgress(sheet, id, {{"progress", std::to_string(percent)}});
-                     },
-                     automation::Keep::Record),
-                 QStringLiteral("工程バーの進捗"));
+        pushProgress(id, {{"progress", std::to_string(percent)}}, QStringLiteral("工程バーの進捗"));
         emit statusMessage(QStringLiteral("「%1」の進捗: %2 %")
                                .arg(QString::fromStdString(bar.request.label))
                                .arg(percent));
@@ -275,15 +278,8 @@ void SheetView::deleteActual() {
     const int id = selectedBar();
     if (!id) return;
     try {
-        const automation::Worksheet sheet = handle();
         // The actual dates go, and with them the actual bar; the plan stays.
-        pushEdit(automation::editSheet(
-                     sheet, {1, 1, 1, 1},
-                     [&] {
-                         bars::setProgress(sheet, id, {{"actual-from", ""}, {"actual-to", ""}});
-                     },
-                     automation::Keep::Record),
-                 QStringLiteral("実績の削除"));
+        pushProgress(id, {{"actual-from", ""}, {"actual-to", ""}}, QStringLiteral("実績の削除"));
     } catch (const std::exception& e) {
         showFailure(QStringLiteral("実績を消せませんでした。"), e);
     }
