@@ -43,6 +43,8 @@ int main(int argc, char* argv[]) {
     sheetview::setProgressDrawer([&koutei](sheetview::WorkbookWindow* window, int sheet) {
         koutei.drawProgressLineOn(window, sheet);
     });
+    sheetview::setDatePicker(
+        [&koutei](const QString& field) { return koutei.pickDateForQuestion(field); });
     const QStringList files = application.arguments().mid(1);
     for (const QString& file : files) koutei.openWorkbookShowingErrors(file);
     return application.exec();

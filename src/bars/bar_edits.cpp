@@ -44,7 +44,7 @@ std::vector<BarFootprint> barFootprints(const automation::Worksheet& sheet) {
         }
         // The actual bar picks the bar as its plan does.
         for (const SegmentRecord& s : bar.actual) {
-            if (const int at = recordedActualLine(sheet, lines, s.cells)) {
+            if (const int at = recordedActualLine(sheet, lines, s.cells, bar.request.actualPlace)) {
                 f.lines.push_back(at);
                 f.actualLines.push_back(at);
             }

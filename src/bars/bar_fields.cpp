@@ -65,6 +65,8 @@ constexpr Choice<LabelSide> kSides[] = {
     {"left", LabelSide::Left}, {"centre", LabelSide::Centre}, {"right", LabelSide::Right}};
 constexpr Choice<LabelHeight> kHeights[] = {
     {"top", LabelHeight::Top}, {"centre", LabelHeight::Centre}, {"bottom", LabelHeight::Bottom}};
+constexpr Choice<ActualPlace> kActualPlaces[] = {{"middle", ActualPlace::Middle},
+                                                 {"below", ActualPlace::Below}};
 
 struct Field {
     const char* name;
@@ -135,6 +137,20 @@ const std::vector<Field>& fields() {
         {"actual-to",
          [](PlannedBar& b, const std::string& v) { b.request.actualEnd = dateField(v); },
          [](const BarRequest& r, bool) { return r.actualEnd; }},
+        // The actual bar's look: empty while it is the usual one.
+        {"actual-colour",
+         [](PlannedBar& b, const std::string& v) { b.request.actualRgb = panelColour(v); },
+         [](const BarRequest& r, bool) {
+             return r.actualRgb == kActualRgb ? std::string() : colourText(r.actualRgb);
+         }},
+        {"actual-place",
+         [](PlannedBar& b, const std::string& v) {
+             b.request.actualPlace = choice(v, kActualPlaces);
+         },
+         [](const BarRequest& r, bool) {
+             return r.actualPlace == ActualPlace::Middle ? std::string()
+                                                         : nameOf(r.actualPlace, kActualPlaces);
+         }},
     };
     return table;
 }
@@ -214,6 +230,14 @@ std::string missingFields(const PlannedBar& s) {
     if (s.columns && (s.request.startColumnName.empty() || s.request.endColumnName.empty()))
         return "from-column と to-column の両方が必要です";
     if (!s.rowGiven) return "row が必要です";
+    return actualDatesFault(s.request);
+}
+
+std::string actualDatesFault(const BarRequest& r) {
+    const auto from = core::tryParseDateText(r.actualStart);
+    const auto to = core::tryParseDateText(r.actualEnd);
+    if (from && to && *to < *from)
+        return "actual-to (" + r.actualEnd + ") が actual-from (" + r.actualStart + ") より前です";
     return {};
 }
 

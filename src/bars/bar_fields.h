@@ -46,6 +46,8 @@ bool setKnownField(PlannedBar& bar, std::string_view name, const std::string& va
 
 // What is missing or contradicts; empty when the bar can be drawn.
 std::string missingFields(const PlannedBar& bar);
+// The actual dates' contradiction (an end before the start), or empty.
+std::string actualDatesFault(const BarRequest& request);
 
 // The request as fields, every name of fieldNames() in its order; the fields of the
 // other mode are empty.

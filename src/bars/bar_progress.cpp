@@ -2,6 +2,8 @@
 // with the rest of the record; setting it changes the record alone.
 #include "bars/bar_progress.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "bars/bar_fields.h"
@@ -29,18 +31,33 @@ int barOnRow(const automation::Worksheet& sheet, int row) {
     return found.front();
 }
 
+namespace {
+// The fields progress is given by, and what each goes back to when given empty.
+struct ProgressField {
+    const char* name;
+    void (*clear)(BarRequest&);
+};
+constexpr ProgressField kProgressFields[] = {
+    {"progress", [](BarRequest& r) { r.progress = 0; }},
+    {"actual-from", [](BarRequest& r) { r.actualStart.clear(); }},
+    {"actual-to", [](BarRequest& r) { r.actualEnd.clear(); }},
+    {"actual-colour", [](BarRequest& r) { r.actualRgb = kActualRgb; }},
+    {"actual-place", [](BarRequest& r) { r.actualPlace = ActualPlace::Middle; }},
+};
+}  // namespace
+
 void setProgress(const automation::Worksheet& sheet, int id,
                  const std::vector<std::pair<std::string, std::string>>& fields) {
     const BarRecord shown = shownBar(sheet, id);
     PlannedBar planned;
     planned.request = shown.request;
     for (const auto& [name, value] : fields) {
-        if (name != "progress" && name != "actual-from" && name != "actual-to")
+        const auto* field = std::find_if(std::begin(kProgressFields), std::end(kProgressFields),
+                                         [&](const ProgressField& f) { return name == f.name; });
+        if (field == std::end(kProgressFields))
             throw BarError("「" + name + "」は進捗の項目ではありません (not a progress field)");
         if (value.empty()) {
-            if (name == "progress") planned.request.progress = 0;
-            if (name == "actual-from") planned.request.actualStart.clear();
-            if (name == "actual-to") planned.request.actualEnd.clear();
+            field->clear(planned.request);
             continue;
         }
         try {
@@ -49,17 +66,20 @@ void setProgress(const automation::Worksheet& sheet, int id,
             throw BarError(name + " の「" + value + "」: " + e.what());
         }
     }
+    if (const std::string fault = actualDatesFault(planned.request); !fault.empty())
+        throw BarError(fault);
     std::vector<BarRecord> records = readBarRecords(sheet.Parent());
     for (BarRecord& r : records) {
         if (r.id != id) continue;
         const bool actualMoved = r.request.actualStart != planned.request.actualStart ||
-                                 r.request.actualEnd != planned.request.actualEnd;
+                                 r.request.actualEnd != planned.request.actualEnd ||
+                                 r.request.actualRgb != planned.request.actualRgb ||
+                                 r.request.actualPlace != planned.request.actualPlace;
+        // New actual dates or look: the actual bar is taken off where it was drawn, and
+        // drawn again where they put it.
+        if (actualMoved) takeOffActualBar(sheet, r);
         r.request = planned.request;
-        // New actual dates: the actual bar is drawn again where they put it.
-        if (actualMoved) {
-            takeOffActualBar(sheet, r);
-            drawActualBar(sheet, r);
-        }
+        if (actualMoved) drawActualBar(sheet, r);
     }
     storeRecords(sheet.Parent(), records);
 }

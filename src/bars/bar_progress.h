@@ -15,9 +15,10 @@ namespace bars {
 int barOnRow(const automation::Worksheet& sheet, int row);
 
 // Sets the progress fields of the recorded bar `id` on `sheet` ("progress" 0..100,
-// "actual-from", "actual-to", as a plan holds them; an empty value clears one) in its
-// record; the sheet's cells and lines stay as they are. Throws BarError saying why: no
-// such bar, a bar changed since it was drawn, a value refused.
+// "actual-from", "actual-to", "actual-colour", "actual-place", as a plan holds them; an
+// empty value clears one) in its record; the cells stay as they are, the actual bar is
+// drawn again when its dates or look changed. Throws BarError saying why: no such bar, a
+// bar changed since it was drawn, a value refused, an actual end before its start.
 void setProgress(const automation::Worksheet& sheet, int id,
                  const std::vector<std::pair<std::string, std::string>>& fields);
 

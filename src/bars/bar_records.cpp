@@ -448,7 +448,7 @@ bool stillDrawn(const automation::Worksheet& sheet, const BarRecord& record,
             return false;
     }
     for (const SegmentRecord& s : record.actual)
-        if (!recordedActualLine(sheet, lines, s.cells)) return false;
+        if (!recordedActualLine(sheet, lines, s.cells, record.request.actualPlace)) return false;
     return !record.segments.empty();
 }
 
@@ -466,8 +466,8 @@ BarRecord shownBar(const automation::Worksheet& sheet, int id) {
 }
 
 int recordedActualLine(const automation::Worksheet& sheet, const SheetLines& lines,
-                       const SegmentCells& cells) {
-    const auto e = actualLineEnds(sheet, cells);
+                       const SegmentCells& cells, ActualPlace place) {
+    const auto e = actualLineEnds(sheet, cells, place);
     return lines.find(e[0], e[1], e[2], e[3]);
 }
 
@@ -490,7 +490,8 @@ void takeOffBar(const automation::Worksheet& sheet, const BarRecord& bar) {
         if (s.line)
             if (const int at = recordedLine(sheet, lines, s.cells)) places.push_back(at);
     for (const SegmentRecord& s : bar.actual)
-        if (const int at = recordedActualLine(sheet, lines, s.cells)) places.push_back(at);
+        if (const int at = recordedActualLine(sheet, lines, s.cells, bar.request.actualPlace))
+            places.push_back(at);
     deleteShapesAt(sheet, std::move(places));
     // Last segment first: where segments share a cell, the first one's "before" is what
     // the cell held before the bar.
@@ -512,10 +513,13 @@ void takeOffBar(const automation::Worksheet& sheet, const BarRecord& bar) {
     }
 }
 
-std::array<double, 4> actualLineEnds(const automation::Worksheet& sheet, const SegmentCells& c) {
+std::array<double, 4> actualLineEnds(const automation::Worksheet& sheet, const SegmentCells& c,
+                                     ActualPlace place) {
+    // The plan runs along the top edge of its line's row: the bar's row is the one above.
+    const int under = place == ActualPlace::Below ? 1 : 0;
     const auto middle = [&](int row, int column) {
-        const double top = sheet.Cells(row - 1, column).Top.get();
-        return (top + sheet.Cells(row, column).Top.get()) / 2;
+        const double top = sheet.Cells(row - 1 + under, column).Top.get();
+        return (top + sheet.Cells(row + under, column).Top.get()) / 2;
     };
     return {sheet.Cells(c.lineFromRow, c.lineFromColumn).Left.get(),
             middle(c.lineFromRow, c.lineFromColumn),
@@ -541,10 +545,10 @@ void drawActualBar(const automation::Worksheet& sheet, BarRecord& record) {
     for (const SegmentCells& c : layout.segments) {
         SegmentRecord s;
         s.cells = c;
-        s.line = actualLineEnds(sheet, c);
+        s.line = actualLineEnds(sheet, c, planned.actualPlace);
         const auto& e = *s.line;
         auto line = sheet.Shapes().AddLine(e[0], e[1], e[2], e[3]).Line();
-        line.ForeColor().RGB = static_cast<double>(kActualRgb);
+        line.ForeColor().RGB = static_cast<double>(planned.actualRgb);
         line.Weight = lineWeight(planned.thickness);
         record.actual.push_back(std::move(s));
     }
@@ -554,7 +558,8 @@ void takeOffActualBar(const automation::Worksheet& sheet, BarRecord& record) {
     const SheetLines lines(sheet);
     std::vector<int> places;
     for (const SegmentRecord& s : record.actual)
-        if (const int at = recordedActualLine(sheet, lines, s.cells)) places.push_back(at);
+        if (const int at = recordedActualLine(sheet, lines, s.cells, record.request.actualPlace))
+            places.push_back(at);
     deleteShapesAt(sheet, std::move(places));
     record.actual.clear();
 }

@@ -23,9 +23,6 @@ inline constexpr int kMaxBarId = 1'000'000'000;
 
 inline constexpr const char* kBarRecordsNamespace = "urn:tarvelo:bars:1";
 
-// The 実績 bar's colour: blue (red in the low byte, as the bar panel's colours).
-inline constexpr std::uint32_t kActualRgb = 0xC07000;
-
 struct SegmentRecord {
     SegmentCells cells;
     std::optional<std::array<double, 4>> line;  // a line's ends in points: x1, y1, x2, y2
@@ -99,11 +96,13 @@ BarRecord shownBar(const automation::Worksheet& sheet, int id);
 // The whole list of the workbook's records replaced by `records` (none: the part taken out).
 void storeRecords(const automation::Workbook& book, const std::vector<BarRecord>& records);
 // The ends of an actual bar's segment where its cells are now: from the left edge of its
-// first day's column to that of the day after its last, halfway down its row.
-std::array<double, 4> actualLineEnds(const automation::Worksheet& sheet, const SegmentCells& c);
+// first day's column to that of the day after its last, halfway down its row or the row
+// under the plan's line.
+std::array<double, 4> actualLineEnds(const automation::Worksheet& sheet, const SegmentCells& c,
+                                     ActualPlace place);
 // The place (1-based) among `lines` of an actual bar's segment where its cells are now, or 0.
 int recordedActualLine(const automation::Worksheet& sheet, const SheetLines& lines,
-                       const SegmentCells& cells);
+                       const SegmentCells& cells, ActualPlace place);
 // Draws the actual bar of `record` (its request's actual dates, both given, drawn by dates)
 // within the caller's edit, and records its segments; nothing when the dates are not both
 // given or the chart does not show them.

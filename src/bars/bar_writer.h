@@ -17,6 +17,11 @@ namespace bars {
 enum class BarStyle { Line, Fill };
 enum class LabelSide { Left, Centre, Right };
 enum class LabelHeight { Top, Centre, Bottom };
+enum class ActualPlace { Middle, Below };
+
+// The 実績 bar's colour unless a bar gives its own: blue (red in the low byte, as the bar
+// panel's colours).
+inline constexpr std::uint32_t kActualRgb = 0xC07000;
 
 // One bar as the bar panel holds it.
 struct BarRequest {
@@ -38,6 +43,11 @@ struct BarRequest {
     // text, "" for not yet). Kept with the bar's record; the writer draws the plan alone.
     int progress = 0;
     std::string actualStart, actualEnd;
+    // The 実績 bar's colour (red in the low byte; blue unless changed) and where it runs:
+    // along the middle of the bar's rows, above the plan, or of the row under the plan
+    // (for a chart that leaves a row under each item for it).
+    std::uint32_t actualRgb = kActualRgb;
+    ActualPlace actualPlace = ActualPlace::Middle;
     int divisions = 1;  // blocks of the chart, 1..7 (date mode)
     // The blocks of the chart the sheet holds, as detected (0: the sheet is no chart). A
     // bar on a chart stays on its item rows, off its month, day and weekday rows.

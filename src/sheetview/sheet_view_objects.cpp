@@ -3,7 +3,6 @@
 // panel; a loose line picked, dragged by whole cells and deleted one by one.
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QInputDialog>
 #include <QLineF>
 #include <QMenu>
 #include <QMessageBox>
@@ -16,7 +15,9 @@
 #include "engine/workbook.h"
 #include "sheetprint/sheet_painter.h"
 #include "sheetview/edit_commands.h"
+#include "sheetview/progress_dialog.h"
 #include "sheetview/sheet_view.h"
+#include "sheetview/workbook_windows.h"
 #include "ui/dialogs.h"
 
 namespace sheetview {
@@ -259,19 +260,18 @@ void SheetView::askProgress() {
     try {
         const automation::Worksheet sheet = handle();
         const bars::BarRecord bar = bars::shownBar(sheet, id);
-        bool given = false;
-        const int percent = QInputDialog::getInt(
-            this, QStringLiteral("進捗"),
-            QStringLiteral("「%1」の進捗 (%)").arg(QString::fromStdString(bar.request.label)),
-            bar.request.progress, 0, 100, 5, &given);
-        if (!given || percent == bar.request.progress) return;
-        pushProgress(id, {{"progress", std::to_string(percent)}}, QStringLiteral("工程バーの進捗"));
+        ProgressDialog dialog(bar.request, datePicker(), this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        const auto fields = dialog.changedFields();
+        if (fields.empty()) return;
+        pushProgress(id, fields, QStringLiteral("工程バーの進捗"));
         emit statusMessage(QStringLiteral("「%1」の進捗: %2 %")
                                .arg(QString::fromStdString(bar.request.label))
-                               .arg(percent));
+                               .arg(dialog.SpinEdit1->value()));
     } catch (const std::exception& e) {
         showFailure(QStringLiteral("進捗を入れられませんでした。"), e);
     }
+    viewport()->update();
 }
 
 void SheetView::deleteActual() {

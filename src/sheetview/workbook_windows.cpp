@@ -210,6 +210,19 @@ void drawProgressLine(WorkbookWindow* window, int sheet) {
 }
 
 namespace {
+std::function<QString(const QString&)>& picker() {
+    static std::function<QString(const QString&)> pick;
+    return pick;
+}
+}  // namespace
+
+void setDatePicker(std::function<QString(const QString& field)> pick) {
+    picker() = std::move(pick);
+}
+
+std::function<QString(const QString& field)> datePicker() { return picker(); }
+
+namespace {
 std::function<void()>& mainWindowShower() {
     static std::function<void()> show;
     return show;

@@ -66,6 +66,11 @@ void setProgressDrawer(std::function<void(WorkbookWindow* window, int sheet)> dr
 bool canDrawProgress();
 void drawProgressLine(WorkbookWindow* window, int sheet);
 
+// The calendar a date box of a workbook window's question opens, by the main window when
+// it gives it: the date picked, from the box's text. Without one, dates are typed.
+void setDatePicker(std::function<QString(const QString& field)> pick);
+std::function<QString(const QString& field)> datePicker();
+
 // What ウィンドウ > メイン画面 does: the program brings its main window back (also after it
 // was closed while workbook windows stayed open). Without one, the menu is not shown.
 void setMainWindowShower(std::function<void()> show);

@@ -4,8 +4,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 #include "automation/builtin/builtin_engine.h"
 #include "automation/builtin/builtin_object.h"
+#include "bars/bar_progress.h"
 #include "bars/bar_records.h"
 #include "chart/chart_generator.h"
 #include "core/xl_constants.h"
@@ -276,6 +279,68 @@ private slots:
         const BarRecord plain = drawn(ws, off);
         QVERIFY(plain.actual.empty());
         QCOMPARE(plain.segments.size(), std::size_t{1});
+    }
+
+    // The actual bar's look is the bar's own: a colour and a place given by setProgress (as
+    // a plan's columns give them) draw it again there, a save and reopen still know it,
+    // and an end before the start is refused with the sheet unchanged.
+    void actualBarLook_data() {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<unsigned>("sheetRgb");  // as the sheet keeps it, red first
+        QTest::addColumn<int>("row");            // the row whose middle it runs along
+        QTest::newRow("as usual") << ""
+                                  << "" << 0x0070C0u << 6;
+        QTest::newRow("green") << "00B050"
+                               << "" << 0x00B050u << 6;
+        QTest::newRow("below the plan") << ""
+                                        << "below" << 0x0070C0u << 7;
+        QTest::newRow("both") << "7030A0"
+                              << "below" << 0x7030A0u << 7;
+    }
+    void actualBarLook() {
+        QFETCH(QString, colour);
+        QFETCH(QString, place);
+        QFETCH(unsigned, sheetRgb);
+        QFETCH(int, row);
+        auto refs = makeChart();
+        auto& ws = refs.WorkSheet;
+        BarRecord plan;
+        bars::drawRecordedBar(ws, request("2021/4/5", "2021/4/20", 6), false,
+                              automation::Keep::Record, plan, true);
+        const int id = plan.id;
+        bars::setProgress(ws, id,
+                          {{"actual-from", "2021/4/6"},
+                           {"actual-to", "2021/4/12"},
+                           {"actual-colour", colour.toStdString()},
+                           {"actual-place", place.toStdString()}});
+        const auto sheet = automation::builtinModel(ws);
+        QCOMPARE(sheet->shapes().size(), std::size_t{2});
+        const engine::LineShape& actual = sheet->shapes()[1];
+        QCOMPARE(actual.rgb, sheetRgb);
+        QCOMPARE(actual.y1, (ws.Cells(row, 7).Top.get() + ws.Cells(row + 1, 7).Top.get()) / 2);
+
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("look.xlsx").toStdString();
+        refs.WorkBook.SaveAs(path);
+        const auto book = automation::CreateObject("Excel.Application").Workbooks().Open(path);
+        const auto reopened = book.Worksheets(1);
+        const BarRecord kept = bars::shownBar(reopened, id);
+        QCOMPARE(kept.request.actualPlace == bars::ActualPlace::Below, place == "below");
+
+        // Back to the usual look: the one actual line moves to the bar's own row, in blue.
+        bars::setProgress(reopened, id, {{"actual-colour", ""}, {"actual-place", ""}});
+        const auto model = automation::builtinModel(reopened);
+        QCOMPARE(model->shapes().size(), std::size_t{2});
+        QCOMPARE(model->shapes()[1].rgb, 0x0070C0u);
+        // Within the sheet's EMUs.
+        const double middle = (ws.Range("G6").Top.get() + ws.Range("G7").Top.get()) / 2;
+        QVERIFY(std::abs(model->shapes()[1].y1 - middle) < 0.01);
+        const auto shapes = model->shapes();
+        QVERIFY_THROWS_EXCEPTION(bars::BarError,
+                                 bars::setProgress(reopened, id, {{"actual-to", "2021/4/1"}}));
+        QVERIFY(model->shapes() == shapes);
+        QCOMPARE(bars::shownBar(reopened, id).request.actualEnd, std::string("2021/4/12"));
     }
 
     // Stored with the bar, the record is part of the bar's edit: undoing the bar takes the

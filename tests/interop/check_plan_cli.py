@@ -28,7 +28,8 @@ PLAN = (
     ",,K,P,43,44,fill,FF0000,44,1,6,6,\"列の \"\"塗り\"\"\",right,bottom\r\n")
 
 # As `plan` writes it back: the progress columns after the others, empty without progress.
-WRITTEN = "".join(line + (",progress,actual-from,actual-to" if n == 0 else ",,,") + "\r\n"
+WRITTEN = "".join(line + (",progress,actual-from,actual-to,actual-colour,actual-place" if n == 0
+                           else ",,,,,") + "\r\n"
                   for n, line in enumerate(PLAN.split("\r\n")[:-1]))
 
 
@@ -101,13 +102,15 @@ def main():
             "2021/4/21", "--output", p("pr.xlsx"))
     check(r.returncode == 0, "progress --bar: " + r.stderr.decode())
     r = run(cli, "progress", p("pr.xlsx"), "--row", "6", "--percent", "100", "--actual-from",
-            "2021/4/5", "--actual-to", "2021/7/22", "--output", p("pr.xlsx"))
+            "2021/4/5", "--actual-to", "2021/7/22", "--actual-colour", "00b050", "--actual-place",
+            "below", "--output", p("pr.xlsx"))
     check(r.returncode == 0, "progress --row: " + r.stderr.decode())
     lines = run(cli, "plan", p("pr.xlsx")).stdout.decode("utf-8").splitlines()
-    check(lines[1].endswith(",100,2021/4/5,2021/7/22") and lines[2].endswith(",40,2021/4/21,"),
+    check(lines[1].endswith(",100,2021/4/5,2021/7/22,00B050,below")
+          and lines[2].endswith(",40,2021/4/21,,,"),
           "plan after progress:\n" + "\n".join(lines))
     # Both actual dates give the bar its 実績 bar, a line for each block it crosses (4/5 to
-    # 7/22: blocks 1 and 2); the rest of the workbook is as it was.
+    # 7/22: blocks 1 and 2), green as given; the rest of the workbook is as it was.
     before, after = parts(p("b.xlsx")), parts(p("pr.xlsx"))
     drawing = "xl/drawings/drawing1.xml"
     check(all(before[n] == after[n] for n in before
@@ -115,11 +118,14 @@ def main():
           "progress changed more than the records and the drawing")
     check(after[drawing].count(b"<xdr:twoCellAnchor") - before[drawing].count(b"<xdr:twoCellAnchor") == 2,
           "the actual bar is not two lines")
+    check(after[drawing].count(b'<a:srgbClr val="00B050"/>') - before[drawing].count(b'<a:srgbClr val="00B050"/>') == 2,
+          "the actual bar is not green")
     r = run(cli, "rechart", p("pr.xlsx"), "--shift", "5", "--output", p("pr5.xlsx"))
     check(r.returncode == 0, "rechart of progress: " + r.stderr.decode())
     lines = run(cli, "plan", p("pr5.xlsx")).stdout.decode("utf-8").splitlines()
-    check(lines[1].startswith("2021/4/10,2021/7/25,") and lines[1].endswith(",100,2021/4/5,2021/7/22")
-          and lines[2].endswith(",40,2021/4/21,"), "rechart --shift 5 and progress:\n" + "\n".join(lines))
+    check(lines[1].startswith("2021/4/10,2021/7/25,")
+          and lines[1].endswith(",100,2021/4/5,2021/7/22,00B050,below")
+          and lines[2].endswith(",40,2021/4/21,,,"), "rechart --shift 5 and progress:\n" + "\n".join(lines))
     # The progress line on an as-of date: drawn, the bars behind listed, every bar still a
     # bar; drawn again for another date, it is replaced, not added.
     r = run(cli, "progress", p("pr.xlsx"), "--as-of", "2021/5/1", "--output", p("line.xlsx"))

@@ -2,7 +2,6 @@
 // or label picks the whole bar, a drag moves it along the days, its end stretches it,
 // Delete takes it off, a double-click opens it; each edit one undo step. A bar changed
 // elsewhere and a loose line are picked one part at a time.
-#include <QInputDialog>
 #include <QMenu>
 #include <QStatusBar>
 #include <QtTest>
@@ -14,6 +13,7 @@
 #include "core/xl_constants.h"
 #include "engine/cell_ref.h"
 #include "engine/workbook.h"
+#include "sheetview/progress_dialog.h"
 #include "sheetview/sheet_view.h"
 #include "sheetview/workbook_window.h"
 #include "sheetview/workbook_windows.h"
@@ -203,8 +203,9 @@ private slots:
         QCOMPARE(recordOf(s, s.fill).id, s.fill);
     }
 
-    // 進捗 from a bar's right-click menu: asked from its recorded percent, kept in its
-    // record, one undo step; the sheet's cells and lines stay.
+    // 進捗 from a bar's right-click menu: its box asks from the recorded percent and dates,
+    // refuses an end before the start and says why, keeps the answers in the record as one
+    // undo step, and draws the 実績 bar when both dates are given.
     void progressFromTheMenu() {
         Shown s;
         show(s);
@@ -213,20 +214,33 @@ private slots:
         const int steps = window->undoStack()->count();
         const auto shapes = v->sheet()->shapes();
         int asked = -1;
+        QString refused;
         QTimer::singleShot(50, [&] {
-            if (auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
-                asked = d->intValue();
-                d->setIntValue(45);
-                d->accept();
-            }
+            auto* d = qobject_cast<ProgressDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            asked = d->SpinEdit1->value();
+            d->SpinEdit1->setValue(45);
+            d->Edit1->setText("2021/4/9");
+            d->Edit2->setText("2021/4/6");
+            d->accept();
+            refused = d->Label1->isVisible() ? d->Label1->text() : QString();
+            shot(*d, "progress-box");
+            d->Edit1->setText("2021/4/6");
+            d->Edit2->setText("2021/4/09");
+            d->accept();
         });
         rightClick(v, cell(v, "H7").center(), "進捗");
         QCOMPARE(asked, 0);
-        QCOMPARE(recordOf(s, s.fill).request.progress, 45);
+        QVERIFY2(refused.contains("開始日"), qPrintable(refused));
+        const bars::BarRequest given = recordOf(s, s.fill).request;
+        QCOMPARE(given.progress, 45);
+        QCOMPARE(given.actualStart, std::string("2021/4/6"));
+        QCOMPARE(given.actualEnd, std::string("2021/4/9"));
         QCOMPARE(window->undoStack()->count(), steps + 1);
-        QVERIFY(v->sheet()->shapes() == shapes);
+        QCOMPARE(v->sheet()->shapes().size(), shapes.size() + 1);
         window->undoStack()->undo();
         QCOMPARE(recordOf(s, s.fill).request.progress, 0);
+        QVERIFY(v->sheet()->shapes() == shapes);
 
         // The line bar with actual dates has its 実績 bar; the menu takes it off alone.
         bars::setProgress(s.refs.WorkSheet, s.line,

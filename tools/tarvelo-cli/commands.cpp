@@ -117,14 +117,19 @@ main window's input fields would hold them.
 )"},
     {"progress", progressCommand,
      R"(  tarvelo-cli progress FILE.xlsx --output OUT.xlsx (--bar ID | --row N) [--percent P]
-      [--actual-from DATE] [--actual-to DATE] [--sheet NAME]
+      [--actual-from DATE] [--actual-to DATE] [--actual-colour RRGGBB]
+      [--actual-place middle|below] [--sheet NAME]
   tarvelo-cli progress FILE.xlsx --as-of DATE --output OUT.xlsx [--sheet NAME]
 )",
      R"(progress 記録のあるバーの進捗 (0..100 %) と実際の開始日・終了日をバーの記録に書きます
         (空の値で消します)。バーは番号 (plan の順) か開始行で選びます。シートの線やセルは変えません。
+        両方の日付があるバーには実績の線を引きます (色は既定で青、--actual-place below で計画の線の
+        下の行の中ほどに)。
         Sets a recorded bar's progress (0..100 %) and its actual start and end in its record
         (an empty value clears one); the bar by its id (plan order) or its start row. The
-        sheet's lines and cells stay as they are; plan gives the progress back, rechart keeps it.
+        sheet's cells stay as they are; plan gives the progress back, rechart keeps it. With
+        both dates the bar gets its actual bar (blue unless --actual-colour; halfway down its
+        rows, or with --actual-place below halfway down the row under the plan's line).
         --as-of: 基準日の列に線を、その段の項目行にイナズマ線 (各バーの進み具合の点で折れる線) を
         引き (前に引いた線は引き直します)、遅れているバーを標準出力に出します。
         --as-of draws the as-of date's line and the progress line (bending to each bar's

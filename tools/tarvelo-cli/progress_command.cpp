@@ -2,6 +2,7 @@
 #include "progress_command.h"
 
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "automation/automation.h"
@@ -45,22 +46,31 @@ int drawLine(const std::string& input, const std::string& sheetName, const std::
 }  // namespace
 
 int progressCommand(const std::vector<std::string>& args) {
-    std::string input, output, sheetName, bar, row, percent, actualFrom, actualTo, asOf;
-    if (const int status = parseArguments(args, input,
-                                          {{"--output", &output},
-                                           {"--sheet", &sheetName},
-                                           {"--bar", &bar},
-                                           {"--row", &row},
-                                           {"--percent", &percent},
-                                           {"--actual-from", &actualFrom},
-                                           {"--actual-to", &actualTo},
-                                           {"--as-of", &asOf}},
-                                          {}))
-        return status;
+    std::string input, output, sheetName, bar, row, asOf;
+    // The options that set a progress field, each the field it sets.
+    struct FieldOption {
+        const char* option;
+        const char* field;
+        std::string value;
+    };
+    FieldOption fieldOptions[] = {{"--percent", "progress", {}},
+                                  {"--actual-from", "actual-from", {}},
+                                  {"--actual-to", "actual-to", {}},
+                                  {"--actual-colour", "actual-colour", {}},
+                                  {"--actual-place", "actual-place", {}}};
+    std::map<std::string, std::string*> options{{"--output", &output},
+                                                {"--sheet", &sheetName},
+                                                {"--bar", &bar},
+                                                {"--row", &row},
+                                                {"--as-of", &asOf}};
+    for (FieldOption& o : fieldOptions) options.emplace(o.option, &o.value);
+    if (const int status = parseArguments(args, input, options, {})) return status;
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (const FieldOption& o : fieldOptions)
+        if (!o.value.empty()) fields.emplace_back(o.field, o.value);
     if (output.empty()) return usage("--output が必要です (--output is required)");
     if (!asOf.empty()) {
-        if (!bar.empty() || !row.empty() || !percent.empty() || !actualFrom.empty() ||
-            !actualTo.empty())
+        if (!bar.empty() || !row.empty() || !fields.empty())
             return usage(
                 "--as-of は進捗線を引くだけです: バーの進捗とは別に指定してください "
                 "(--as-of draws the progress line alone)");
@@ -74,16 +84,10 @@ int progressCommand(const std::vector<std::string>& args) {
     if (!number || *number < 1)
         return usage((bar.empty() ? "--row" : "--bar") +
                      std::string(" は 1 以上の整数です (a number from 1)"));
-    std::vector<std::pair<std::string, std::string>> fields;
-    for (const auto& [name, value] :
-         {std::pair<const char*, const std::string*>{"progress", &percent},
-          {"actual-from", &actualFrom},
-          {"actual-to", &actualTo}})
-        if (!value->empty()) fields.emplace_back(name, *value);
     if (fields.empty())
         return usage(
-            "--percent、--actual-from、--actual-to のどれかが必要です "
-            "(nothing to set)");
+            "--percent、--actual-from、--actual-to、--actual-colour、--actual-place のどれかが"
+            "必要です (nothing to set)");
     try {
         core::checkReplaceable(output);
         auto excel = automation::CreateObject("Excel.Application");
