@@ -19,8 +19,8 @@ CustomXMLPart CustomXMLParts::Item(int index) const {
     const std::array<Variant, 1> args{index};
     return CustomXMLPart(callObject(member::Item, args));
 }
-CustomXMLPart CustomXMLParts::Add(const std::string& xml) const {
-    const std::array<Variant, 1> args{xml};
+CustomXMLPart CustomXMLParts::Add(std::string xml) const {
+    const std::array<Variant, 1> args{std::move(xml)};
     return CustomXMLPart(callObject(member::Add, args));
 }
 CustomXMLParts Workbook::CustomXMLParts() const {

@@ -171,8 +171,8 @@ class CustomXMLParts : public Handle {
 public:
     AUTOMATION_HANDLE(CustomXMLParts)
     Property<double> Count{this, member::Count};
-    automation::CustomXMLPart Item(int index) const;  // 1-based
-    automation::CustomXMLPart Add(const std::string& xml) const;
+    automation::CustomXMLPart Item(int index) const;       // 1-based
+    automation::CustomXMLPart Add(std::string xml) const;  // moved into the call, not copied
 };
 
 class Workbook : public Handle {

@@ -56,6 +56,8 @@ public:
     // Text as the Japanese locale shows it: dates yyyy/MM/dd, numbers without a
     // needless point, booleans True/False, empty "".
     std::string toText() const;
+    // The text itself, unconverted, for a value that isText(): read where it stands.
+    const std::string& text() const { return std::get<std::string>(v_); }
     // Numbers, dates (their serial), booleans (True -1) and numeric text; throws Error.
     double toNumber() const;
     bool toBool() const;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <pugixml.hpp>
 #include <sstream>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "bars/column_steps.h"
 #include "core/palette.h"
 #include "core/xl_constants.h"
+#include "core/xml_text.h"
 #include "core/xstring.h"
 
 namespace bars {
@@ -47,58 +49,7 @@ std::string number(double v) {
 
 // The records' XML written straight into its text, one small function an element: a
 // document of thirty thousand bars built first took more memory than the bars themselves.
-class RecordsText {
-public:
-    explicit RecordsText(std::size_t bars) { out_.reserve(bars * 640 + 64); }
-    void open(std::string_view name) {
-        if (open_) out_ += '>';
-        out_ += '<';
-        out_ += name;
-        open_ = true;
-    }
-    // The element opened last, which has no children, closed.
-    void closeEmpty() {
-        out_ += "/>";
-        open_ = false;
-    }
-    void close(std::string_view name) {
-        if (open_) {
-            closeEmpty();
-            return;
-        }
-        out_ += "</";
-        out_ += name;
-        out_ += '>';
-    }
-    void attribute(std::string_view name, std::string_view value) {
-        out_ += ' ';
-        out_ += name;
-        out_ += "=\"";
-        // As an XML writer escapes an attribute: a tab and a line end as references, so
-        // that a reader does not fold them into spaces.
-        for (const char c : value) {
-            switch (c) {
-                case '&': out_ += "&amp;"; break;
-                case '<': out_ += "&lt;"; break;
-                case '>': out_ += "&gt;"; break;
-                case '"': out_ += "&quot;"; break;
-                case '\t': out_ += "&#9;"; break;
-                case '\n': out_ += "&#10;"; break;
-                case '\r': out_ += "&#13;"; break;
-                default: out_ += c;
-            }
-        }
-        out_ += '"';
-    }
-    void attribute(std::string_view name, int value) { attribute(name, std::to_string(value)); }
-    std::string take() { return std::move(out_); }
-
-private:
-    std::string out_;
-    bool open_ = false;
-};
-
-void writeSegment(RecordsText& x, const SegmentRecord& s, std::string_view element = "segment") {
+void writeSegment(core::XmlText& x, const SegmentRecord& s, std::string_view element = "segment") {
     x.open(element);
     const SegmentCells& c = s.cells;
     x.attribute("line-from-row", c.lineFromRow);
@@ -281,24 +232,37 @@ bool sameFill(double colorIndex, int fillIndex) {
 }
 }  // namespace
 
-std::string recordsXml(const std::vector<BarRecord>& records) {
-    RecordsText x(records.size());
+namespace {
+void openRecords(core::XmlText& x) {
     x.open("bars");
     x.attribute("xmlns", kBarRecordsNamespace);
-    for (const BarRecord& r : records) {
-        x.open("bar");
-        x.attribute("id", r.id);
-        // Texts escaped as the cells' are: the part stays well-formed XML whatever a
-        // label holds, and reads back as the cell does.
-        x.attribute("sheet", core::xstring(r.sheet));
-        x.attribute("mode", r.byColumns ? "columns" : "dates");
-        if (!r.byColumns) x.attribute("divisions", r.request.divisions);
-        for (const auto& [name, value] : fieldsOf(r.request, r.byColumns))
-            if (!value.empty()) x.attribute(name, core::xstring(value));
-        for (const SegmentRecord& s : r.segments) writeSegment(x, s);
-        for (const SegmentRecord& s : r.actual) writeSegment(x, s, "actual");
-        x.close("bar");
-    }
+}
+
+void writeBar(core::XmlText& x, const BarRecord& r) {
+    x.open("bar");
+    x.attribute("id", r.id);
+    // Texts escaped as the cells' are: the part stays well-formed XML whatever a label
+    // holds, and reads back as the cell does.
+    x.attribute("sheet", core::xstring(r.sheet));
+    x.attribute("mode", r.byColumns ? "columns" : "dates");
+    if (!r.byColumns) x.attribute("divisions", r.request.divisions);
+    for (const auto& [name, value] : fieldsOf(r.request, r.byColumns))
+        if (!value.empty()) x.attribute(name, core::xstring(value));
+    for (const SegmentRecord& s : r.segments) writeSegment(x, s);
+    for (const SegmentRecord& s : r.actual) writeSegment(x, s, "actual");
+    x.close("bar");
+}
+
+// About what a bar's record takes as text, to reserve it once.
+constexpr std::size_t kRecordBytes = 640;
+}  // namespace
+
+std::string recordsXml(const std::vector<BarRecord>& records) {
+    std::string text;
+    text.reserve(records.size() * kRecordBytes + 64);
+    core::XmlText x(std::move(text));
+    openRecords(x);
+    for (const BarRecord& r : records) writeBar(x, r);
     x.close("bars");
     return x.take();
 }
@@ -365,16 +329,41 @@ std::vector<BarRecord> readBarRecords(const automation::Workbook& book) {
 
 int appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> records) {
     if (records.empty()) return 0;
-    std::vector<BarRecord> all = readBarRecords(book);
-    int next = 1;
-    for (const auto& r : all) next = std::max(next, r.id + 1);
-    const int first = next;
-    for (auto& r : records) {
-        r.id = next++;
-        all.push_back(std::move(r));
-    }
-    storeRecords(book, all);
+    RecordAppender appender(book);
+    const int first = appender.nextId();
+    for (BarRecord& r : records) appender.add(std::move(r));
+    records = {};
+    appender.store();
     return first;
+}
+
+RecordAppender::RecordAppender(const automation::Workbook& book, std::size_t expected)
+    : book_(book) {
+    const std::vector<BarRecord> old = readBarRecords(book);
+    for (const auto& r : old) next_ = std::max(next_, r.id + 1);
+    std::string text;
+    // The count is a hint (a plan's lines, some perhaps no bars): room for a hundred
+    // thousand at most is made ahead.
+    text.reserve((old.size() + std::min<std::size_t>(expected, 100'000) + 1) * kRecordBytes + 64);
+    x_ = core::XmlText(std::move(text));
+    openRecords(x_);
+    for (const BarRecord& r : old) writeBar(x_, r);
+    any_ = !old.empty();
+}
+
+int RecordAppender::add(BarRecord record) {
+    record.id = next_++;
+    writeBar(x_, record);
+    any_ = true;
+    return record.id;
+}
+
+void RecordAppender::store() {
+    const auto parts = book_.CustomXMLParts();
+    if (const int at = recordsPart(parts)) parts.Item(at).Delete();
+    if (!any_) return;
+    x_.close("bars");
+    parts.Add(x_.take());
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "automation/excel.h"
 #include "bars/bar_writer.h"
+#include "core/xml_text.h"
 
 namespace bars {
 
@@ -59,6 +60,25 @@ std::vector<BarRecord> readBarRecords(const automation::Workbook& book);
 // Adds `records` after the workbook's own, numbering them on; returns the first one's id
 // (0 when there are none).
 int appendBarRecords(const automation::Workbook& book, std::vector<BarRecord> records);
+
+// The same a record at a time, written as it comes, so that a plan of thousands of bars
+// holds their text and not the records too: the workbook's own records first, then each
+// added one numbered on; store() replaces the workbook's records with them all.
+class RecordAppender {
+public:
+    // Room is made at once for the text of `expected` more records (a text grown by
+    // doubling stood twice for a moment).
+    explicit RecordAppender(const automation::Workbook& book, std::size_t expected = 0);
+    int nextId() const { return next_; }
+    int add(BarRecord record);  // returns its id
+    void store();
+
+private:
+    automation::Workbook book_;
+    core::XmlText x_;
+    int next_ = 1;
+    bool any_ = false;
+};
 
 // The sheet's line shapes as their boxes, read once to check many records against, found
 // by where they start: a segment finds its line without going through them all.

@@ -108,10 +108,12 @@ RechartResult rechart(const automation::Worksheet& old, const RechartOptions& op
         else
             sheet.Cells(to, 2).Formula = item;
     }
-    std::vector<BarRecord> drawn;
+    const std::vector<BarRecord> records = readBarRecords(old.Parent());
+    // Each record written as its bar is drawn.
+    RecordAppender drawn(out.chart.WorkBook, records.size());
     const std::string name = old.Name.get();
     const SheetLines lines(old);  // once: each bar's check finds its lines in them
-    for (const BarRecord& bar : readBarRecords(old.Parent())) {
+    for (const BarRecord& bar : records) {
         if (bar.sheet != name) continue;
         if (!stillDrawn(old, bar, lines)) {
             out.left.push_back(
@@ -139,14 +141,14 @@ RechartResult rechart(const automation::Worksheet& old, const RechartOptions& op
             BarRecord record;
             drawRecordedBar(sheet, request, bar.byColumns, automation::Keep::Nothing, record,
                             false);
-            drawn.push_back(std::move(record));
+            drawn.add(std::move(record));
+            ++out.drawn;
         } catch (const std::exception& e) {
             // This bar is left off the new chart, with why; the others are drawn.
             out.left.push_back(named(bar) + ": " + e.what());
         }
     }
-    out.drawn = static_cast<int>(drawn.size());
-    appendBarRecords(out.chart.WorkBook, std::move(drawn));
+    drawn.store();
     return out;
 }
 

@@ -388,6 +388,44 @@ private slots:
         }
     }
 
+    // CustomXMLParts.Add takes one well-formed document and refuses anything else with the
+    // reason, adding nothing: the check streams the text (a document of many bars is not
+    // built to be checked) and is no looser than the document it replaced.
+    void customXmlWellFormed_data() {
+        QTest::addColumn<QByteArray>("xml");  // bytes: a cut UTF-8 sequence too
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("a root alone") << QByteArray("<a/>") << true;
+        QTest::newRow("a declaration, comments, a line end")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!-- x --><a>1</a>\n") << true;
+        QTest::newRow("references") << QByteArray("<a b=\"&amp;&#x3042;\">&lt;</a>") << true;
+        QTest::newRow("empty") << QByteArray("") << false;
+        QTest::newRow("text without an element") << QByteArray("bars") << false;
+        QTest::newRow("unclosed") << QByteArray("<bars><bar>") << false;
+        QTest::newRow("crossed tags") << QByteArray("<a><b></a></b>") << false;
+        QTest::newRow("two roots") << QByteArray("<a/><b/>") << false;
+        QTest::newRow("an attribute twice") << QByteArray("<a id=\"1\" id=\"2\"/>") << false;
+        QTest::newRow("a bare ampersand") << QByteArray("<a>R&D</a>") << false;
+        QTest::newRow("an undefined entity") << QByteArray("<a>&nbsp;</a>") << false;
+        QTest::newRow("a control character") << QByteArray("<a>\x01</a>") << false;
+        QTest::newRow("a cut character") << QByteArray("<a>\xE3\x81</a>") << false;
+    }
+    void customXmlWellFormed() {
+        QFETCH(QByteArray, xml);
+        QFETCH(bool, taken);
+        Workbook wb = CreateObject("Excel.Application").Workbooks().Add();
+        const std::string text =
+            xml.startsWith("<a>\xE3") ? std::string("<a>\xE3\x81</a>") : xml.toStdString();
+        try {
+            wb.CustomXMLParts().Add(text);
+            QVERIFY2(taken, "taken");
+            QCOMPARE(wb.CustomXMLParts().Item(1).XML.get(), text);
+        } catch (const Error& e) {
+            QVERIFY2(!taken, e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).contains("整形式"), e.what());
+            QCOMPARE(wb.CustomXMLParts().Count.get(), 0.0);
+        }
+    }
+
     // Custom XML data: added to a new workbook and to one read from a file, saved and
     // opened again with its text and namespace; a part deleted leaves the package with its
     // properties and relationship, and the others stay.

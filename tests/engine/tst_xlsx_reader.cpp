@@ -225,6 +225,37 @@ private slots:
         compareModels(*wb, *xlsx::readWorkbook(xlsx::packageBytes(*read, true), "b.xlsx"));
     }
 
+    // A drawing too large to stand whole is written in pieces: the same text as whole, on
+    // a new workbook and on one read from a file that had no drawing, read back line for
+    // line.
+    void manyLinesWrittenInPieces() {
+        const auto lined = [](Workbook& wb) {
+            Worksheet& s = *wb.sheet(1);
+            for (int n = 0; n < 12'000; ++n) {
+                const double x = 20 + n % 300 * 3.5, y = 30 + n / 300 * 13.5;
+                s.updateShape(s.addLine(x, y, x + 40, y).id, [n](LineShape& l) {
+                    l.rgb = 0x0000FF;
+                    l.weight = 1.6;
+                    l.endArrowhead = n % 2 ? xl::kArrowheadOval : xl::kArrowheadNone;
+                });
+            }
+            QVERIFY(xlsx::expectedDrawingBytes(s) > xlsx::kWholePartBytes);
+        };
+        const auto fresh = chartBook("1");
+        lined(*fresh);
+        const std::string bytes = xlsx::packageBytes(*fresh);
+        QCOMPARE(partsOf(bytes).at("xl/drawings/drawing1.xml"),
+                 xlsx::drawingPart(*fresh->sheet(1)));
+        compareModels(*fresh, *xlsx::readWorkbook(bytes, "fresh.xlsx"));
+
+        const auto read = xlsx::readWorkbook(xlsx::packageBytes(*chartBook("1")), "read.xlsx");
+        lined(*read);
+        const std::string patched = xlsx::packageBytes(*read);
+        QCOMPARE(partsOf(patched).at("xl/drawings/drawing1.xml"),
+                 xlsx::drawingPart(*read->sheet(1)));
+        compareModels(*read, *xlsx::readWorkbook(patched, "patched.xlsx"));
+    }
+
     // A frozen pane counts rows and columns; a split one gives distances and is not frozen.
     void frozenPanesRead_data() {
         QTest::addColumn<QString>("pane");

@@ -194,8 +194,9 @@ int barsCommand(const std::vector<std::string>& args) {
         if (!bytes) return failed("計画「" + t.plan + "」が見つかりません (no such plan file)");
         // Read line by line: the first bad line ends the run, before the rest is held.
         std::optional<Canvas> c;
+        // Each bar's record written as it is drawn: thirty thousand are not held twice.
+        std::optional<bars::RecordAppender> records;
         std::vector<std::string> header;
-        std::vector<bars::BarRecord> drawn;
         std::string refused;
         const auto refuse = [&refused](std::string why) {
             refused = std::move(why);
@@ -215,7 +216,12 @@ int barsCommand(const std::vector<std::string>& args) {
                 }
                 return true;
             }
-            if (!c) c.emplace(openCanvas(t));
+            if (!c) {
+                c.emplace(openCanvas(t));
+                // A line a bar: room for them all at once.
+                records.emplace(c->book, static_cast<std::size_t>(
+                                             std::count(bytes->begin(), bytes->end(), '\n')));
+            }
             const std::string where = "計画の " + std::to_string(rec.line) + " 行目: ";
             BarSpec spec = bars::defaultPlannedBar();
             for (std::size_t k = 0; k < rec.fields.size(); ++k) {
@@ -237,7 +243,7 @@ int barsCommand(const std::vector<std::string>& args) {
             if (const std::string m = bars::missingFields(spec); !m.empty())
                 return refuse(where + m);
             try {
-                drawn.push_back(draw(*c, spec));
+                records->add(draw(*c, spec));
             } catch (const std::exception& e) {
                 return refuse(where + e.what());
             }
@@ -248,7 +254,8 @@ int barsCommand(const std::vector<std::string>& args) {
             return failed("計画「" + t.plan +
                           "」に描くバーがありません: 何も書きませんでした "
                           "(the plan holds no bar; nothing written)");
-        bars::appendBarRecords(c->book, std::move(drawn));
+        records->store();
+        records.reset();
         save(*c, t.output);
         return endRun(0);
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include "automation/builtin/builtin_object.h"
 #include "automation/builtin/conversions.h"
 #include "engine/workbook.h"
+#include "engine/xlsx/xml_well_formed.h"
 
 namespace automation::builtin {
 
@@ -90,11 +91,14 @@ protected:
                 return part(book_->customXml()[static_cast<std::size_t>(i - 1)].id);
             }
             case M::Add: {
-                std::string xml = arg(args, 0, name).toText();
-                pugi::xml_document doc;
-                if (!doc.load_buffer(xml.data(), xml.size()) || !doc.document_element())
-                    throw Error("カスタム XML が整形式の XML ではありません (not well-formed XML)");
-                return part(book_->addCustomXml(std::move(xml)));
+                // Checked where the caller's text stands, and copied once into the book.
+                const Variant& given = arg(args, 0, name);
+                const std::string converted = given.isText() ? std::string() : given.toText();
+                const std::string& xml = given.isText() ? given.text() : converted;
+                if (const std::string fault = engine::xlsx::xmlWellFormedFault(xml); !fault.empty())
+                    throw Error("カスタム XML が整形式の XML ではありません: " + fault +
+                                " (not well-formed XML)");
+                return part(book_->addCustomXml(xml));
             }
             default: unknown(name);
         }

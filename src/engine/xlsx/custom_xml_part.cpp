@@ -49,7 +49,7 @@ bool isCustomXmlItem(const std::string& partName) {
 
 std::vector<Part> newCustomXmlParts(const std::string& xml, int number) {
     const std::string n = std::to_string(number);
-    return {{"customXml/item" + n + ".xml", xml},
+    return {{"customXml/item" + n + ".xml", {}, {}, &xml},
             {"customXml/itemProps" + n + ".xml", propertiesPart(xml, number)},
             {"customXml/_rels/item" + n + ".xml.rels",
              relationshipsPart({{"rId1", "customXmlProps", "itemProps" + n + ".xml"}})}};

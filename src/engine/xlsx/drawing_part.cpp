@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/xml_text.h"
 #include "engine/geometry.h"
 #include "engine/worksheet.h"
 #include "engine/xlsx/parts.h"
@@ -72,75 +73,131 @@ const char* arrowheadType(int style) {
     return kTypes[std::clamp(style, 1, 6) - 1];
 }
 
-void writeMarker(pugi::xml_node anchor, const char* name, const Marker& col, const Marker& row) {
-    auto m = anchor.append_child(name);
-    m.append_child("xdr:col").text() = col.index;
-    m.append_child("xdr:colOff").text() = static_cast<long long>(col.offset);
-    m.append_child("xdr:row").text() = row.index;
-    m.append_child("xdr:rowOff").text() = static_cast<long long>(row.offset);
+// A line's anchor written as text: a sheet of tens of thousands of lines was built as a
+// document first, twice the memory of its text.
+void writeMarker(core::XmlText& x, const char* name, const Marker& col, const Marker& row) {
+    x.open(name);
+    x.element("xdr:col", col.index);
+    x.element("xdr:colOff", static_cast<long long>(col.offset));
+    x.element("xdr:row", row.index);
+    x.element("xdr:rowOff", static_cast<long long>(row.offset));
+    x.close(name);
 }
 
-void writeLineProperties(pugi::xml_node spPr, const LineShape& s) {
-    auto ln = spPr.append_child("a:ln");
-    ln.append_attribute("w") = static_cast<long long>(toEmu(s.weight));
+void writeLineProperties(core::XmlText& x, const LineShape& s) {
+    x.open("a:ln");
+    x.attribute("w", static_cast<long long>(toEmu(s.weight)));
     char rgb[8];
     std::snprintf(rgb, sizeof rgb, "%06X", s.rgb & 0xFFFFFFu);
-    ln.append_child("a:solidFill").append_child("a:srgbClr").append_attribute("val") = rgb;
+    x.open("a:solidFill");
+    x.open("a:srgbClr");
+    x.attribute("val", rgb);
+    x.close("a:srgbClr");
+    x.close("a:solidFill");
     // Begin is the path's start (headEnd), end its finish (tailEnd).
     for (auto [name, style] :
          {std::pair{"a:headEnd", s.beginArrowhead}, {"a:tailEnd", s.endArrowhead}}) {
-        auto e = ln.append_child(name);
-        e.append_attribute("type") = arrowheadType(style);
+        x.open(name);
+        x.attribute("type", arrowheadType(style));
         if (style != xl::kArrowheadNone) {
-            e.append_attribute("w") = "med";
-            e.append_attribute("len") = "med";
+            x.attribute("w", "med");
+            x.attribute("len", "med");
         }
+        x.closeEmpty();
     }
+    x.close("a:ln");
 }
 
-void writeAnchor(pugi::xml_node root, SheetEdges& edges, const LineShape& s) {
+void writeAnchor(core::XmlText& x, SheetEdges& edges, const LineShape& s) {
     const std::int64_t left = toEmu(std::min(s.x1, s.x2)), right = toEmu(std::max(s.x1, s.x2));
     const std::int64_t top = toEmu(std::min(s.y1, s.y2)), bottom = toEmu(std::max(s.y1, s.y2));
 
-    auto anchor = root.append_child("xdr:twoCellAnchor");
-    writeMarker(anchor, "xdr:from", edges.columns.locate(left), edges.rows.locate(top));
-    writeMarker(anchor, "xdr:to", edges.columns.locate(right), edges.rows.locate(bottom));
+    x.open("xdr:twoCellAnchor");
+    writeMarker(x, "xdr:from", edges.columns.locate(left), edges.rows.locate(top));
+    writeMarker(x, "xdr:to", edges.columns.locate(right), edges.rows.locate(bottom));
 
-    auto cxn = anchor.append_child("xdr:cxnSp");
-    cxn.append_attribute("macro") = "";
-    auto nv = cxn.append_child("xdr:nvCxnSpPr");
-    auto cNvPr = nv.append_child("xdr:cNvPr");
-    cNvPr.append_attribute("id") = s.id;
-    cNvPr.append_attribute("name") = xstring(s.name).c_str();
-    nv.append_child("xdr:cNvCxnSpPr");
+    x.open("xdr:cxnSp");
+    x.attribute("macro", "");
+    x.open("xdr:nvCxnSpPr");
+    x.open("xdr:cNvPr");
+    x.attribute("id", s.id);
+    x.attribute("name", xstring(s.name));
+    x.closeEmpty();
+    x.open("xdr:cNvCxnSpPr");
+    x.closeEmpty();
+    x.close("xdr:nvCxnSpPr");
 
-    auto spPr = cxn.append_child("xdr:spPr");
-    auto xfrm = spPr.append_child("a:xfrm");
-    if (s.x2 < s.x1) xfrm.append_attribute("flipH") = 1;
-    if (s.y2 < s.y1) xfrm.append_attribute("flipV") = 1;
-    auto off = xfrm.append_child("a:off");
-    off.append_attribute("x") = static_cast<long long>(left);
-    off.append_attribute("y") = static_cast<long long>(top);
-    auto ext = xfrm.append_child("a:ext");
-    ext.append_attribute("cx") = static_cast<long long>(right - left);
-    ext.append_attribute("cy") = static_cast<long long>(bottom - top);
-    auto geom = spPr.append_child("a:prstGeom");
-    geom.append_attribute("prst") = "line";
-    geom.append_child("a:avLst");
-    writeLineProperties(spPr, s);
+    x.open("xdr:spPr");
+    x.open("a:xfrm");
+    if (s.x2 < s.x1) x.attribute("flipH", 1);
+    if (s.y2 < s.y1) x.attribute("flipV", 1);
+    x.open("a:off");
+    x.attribute("x", static_cast<long long>(left));
+    x.attribute("y", static_cast<long long>(top));
+    x.closeEmpty();
+    x.open("a:ext");
+    x.attribute("cx", static_cast<long long>(right - left));
+    x.attribute("cy", static_cast<long long>(bottom - top));
+    x.closeEmpty();
+    x.close("a:xfrm");
+    x.open("a:prstGeom");
+    x.attribute("prst", "line");
+    x.open("a:avLst");
+    x.closeEmpty();
+    x.close("a:prstGeom");
+    writeLineProperties(x, s);
+    x.close("xdr:spPr");
+    x.close("xdr:cxnSp");
 
-    anchor.append_child("xdr:clientData");
+    x.open("xdr:clientData");
+    x.closeEmpty();
+    x.close("xdr:twoCellAnchor");
+}
+
+// The anchor as a node of a drawing read from a file, appended to its root.
+void appendAnchor(pugi::xml_node root, SheetEdges& edges, const LineShape& s) {
+    core::XmlText x;
+    writeAnchor(x, edges, s);
+    if (!root.append_buffer(x.out().data(), x.out().size(), pugi::parse_default,
+                            pugi::encoding_utf8))
+        throw Error("図形を書けませんでした (a drawing's anchor did not read back)");
 }
 }  // namespace
 
-std::string drawingPart(const Worksheet& sheet) {
-    auto doc = newDocument();
-    auto root = doc.append_child("xdr:wsDr");
-    root.append_attribute("xmlns:xdr") = ns::kDrawing;
-    root.append_attribute("xmlns:a") = ns::kDrawingMain;
+namespace {
+// About what a line's anchor takes as text.
+constexpr std::size_t kAnchorBytes = 740;
+// A drawing in pieces is handed on about this much at a time.
+constexpr std::size_t kDrawingPieceBytes = 256u << 10;
+}  // namespace
+
+std::size_t expectedDrawingBytes(const Worksheet& sheet) {
+    return sheet.shapes().size() * kAnchorBytes + 256;
+}
+
+void writeDrawingPart(const Worksheet& sheet, const PartSink& sink) {
+    core::XmlText x("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
+    x.out().reserve(std::min(expectedDrawingBytes(sheet), kDrawingPieceBytes + 4 * kAnchorBytes));
+    x.open("xdr:wsDr");
+    x.attribute("xmlns:xdr", ns::kDrawing);
+    x.attribute("xmlns:a", ns::kDrawingMain);
     SheetEdges edges(sheet);
-    for (const auto& s : sheet.shapes()) writeAnchor(root, edges, s);
-    return serialize(doc);
+    for (const auto& s : sheet.shapes()) {
+        writeAnchor(x, edges, s);
+        if (x.out().size() >= kDrawingPieceBytes) {
+            sink(x.out());
+            x.out().clear();
+        }
+    }
+    x.close("xdr:wsDr");
+    sink(x.out());
+}
+
+std::string drawingPart(const Worksheet& sheet) {
+    std::string whole;
+    whole.reserve(expectedDrawingBytes(sheet));
+    writeDrawingPart(sheet, [&whole](std::string_view piece) { whole += piece; });
+    return whole;
 }
 
 }  // namespace engine::xlsx
@@ -413,13 +470,13 @@ std::string drawingPart(const SheetSource& source, const Worksheet& sheet) {
         if (now == byOrigin.end()) {
             root.remove_child(anchor);
         } else if (!(*now->second == was)) {
-            writeAnchor(root, edges, *now->second);
+            appendAnchor(root, edges, *now->second);
             root.insert_move_before(root.last_child(), anchor);
             root.remove_child(anchor);
         }
     }
     for (const LineShape& s : sheet.shapes())
-        if (s.origin == 0) writeAnchor(root, edges, s);
+        if (s.origin == 0) appendAnchor(root, edges, s);
     return serialize(doc);
 }
 

@@ -81,8 +81,10 @@ std::string zipPackage(const std::vector<Part>& parts) {
     for (const Part& p : parts)
         if (p.stored.fromFile)
             zip.addStored(p.name, p.stored);
+        else if (p.produce)
+            zip.addInPieces(p.name, p.produce);
         else
-            zip.add(p.name, p.content);
+            zip.add(p.name, p.bytes());
     return zip.finish();
 }
 

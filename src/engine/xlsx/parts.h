@@ -61,6 +61,12 @@ struct Part {
     std::string name;
     std::string content;
     StoredData stored = {};
+    // Bytes the workbook keeps, read where they stand during the save instead of `content`:
+    // the custom XML of many bars is not copied to be written.
+    const std::string* borrowed = nullptr;
+    std::string_view bytes() const { return borrowed ? std::string_view(*borrowed) : content; }
+    // Made as it is zipped, in pieces, instead of `content`: a part too large to stand whole.
+    std::function<void(const std::function<void(std::string_view)>&)> produce = {};
 };
 
 // A part's document; serialize() writes it with the standalone UTF-8 declaration.
@@ -172,8 +178,8 @@ inline constexpr const char* kCustomXmlDataProps =
     "http://schemas.openxmlformats.org/officeDocument/2006/customXml";
 
 // Custom XML data: whether a part is one (customXml/itemN.xml), and the parts a new one
-// number `number` brings (the data, its properties, their relationship); the workbook
-// part's relationship to it is the caller's.
+// number `number` brings (the data, borrowing `xml`, which must outlive them; its
+// properties; their relationship); the workbook part's relationship to it is the caller's.
 bool isCustomXmlItem(const std::string& partName);
 std::vector<Part> newCustomXmlParts(const std::string& xml, int number);
 
@@ -223,7 +229,10 @@ std::string worksheetPart(const Worksheet& sheet, bool selected, SharedStrings& 
                           const std::string& drawingRelId);
 // About how long the sheet's part is, from its cells: room is made for that much at once.
 std::size_t expectedPartBytes(const Worksheet& sheet);
+// The drawing of the sheet's lines, in pieces to `sink` or whole; about how long it is.
+void writeDrawingPart(const Worksheet& sheet, const PartSink& sink);
 std::string drawingPart(const Worksheet& sheet);
+std::size_t expectedDrawingBytes(const Worksheet& sheet);
 
 // A part up to this size is made whole and compressed in one call, the fastest way; a
 // sheet expected to be larger is made and compressed in pieces, so that it never stands

@@ -65,7 +65,12 @@ std::string newPackageBytes(const Workbook& wb) {
         if (const int drawing = drawingOfSheet[static_cast<std::size_t>(i)]) {
             const std::string d = std::to_string(drawing);
             drawingRel = "rId1";
-            zip.add("xl/drawings/drawing" + d + ".xml", drawingPart(sheet));
+            const std::string drawingName = "xl/drawings/drawing" + d + ".xml";
+            if (expectedDrawingBytes(sheet) <= kWholePartBytes)
+                zip.add(drawingName, drawingPart(sheet));
+            else
+                zip.addInPieces(drawingName,
+                                [&](const PartSink& sink) { writeDrawingPart(sheet, sink); });
             zip.add(
                 "xl/worksheets/_rels/sheet" + n + ".xml.rels",
                 relationshipsPart({{drawingRel, "drawing", "../drawings/drawing" + d + ".xml"}}));
@@ -81,7 +86,7 @@ std::string newPackageBytes(const Workbook& wb) {
     }
     zip.add("xl/sharedStrings.xml", sharedStringsPart(sst));
     for (const auto& k : wb.keptParts()) zip.add(k.name, k.bytes);
-    for (const auto& p : customParts) zip.add(p.name, p.content);
+    for (const auto& p : customParts) zip.add(p.name, p.bytes());
     return zip.finish();
 }
 }  // namespace
@@ -181,14 +186,14 @@ private:
         return false;
     }
 
-    void put(const std::string& name, std::string content) {
+    void put(const std::string& name, std::string content) { put({name, std::move(content)}); }
+    void put(Part part) {
         for (auto& p : parts_)
-            if (p.name == name) {
-                p.content = std::move(content);
-                p.stored = {};
+            if (p.name == part.name) {
+                p = std::move(part);
                 return;
             }
-        parts_.push_back({name, std::move(content)});
+        parts_.push_back(std::move(part));
     }
 
     void remove(const std::string& name) {
@@ -227,7 +232,12 @@ private:
     std::string addDrawing(const Worksheet& sheet, const std::string& sheetPart,
                            pugi::xml_document& rels) {
         const std::string name = unusedName("xl/drawings/drawing");
-        put(name, drawingPart(sheet));
+        if (expectedDrawingBytes(sheet) <= kWholePartBytes)
+            put(name, drawingPart(sheet));
+        else
+            put({name, {}, {}, nullptr, [&sheet](const PartSink& sink) {
+                     writeDrawingPart(sheet, sink);
+                 }});
         addOverride(name, kDrawingType);
         std::string id = unusedRelationshipId(rels);
         appendRelationship(rels, id, "drawing", relativeTarget(sheetPart, name));
@@ -283,14 +293,14 @@ private:
             kept.insert(c.partName);
             const auto read = std::find_if(parts_.begin(), parts_.end(),
                                            [&](const Part& p) { return p.name == c.partName; });
-            if (read != parts_.end() && read->content != c.xml) put(c.partName, c.xml);
+            if (read != parts_.end() && read->bytes() != c.xml) put({c.partName, {}, {}, &c.xml});
         }
         for (const auto& part : src_.parts)
             if (isCustomXmlItem(part.name) && !kept.count(part.name)) removeCustomXml(part.name);
         for (const CustomXml& c : wb_.customXml()) {
             if (!c.partName.empty()) continue;
             const int number = unusedNumber("customXml/item");
-            for (auto& p : newCustomXmlParts(c.xml, number)) put(p.name, std::move(p.content));
+            for (auto& p : newCustomXmlParts(c.xml, number)) put(std::move(p));
             addOverride("customXml/itemProps" + std::to_string(number) + ".xml",
                         kCustomXmlPropertiesType);
             appendRelationship(bookRels_, unusedRelationshipId(bookRels_), "customXml",
