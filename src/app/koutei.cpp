@@ -41,9 +41,12 @@ Tkoutei::Tkoutei(const QString& programFolder, const QString& userFolder)
     ui::setBackground(this, ui::rgb(0x000040));
 
     // Stacking order, bottom to top: input, date holder, bar panel, start, editor.
-    buildInputPanel();
     buildDateHolder();
     buildStartPanel();
+    // The input panel lies under the start panel until 新規に工程表を作成: built after the
+    // first paint, as the bar panel and the editor are.
+    inputPart.setBuild([this] { buildInput(); });
+    settingsPart.setBuild([this] { buildSettings(); });
     // The bar panel and the work item editor, with the column picker inside it, are
     // built after the first paint (paintEvent) or when one of their controls is first read;
     // what start-up does to them waits for them (OnDemandPart::whenBuilt).
@@ -51,6 +54,47 @@ Tkoutei::Tkoutei(const QString& programFolder, const QString& userFolder)
     editorPart.setBuild([this] { buildEditor(); });
     connectHandlers();
     FormCreate();
+}
+
+void Tkoutei::buildInput() {
+    buildInputPanel();
+    // Where it stands when built with the window: at the bottom, first in the Tab order.
+    Panel4->move(5, 4);
+    Panel4->lower();
+    ui::followInTabOrder(this, Panel4);
+    Panel4->show();
+    connect(Button21, &QPushButton::clicked, this, &Tkoutei::Button21Click);
+    connect(Image1, &ui::ClickableImage::clicked, this, &Tkoutei::Image1Click);
+    connect(Edit84, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit84Click);
+    connect(Edit85, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit85Click);
+    connect(Edit214, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit214Click);
+    connect(Button1, &QPushButton::clicked, this, &Tkoutei::Button1Click);
+    // The start-up defaults: today as the first day, and as the start unless one was read.
+    if (Edit214->text() == QStringLiteral("****/**/**"))
+        Edit214->setText(Edit90->text() + u'/' + Edit91->text() + u'/' + Edit92->text());
+    if (Edit84->text().isEmpty()) Edit84->setText(Edit214->text());
+}
+
+void Tkoutei::buildSettings() {
+    // Hidden until 設定, over the start panel's buttons; after 設定 in the Tab order.
+    Panel16 = new SettingsPanel(Panel3);
+    Panel16->move(4, 4);
+    ui::followInTabOrder(Button8, Panel16);
+    connect(Panel16, &SettingsPanel::editItemsClicked, this, &Tkoutei::Button24Click);
+    connect(Panel16, &SettingsPanel::closedDaysClicked, this, &Tkoutei::editClosedDays);
+    // The settings panel's choices that the bar panel follows, once it is built.
+    connect(Panel16, &SettingsPanel::drawingModeChosen, this, [this](bool byColumns) {
+        barPart.whenBuilt([this, byColumns] {
+            byColumns ? Panel15->switchToColumnMode() : Panel15->switchToDateMode();
+        });
+    });
+    connect(Panel16, &SettingsPanel::barStyleChosen, this, [this](bool fill) {
+        barPart.whenBuilt(
+            [this, fill] { fill ? Panel15->RadioButton16Click() : Panel15->RadioButton15Click(); });
+    });
+    connect(Panel16, &SettingsPanel::labelHeightChosen, this, [this](int height) {
+        barPart.whenBuilt([this, height] { Panel15->showLabelHeight(height); });
+    });
 }
 
 void Tkoutei::buildBar() {
@@ -116,8 +160,10 @@ void Tkoutei::buildEditor() {
 
 void Tkoutei::paintEvent(QPaintEvent* e) {
     QWidget::paintEvent(e);
-    if (!barPart.built() || !editorPart.built())
+    if (!inputPart.built() || !settingsPart.built() || !barPart.built() || !editorPart.built())
         QTimer::singleShot(0, this, [this] {
+            inputPart.build();
+            settingsPart.build();
             barPart.build();
             editorPart.build();
         });
@@ -159,14 +205,8 @@ void Tkoutei::showError(const QString& text) { ui::showError(this, text); }
 
 void Tkoutei::connectHandlers() {
     connect(Button20, &QPushButton::clicked, this, &Tkoutei::Button20Click);
-    connect(Button21, &QPushButton::clicked, this, &Tkoutei::Button21Click);
     connect(Button8, &QPushButton::clicked, this, &Tkoutei::Button8Click);
-    connect(Image1, &ui::ClickableImage::clicked, this, &Tkoutei::Image1Click);
     connect(Image2, &ui::ClickableImage::clicked, this, &Tkoutei::Image1Click);
-    connect(Edit84, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit84Click);
-    connect(Edit85, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit85Click);
-    connect(Edit214, &ui::ClickableEdit::clicked, this, &Tkoutei::Edit214Click);
-    connect(Button1, &QPushButton::clicked, this, &Tkoutei::Button1Click);
     connect(Button19, &QPushButton::clicked, this, [this] {
         try {
             Button19Click();
@@ -176,28 +216,11 @@ void Tkoutei::connectHandlers() {
             showError(QString::fromUtf8(e.what()));
         }
     });
-    connect(Panel16, &SettingsPanel::editItemsClicked, this, &Tkoutei::Button24Click);
-    connect(Panel16, &SettingsPanel::closedDaysClicked, this, &Tkoutei::editClosedDays);
-    // The settings panel's choices that the bar panel follows, once it is built.
-    connect(Panel16, &SettingsPanel::drawingModeChosen, this, [this](bool byColumns) {
-        barPart.whenBuilt([this, byColumns] {
-            byColumns ? Panel15->switchToColumnMode() : Panel15->switchToDateMode();
-        });
-    });
-    connect(Panel16, &SettingsPanel::barStyleChosen, this, [this](bool fill) {
-        barPart.whenBuilt(
-            [this, fill] { fill ? Panel15->RadioButton16Click() : Panel15->RadioButton15Click(); });
-    });
-    connect(Panel16, &SettingsPanel::labelHeightChosen, this, [this](int height) {
-        barPart.whenBuilt([this, height] { Panel15->showLabelHeight(height); });
-    });
 }
 
 void Tkoutei::FormCreate() {
     youto = 0;
     Panel3->move(5, 4);
-    Panel4->move(5, 4);
-    Panel16->move(4, 4);
     kh1 = 115, kw1 = 608, kh2 = 394, kw2 = 704;
     resize(kw1, kh1);
 
@@ -209,8 +232,6 @@ void Tkoutei::FormCreate() {
     if (Edit90->text().isEmpty()) Edit90->setText(nen);
     if (Edit91->text().isEmpty()) Edit91->setText(tuki);
     if (Edit92->text().isEmpty()) Edit92->setText(niti);
-    if (Edit214->text() == QStringLiteral("****/**/**"))
-        Edit214->setText(Edit90->text() + u'/' + Edit91->text() + u'/' + Edit92->text());
 
     ui::keepOnTop(this);
 
@@ -219,7 +240,6 @@ void Tkoutei::FormCreate() {
     Button26Click();
 
     placeAtStartPosition();
-    if (Edit84->text().isEmpty()) Edit84->setText(Edit214->text());
 }
 
 void Tkoutei::placeAtStartPosition() {
@@ -256,7 +276,8 @@ void Tkoutei::FormActivate() {
     if (editorPart.built())
         for (QTableWidget* g : {Panel23->StringGrid3, Panel23->StringGrid4})
             g->move(Panel23->StringGrid1->pos());
-    CheckBox59->setFocus();
+    // On the input panel, which may not be built yet at the first activation.
+    inputPart.whenBuilt([this] { CheckBox59->setFocus(); });
 }
 
 void Tkoutei::FormResize() {

@@ -90,18 +90,24 @@ public:
     QPushButton *Button20 = nullptr, *Button19 = nullptr, *Button8 = nullptr;
     ui::ClickableImage* Image2 = nullptr;
     // The settings panel (app/settings_panel.h), over the start panel.
-    SettingsPanel* Panel16 = nullptr;
+    // The settings (app/settings_panel.h), shown over the start panel by 設定: built after
+    // the first paint, or when first read.
+    ui::OnDemandPart settingsPart;
+    ui::OnDemand<SettingsPanel*> Panel16{settingsPart};
     // Input panel.
-    QFrame* Panel4 = nullptr;
-    ui::ClickableEdit *Edit84 = nullptr, *Edit85 = nullptr, *Edit214 = nullptr;
-    QLineEdit *Edit1 = nullptr, *Edit55 = nullptr;
-    QCheckBox* CheckBox59 = nullptr;
-    QCheckBox* CheckBoxHolidays = nullptr;   // 祝日も着色, kept in tarvelo.ini
-    QCheckBox* CheckBoxSaturdays = nullptr;  // 土曜も着色, kept in tarvelo.ini
-    QComboBox* ComboBox96 = nullptr;
-    QPushButton *Button1 = nullptr, *Button21 = nullptr;
-    ui::ClickableImage* Image1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    // The input panel, under the start panel when the window opens: built after the first
+    // paint, or when one of its controls is first read.
+    ui::OnDemandPart inputPart;
+    ui::OnDemand<QFrame*> Panel4{inputPart};
+    ui::OnDemand<ui::ClickableEdit*> Edit84{inputPart}, Edit85{inputPart}, Edit214{inputPart};
+    ui::OnDemand<QLineEdit*> Edit1{inputPart}, Edit55{inputPart};
+    ui::OnDemand<QCheckBox*> CheckBox59{inputPart};
+    ui::OnDemand<QCheckBox*> CheckBoxHolidays{inputPart};   // 祝日も着色, kept in tarvelo.ini
+    ui::OnDemand<QCheckBox*> CheckBoxSaturdays{inputPart};  // 土曜も着色, kept in tarvelo.ini
+    ui::OnDemand<QComboBox*> ComboBox96{inputPart};
+    ui::OnDemand<QPushButton*> Button1{inputPart}, Button21{inputPart};
+    ui::OnDemand<ui::ClickableImage*> Image1{inputPart};
+    ui::OnDemand<QProgressBar*> ProgressBar1{inputPart};
     // The bar panel (bars/bar_panel.h): built after the first paint, or when first read.
     ui::OnDemandPart barPart;
     ui::OnDemand<bars::BarPanel*> Panel15{barPart};
@@ -202,6 +208,8 @@ protected:
 private:
     void buildStartPanel();
     void buildInputPanel();
+    void buildInput();     // the input panel, in its place, with its handlers and defaults
+    void buildSettings();  // the settings panel, with its handlers
     void buildDateHolder();
     void connectHandlers();
     void buildBar();     // the bar panel, in its place, with what crosses to it

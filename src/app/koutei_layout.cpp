@@ -94,7 +94,6 @@ void Tkoutei::buildStartPanel() {
                           QStringLiteral("エクセルファイルを開く"));
     Image2 = ui::image(Panel3, "Image2", {454, 31, 33, 33}, ui::chartPicture());
     Button8 = ui::button(Panel3, "Button8", {521, 31, 58, 44}, QStringLiteral("設定"));
-    Panel16 = new SettingsPanel(Panel3);
 }
 
 }  // namespace app

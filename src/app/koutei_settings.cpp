@@ -47,8 +47,12 @@ SettingsPaths Tkoutei::optionsPath() const {
 void Tkoutei::loadOptions(QString& message) {
     const OptionsFileRead file = readOptionsFile(optionsPath().read);
     if (file.status == ReadStatus::Missing) return;
-    CheckBoxHolidays->setChecked(file.read.options.holidayColouring);
-    CheckBoxSaturdays->setChecked(file.read.options.saturdayColouring);
+    // The start-up load comes before the input panel is built.
+    inputPart.whenBuilt([this, holidays = file.read.options.holidayColouring,
+                         saturdays = file.read.options.saturdayColouring] {
+        CheckBoxHolidays->setChecked(holidays);
+        CheckBoxSaturdays->setChecked(saturdays);
+    });
     closedDays_ = file.read.options.closedDays;
     progressLines_ = file.read.options.progressLines;
     optionsOtherLines_ = file.read.options.otherLines;
@@ -57,9 +61,9 @@ void Tkoutei::loadOptions(QString& message) {
 }
 
 void Tkoutei::applySettings(const StoredSettings& s) {
-    // The start-up load comes before the editor and the bar panel are built.
+    // The start-up load comes before the editor, the settings and the bar panel are built.
     editorPart.whenBuilt([this, s] { Panel23->applySettings(s); });
-    Panel16->applySettings(s);
+    settingsPart.whenBuilt([this, s] { Panel16->applySettings(s); });
     barPart.whenBuilt([this, s] { Panel15->applySettings(s); });
 }
 
