@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
 #include <string_view>
@@ -300,11 +301,19 @@ int recordsPart(const automation::CustomXMLParts& parts) {
 }
 }  // namespace
 
-void storeRecords(const automation::Workbook& book, const std::vector<BarRecord>& records) {
-    // A part's text does not change in place: the new list replaces the old.
+namespace {
+// A part's text does not change in place: the new list replaces the old (none: the part
+// is taken out).
+void replaceRecordsPart(const automation::Workbook& book, std::optional<std::string> xml) {
     const auto parts = book.CustomXMLParts();
     if (const int at = recordsPart(parts)) parts.Item(at).Delete();
-    if (!records.empty()) parts.Add(recordsXml(records));
+    if (xml) parts.Add(std::move(*xml));
+}
+}  // namespace
+
+void storeRecords(const automation::Workbook& book, const std::vector<BarRecord>& records) {
+    replaceRecordsPart(
+        book, records.empty() ? std::nullopt : std::optional<std::string>(recordsXml(records)));
 }
 
 std::vector<BarRecord> readBarRecords(const automation::Workbook& book) {
@@ -359,11 +368,12 @@ int RecordAppender::add(BarRecord record) {
 }
 
 void RecordAppender::store() {
-    const auto parts = book_.CustomXMLParts();
-    if (const int at = recordsPart(parts)) parts.Item(at).Delete();
-    if (!any_) return;
+    if (!any_) {
+        replaceRecordsPart(book_, std::nullopt);
+        return;
+    }
     x_.close("bars");
-    parts.Add(x_.take());
+    replaceRecordsPart(book_, x_.take());
 }
 
 namespace {

@@ -200,6 +200,12 @@ std::string drawingPart(const Worksheet& sheet) {
     return whole;
 }
 
+Part newDrawingPart(const std::string& name, const Worksheet& sheet) {
+    if (expectedDrawingBytes(sheet) <= kWholePartBytes) return {name, drawingPart(sheet)};
+    return {
+        name, {}, {}, nullptr, [&sheet](const PartSink& sink) { writeDrawingPart(sheet, sink); }};
+}
+
 }  // namespace engine::xlsx
 
 // ---- reading, and writing back what was read ----

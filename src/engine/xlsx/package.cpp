@@ -76,15 +76,18 @@ std::string ZipPackage::finish() {
     return std::move(open_->memory.written);
 }
 
+void ZipPackage::add(const Part& p) {
+    if (p.stored.fromFile)
+        addStored(p.name, p.stored);
+    else if (p.produce)
+        addInPieces(p.name, p.produce);
+    else
+        add(p.name, p.bytes());
+}
+
 std::string zipPackage(const std::vector<Part>& parts) {
     ZipPackage zip;
-    for (const Part& p : parts)
-        if (p.stored.fromFile)
-            zip.addStored(p.name, p.stored);
-        else if (p.produce)
-            zip.addInPieces(p.name, p.produce);
-        else
-            zip.add(p.name, p.bytes());
+    for (const Part& p : parts) zip.add(p);
     return zip.finish();
 }
 

@@ -233,6 +233,9 @@ std::size_t expectedPartBytes(const Worksheet& sheet);
 void writeDrawingPart(const Worksheet& sheet, const PartSink& sink);
 std::string drawingPart(const Worksheet& sheet);
 std::size_t expectedDrawingBytes(const Worksheet& sheet);
+// The drawing as the part `name`: whole, or made in pieces as it is zipped when it is too
+// large to stand whole (it then reads `sheet`, which must outlive it).
+Part newDrawingPart(const std::string& name, const Worksheet& sheet);
 
 // A part up to this size is made whole and compressed in one call, the fastest way; a
 // sheet expected to be larger is made and compressed in pieces, so that it never stands
@@ -250,6 +253,8 @@ public:
     ZipPackage& operator=(const ZipPackage&) = delete;
 
     void add(const std::string& name, std::string_view content);
+    // A part as it stands: copied as stored, made in pieces, or its bytes whole.
+    void add(const Part& part);
     // A part whose bytes `produce` hands to the sink it is given, as it makes them.
     void addInPieces(const std::string& name, const std::function<void(const PartSink&)>& produce);
     // A part copied as the file stored it.

@@ -65,12 +65,7 @@ std::string newPackageBytes(const Workbook& wb) {
         if (const int drawing = drawingOfSheet[static_cast<std::size_t>(i)]) {
             const std::string d = std::to_string(drawing);
             drawingRel = "rId1";
-            const std::string drawingName = "xl/drawings/drawing" + d + ".xml";
-            if (expectedDrawingBytes(sheet) <= kWholePartBytes)
-                zip.add(drawingName, drawingPart(sheet));
-            else
-                zip.addInPieces(drawingName,
-                                [&](const PartSink& sink) { writeDrawingPart(sheet, sink); });
+            zip.add(newDrawingPart("xl/drawings/drawing" + d + ".xml", sheet));
             zip.add(
                 "xl/worksheets/_rels/sheet" + n + ".xml.rels",
                 relationshipsPart({{drawingRel, "drawing", "../drawings/drawing" + d + ".xml"}}));
@@ -86,7 +81,7 @@ std::string newPackageBytes(const Workbook& wb) {
     }
     zip.add("xl/sharedStrings.xml", sharedStringsPart(sst));
     for (const auto& k : wb.keptParts()) zip.add(k.name, k.bytes);
-    for (const auto& p : customParts) zip.add(p.name, p.bytes());
+    for (const auto& p : customParts) zip.add(p);
     return zip.finish();
 }
 }  // namespace
@@ -232,12 +227,7 @@ private:
     std::string addDrawing(const Worksheet& sheet, const std::string& sheetPart,
                            pugi::xml_document& rels) {
         const std::string name = unusedName("xl/drawings/drawing");
-        if (expectedDrawingBytes(sheet) <= kWholePartBytes)
-            put(name, drawingPart(sheet));
-        else
-            put({name, {}, {}, nullptr, [&sheet](const PartSink& sink) {
-                     writeDrawingPart(sheet, sink);
-                 }});
+        put(newDrawingPart(name, sheet));
         addOverride(name, kDrawingType);
         std::string id = unusedRelationshipId(rels);
         appendRelationship(rels, id, "drawing", relativeTarget(sheetPart, name));
