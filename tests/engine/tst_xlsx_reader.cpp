@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <minizip/zip.h>
+#include <zlib.h>
 
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "engine/formula.h"
 #include "engine/workbook.h"
 #include "engine/xlsx/package_reader.h"
+#include "engine/xlsx/part_stream.h"
 #include "engine/xlsx/parts.h"
 #include "engine/xlsx/reader.h"
 #include "engine/xlsx/readers.h"
@@ -22,6 +24,26 @@ using namespace engine;
 
 namespace {
 using PartMap = std::map<std::string, std::string>;
+
+// `bytes` deflated raw, as a zip entry holds them.
+std::string rawDeflate(const std::string& bytes) {
+    z_stream z{};
+    deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+std::uint32_t crcOf(const std::string& bytes) {
+    return static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
 
 PartMap partsOf(const std::string& package) {
     PartMap out;
@@ -1149,38 +1171,95 @@ private slots:
             xlsx::SheetSource source;
             std::string error, written;
         };
-        const auto read = [&](bool whole) {
+        // Also as a large part of a file is read: inflated a window at a time.
+        const std::string deflated = rawDeflate(part);
+        const xlsx::StoredData stored{deflated, crcOf(part), part.size(), true, true};
+        enum class Way { Pieces, Whole, Streamed };
+        const auto read = [&](Way way) {
             auto r = std::make_unique<Read>();
             r->source.partName = "xl/worksheets/sheet1.xml";
             xlsx::SheetContext ctx{&strings, r->wb.styles()->size(), "t.xlsx"};
-            ctx.wholeDocument = whole;
+            ctx.wholeDocument = way == Way::Whole;
             std::string bytes = part;
             try {
-                xlsx::readWorksheet(bytes, ctx, *r->wb.sheet(1), r->source);
+                if (way == Way::Streamed) {
+                    xlsx::PartStream stream(stored, "t.xlsx");
+                    xlsx::readWorksheet(stream, ctx, *r->wb.sheet(1), r->source);
+                } else {
+                    xlsx::readWorksheet(bytes, ctx, *r->wb.sheet(1), r->source);
+                }
                 xlsx::SharedStrings sst;
                 r->wb.sheet(1)->setNumber({7000, 1, 7000, 1}, 1);
                 r->written = xlsx::worksheetPart(r->source, *r->wb.sheet(1), true, sst, "");
-            } catch (const xlsx::Malformed& e) {
+            } catch (const std::exception& e) {
                 r->error = e.what();
             }
             return r;
         };
-        const auto pieces = read(false), whole = read(true);
+        const auto pieces = read(Way::Pieces), whole = read(Way::Whole),
+                   streamed = read(Way::Streamed);
         if (!refusal.isEmpty()) {
-            QVERIFY2(pieces->error.find(refusal.toStdString()) != std::string::npos,
-                     pieces->error.c_str());
+            for (const auto* r : {pieces.get(), streamed.get()})
+                QVERIFY2(r->error.find(refusal.toStdString()) != std::string::npos,
+                         r->error.c_str());
             QVERIFY(!whole->error.empty());
             return;
         }
         QVERIFY2(pieces->error.empty(), pieces->error.c_str());
+        QVERIFY2(streamed->error.empty(), streamed->error.c_str());
         compareModels(whole->wb, pieces->wb);
+        compareModels(whole->wb, streamed->wb);
         QCOMPARE(pieces->written, whole->written);
+        QCOMPARE(streamed->written, whole->written);
         const Worksheet& s = *pieces->wb.sheet(1);
         QCOMPARE(s.displayText(6000, 3), std::string("工程 18002"));
         QCOMPARE(s.value(5999, 7).number, 6001.5);
         QCOMPARE(s.merges().size(), std::size_t(1));
         if (!odd.isEmpty())
             QCOMPARE(s.displayText(3007, 26), std::string("</row><row r=\"1\"> & <"));
+    }
+
+    // A part too large to inflate whole on opening (a sheet, read a window at a time, or a
+    // part nothing reads) is checked all the same: its data damaged, the file is refused
+    // as damaged; whole, it reads, and an unchanged save keeps it.
+    void largePartsCheckedWhenRead_data() {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("a large sheet") << "xl/worksheets/sheet1.xml" << false;
+        QTest::newRow("a large sheet, damaged") << "xl/worksheets/sheet1.xml" << true;
+        QTest::newRow("a large part nothing reads") << "xl/extra/big.xml" << false;
+        QTest::newRow("a large part nothing reads, damaged") << "xl/extra/big.xml" << true;
+    }
+    void largePartsCheckedWhenRead() {
+        QFETCH(QString, part);
+        QFETCH(bool, damaged);
+        Workbook wb("big", 1);
+        Worksheet& s = *wb.sheet(1);
+        for (int r = 1; r <= 30'000; ++r)
+            for (int c = 1; c <= 10; ++c)
+                s.setText(cellRect(r, c), "工程 " + std::to_string(r * 10 + c));
+        auto parts = xlsx::readPackage(xlsx::packageBytes(wb), "big.xlsx");
+        std::string big = "<extra>";
+        while (big.size() <= xlsx::kWholePartBytes)
+            big += "<x>" + std::to_string(big.size()) + "</x>";
+        parts.push_back({"xl/extra/big.xml", big + "</extra>"});
+        std::string package = xlsx::zipPackage(parts);
+        for (const auto& p : xlsx::readPackage(package, "big.xlsx", {}, xlsx::StoredViews::Keep))
+            if (p.name == part.toStdString()) {
+                QVERIFY(p.stored.size > xlsx::kWholePartBytes);
+                if (damaged)
+                    package[static_cast<std::size_t>(p.stored.bytes.data() - package.data()) +
+                            p.stored.bytes.size() / 2] ^= 0x5A;
+            }
+        try {
+            const auto read = xlsx::readWorkbook(package, "big.xlsx");
+            QVERIFY2(!damaged, "read");
+            QCOMPARE(read->sheet(1)->displayText(30'000, 10), std::string("工程 300010"));
+            QCOMPARE(partsOf(xlsx::packageBytes(*read)), partsOf(package));
+        } catch (const Error& e) {
+            QVERIFY2(damaged, e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).contains("壊れています"), e.what());
+        }
     }
 
     // Inline strings come back as the file had them when their sheet is written again: a

@@ -68,7 +68,8 @@ bool safePartName(std::string_view name) {
 }  // namespace
 
 std::vector<Part> readPackage(std::string_view bytes, const std::string& fileName,
-                              const PackageLimits& limits, StoredViews views) {
+                              const PackageLimits& limits, StoredViews views,
+                              std::uint64_t deferAbove) {
     // A password-protected workbook is an OLE compound file holding the encrypted package,
     // as is an old .xls: say which, rather than "not a zip".
     if (startsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
@@ -128,6 +129,23 @@ std::vector<Part> readPackage(std::string_view bytes, const std::string& fileNam
         // Where the part's data lies in the file (before reading moves on), for copying it
         // unchanged.
         const auto at = static_cast<std::uint64_t>(unzGetCurrentFileZStreamPos64(zip));
+        StoredData stored;
+        if (views == StoredViews::Keep && at != 0 && at <= bytes.size() &&
+            info.compressed_size <= bytes.size() - at)
+            stored = {bytes.substr(static_cast<std::size_t>(at),
+                                   static_cast<std::size_t>(info.compressed_size)),
+                      static_cast<std::uint32_t>(info.crc), info.uncompressed_size,
+                      info.compression_method == Z_DEFLATED, true};
+        total += info.uncompressed_size;
+        if (stored.fromFile && stored.deflated && info.uncompressed_size > deferAbove) {
+            // Closed unread: minizip tests the checksum only of a part read to its end.
+            if (const int close = unzCloseCurrentFile(zip); close != UNZ_OK)
+                refuse(fileName, unzipReason(close));
+            Part part{std::move(name), {}, stored};
+            part.deferred = true;
+            parts.push_back(std::move(part));
+            continue;
+        }
         // minizip stops at the claimed size; the checksum, tested on closing, tells
         // whether that was the whole part.
         std::string content = core::largeString(static_cast<std::size_t>(info.uncompressed_size));
@@ -144,14 +162,6 @@ std::vector<Part> readPackage(std::string_view bytes, const std::string& fileNam
         }
         if (const int close = unzCloseCurrentFile(zip); close != UNZ_OK)
             refuse(fileName, unzipReason(close));
-        total += info.uncompressed_size;
-        StoredData stored;
-        if (views == StoredViews::Keep && at != 0 && at <= bytes.size() &&
-            info.compressed_size <= bytes.size() - at)
-            stored = {bytes.substr(static_cast<std::size_t>(at),
-                                   static_cast<std::size_t>(info.compressed_size)),
-                      static_cast<std::uint32_t>(info.crc), info.uncompressed_size,
-                      info.compression_method == Z_DEFLATED, true};
         parts.push_back({std::move(name), std::move(content), stored});
     }
     return parts;

@@ -23,8 +23,11 @@ enum class StoredViews {
 // Error naming `fileName` and the reason: not a zip (an encrypted workbook or an old .xls
 // is named as such), cut short or corrupt, encrypted parts, a part or the whole inflating
 // beyond the limits, a name given twice.
+// With StoredViews::Keep, a deflated part larger than `deferAbove` bytes is left deferred
+// (Part::deferred): its reader inflates it, and it is checked then.
 std::vector<Part> readPackage(std::string_view bytes, const std::string& fileName,
                               const PackageLimits& limits = {},
-                              StoredViews views = StoredViews::None);
+                              StoredViews views = StoredViews::None,
+                              std::uint64_t deferAbove = UINT64_MAX);
 
 }  // namespace engine::xlsx

@@ -67,6 +67,9 @@ struct Part {
     std::string_view bytes() const { return borrowed ? std::string_view(*borrowed) : content; }
     // Made as it is zipped, in pieces, instead of `content`: a part too large to stand whole.
     std::function<void(const std::function<void(std::string_view)>&)> produce = {};
+    // Read from a file and not inflated yet: `content` is empty until the part is read
+    // (a large sheet a piece at a time, part_stream.h), `stored` says where it lies.
+    bool deferred = false;
 };
 
 // A part's document; serialize() writes it with the standalone UTF-8 declaration.

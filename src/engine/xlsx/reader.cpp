@@ -14,6 +14,7 @@
 #include "engine/workbook.h"
 #include "engine/xlsx/memory_budget.h"
 #include "engine/xlsx/package_reader.h"
+#include "engine/xlsx/part_stream.h"
 #include "engine/xlsx/readers.h"
 
 namespace engine::xlsx {
@@ -73,9 +74,11 @@ std::optional<std::pair<int, int>> wholeLines(const std::string& area, bool rows
 class PackageReader {
 public:
     PackageReader(std::shared_ptr<const std::string> bytes, const std::string& fileName)
-        : src_(std::make_shared<BookSource>()) {
+        : src_(std::make_shared<BookSource>()), fileName_(fileName) {
         src_->fileBytes = std::move(bytes);
-        src_->parts = readPackage(*src_->fileBytes, fileName, {}, StoredViews::Keep);
+        // A large part is inflated when it is read: a sheet a window at a time.
+        src_->parts =
+            readPackage(*src_->fileBytes, fileName, {}, StoredViews::Keep, kWholePartBytes);
         for (std::size_t i = 0; i < src_->parts.size(); ++i)
             byName_.emplace(core::asciiLowered(src_->parts[i].name), i);
     }
@@ -92,11 +95,21 @@ public:
         for (std::size_t i = 0; i < worksheets_.size(); ++i) readSheet(*wb, worksheets_[i]);
         readPrintNames(*wb);
         std::size_t customCost = 0;
-        for (const auto& part : src_->parts)
-            if (isCustomXmlItem(part.name)) customCost += customXmlCost(part.content);
+        for (auto& part : src_->parts)
+            if (isCustomXmlItem(part.name)) {
+                inflateDeferred(part, fileName_);
+                customCost += customXmlCost(part.content);
+            }
         budget_.check(customCost);
         for (const auto& part : src_->parts)
             if (isCustomXmlItem(part.name)) wb->loadCustomXml(part.content, part.name);
+        // A large part read by nothing is still checked, as every part is on opening.
+        for (auto& part : src_->parts)
+            if (part.deferred) {
+                PartStream stream(part.stored, fileName_);
+                for (std::string scratch; stream.more(scratch, std::size_t{1} << 20);)
+                    scratch.clear();
+            }
         wb->setActiveLoaded(activeWorksheet_);
         wb->setFile(path);
         wb->setSource(src_);
@@ -118,9 +131,15 @@ private:
     }
 
     // Part names compare without regard to ASCII case.
+    // Whether the package holds the part, without inflating it.
+    bool has(const std::string& name) const { return byName_.count(core::asciiLowered(name)) != 0; }
+    // The part's text, inflated when it was left deferred.
     const std::string* find(const std::string& name) const {
         auto it = byName_.find(core::asciiLowered(name));
-        return it == byName_.end() ? nullptr : &src_->parts[it->second].content;
+        if (it == byName_.end()) return nullptr;
+        Part& part = src_->parts[it->second];
+        inflateDeferred(part, fileName_);
+        return &part.content;
     }
     const std::string& need(const std::string& name, const std::string& what) const {
         if (const std::string* p = find(name)) return *p;
@@ -180,7 +199,7 @@ private:
             if (!names.insert(core::asciiLowered(name)).second)
                 throw Malformed("シート名「" + name + "」が二度あります (duplicate sheet name)");
             const ReadRelationship* rel = relationship(relationshipIdOf(s));
-            if (!rel || rel->target.empty() || !find(rel->target))
+            if (!rel || rel->target.empty() || !has(rel->target))
                 throw Malformed("シート「" + name + "」の部品がありません (dangling relationship)");
             const auto kind = relationshipKind(rel->type);
             if (kind == "macrosheet") throw Malformed(kMacros);
@@ -277,10 +296,16 @@ private:
                             "」がほかのシートと共有されています (a worksheet part shared by two "
                             "sheets)");
         Part& part = src_->parts[byName_.at(core::asciiLowered(ref.part))];
-        std::string bytes = part.stored.fromFile ? std::move(part.content) : part.content;
-        readWorksheet(bytes, {&src_->sharedStrings, src_->styleCount, "", &budget_}, *sheet,
-                      *source);
-        bytes = std::string();
+        const SheetContext context{&src_->sharedStrings, src_->styleCount, "", &budget_};
+        if (part.deferred) {
+            // Never whole: inflated and parsed a window at a time.
+            PartStream stream(part.stored, fileName_);
+            readWorksheet(stream, context, *sheet, *source);
+            part.deferred = false;
+        } else {
+            std::string bytes = part.stored.fromFile ? std::move(part.content) : part.content;
+            readWorksheet(bytes, context, *sheet, *source);
+        }
         const std::string drawingId =
             relationshipIdOf(source->dom.document_element().child("drawing"));
         if (find(relationshipsNameFor(ref.part))) {
@@ -371,6 +396,7 @@ private:
     std::vector<SheetRef> worksheets_;
     std::set<std::string> drawings_;    // drawing parts taken by a sheet, lowered
     std::set<std::string> sheetParts_;  // worksheet parts read, lowered
+    std::string fileName_;              // the file, as refusals name it
     int activeWorksheet_ = 1;
 };
 

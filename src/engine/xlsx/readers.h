@@ -80,6 +80,9 @@ struct SheetContext {
 // are parsed in place: `bytes` is left changed.
 void readWorksheet(std::string& bytes, const SheetContext& ctx, Worksheet& sheet,
                    SheetSource& source);
+// The same, the part inflated and parsed a window at a time as it comes from `in`.
+class PartStream;
+void readWorksheet(PartStream& in, const SheetContext& ctx, Worksheet& sheet, SheetSource& source);
 // The worksheet as read with the model's changes.
 std::string worksheetPart(const SheetSource& source, const Worksheet& sheet, bool selected,
                           SharedStrings& sst, const std::string& drawingRelId);

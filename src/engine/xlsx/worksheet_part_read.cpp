@@ -13,6 +13,7 @@
 #include "engine/geometry.h"
 #include "engine/worksheet.h"
 #include "engine/xlsx/memory_budget.h"
+#include "engine/xlsx/part_stream.h"
 #include "engine/xlsx/readers.h"
 #include "engine/xlsx/xml_pieces.h"
 
@@ -541,38 +542,64 @@ void readWhole(std::string_view bytes, SheetReader& reader, const SheetContext& 
     source.dom = std::move(rest);
 }
 
+// Why the text's characters are no XML's, as a refusal of the part.
+void checkCharacters(std::string_view text, const std::string& part) {
+    if (const std::string fault = xmlCharacterFault(text); !fault.empty())
+        throw Malformed("「" + part + "」の XML が壊れています (" + fault + ")");
+}
+
+// What both piece walks share. The main namespace's prefix, from the root's start tag
+// alone; nullopt when the tag does not read (the whole part's parse then says why).
+std::optional<std::string> rootPrefix(const ChildStart& start) {
+    pugi::xml_document root;
+    const std::string tag = std::string(start.rootTag) + "</" + std::string(start.rootName) + ">";
+    if (!root.load_buffer(tag.data(), tag.size(), pugi::parse_default, pugi::encoding_utf8))
+        return std::nullopt;
+    return mainNamespacePrefix(root.document_element());
+}
+
+// A piece of rows parsed where it lies (`offset` into the part) and read.
+void readPiece(pugi::xml_document& rows, char* at, std::size_t size, std::size_t offset,
+               const std::string& prefix, SheetReader& reader, const std::string& part) {
+    const auto parsed = rows.load_buffer_inplace(
+        at, size, pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
+        pugi::encoding_utf8);
+    if (!parsed)
+        throw Malformed("「" + part + "」の XML が壊れています (" + parsed.description() +
+                        ", offset " +
+                        std::to_string(offset + static_cast<std::size_t>(parsed.offset)) + ")");
+    if (!prefix.empty()) dropPrefix(rows, prefix);
+    reader.readRows(rows);
+}
+
+// The part without its rows (the start and end tags of sheetData stay, empty), read as the
+// whole read keeps it: every sheetData empty (a second one, which the format does not
+// allow, is not read either).
+void readRest(const std::string& rest, SheetReader& reader, const SheetContext& ctx,
+              SheetSource& source) {
+    const auto ws = parseKept(rest, ctx, source);
+    for (auto data : ws.children("sheetData")) {
+        while (data.first_attribute()) data.remove_attribute(data.first_attribute());
+        while (data.first_child()) data.remove_child(data.first_child());
+    }
+    reader.readRest(ws);
+}
+
 // The rows piece by piece, parsed where they lie in `bytes`; then the rest of the part.
 bool readInPieces(std::string& bytes, SheetReader& reader, const SheetContext& ctx,
                   SheetSource& source) {
     const auto start = findChildStart(bytes, "sheetData");
     if (!start) return false;
     const std::string& part = source.partName;
-    if (const std::string fault = xmlCharacterFault(bytes); !fault.empty())
-        throw Malformed("「" + part + "」の XML が壊れています (" + fault + ")");
-    std::string prefix;
-    {
-        pugi::xml_document root;
-        const std::string tag =
-            std::string(start->rootTag) + "</" + std::string(start->rootName) + ">";
-        if (!root.load_buffer(tag.data(), tag.size(), pugi::parse_default, pugi::encoding_utf8))
-            return false;
-        prefix = mainNamespacePrefix(root.document_element());
-    }
+    checkCharacters(bytes, part);
+    const auto prefix = rootPrefix(*start);
+    if (!prefix) return false;
     if (ctx.budget) ctx.budget->check(kPieceBytes * kDocumentBytesPerByte);
     std::size_t from = start->contentBegin, contentEnd = 0;
     pugi::xml_document rows;
     for (;;) {
         const Piece piece = nextPiece(bytes, from, kPieceBytes);
-        const auto parsed = rows.load_buffer_inplace(
-            bytes.data() + from, piece.end - from,
-            pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
-            pugi::encoding_utf8);
-        if (!parsed)
-            throw Malformed("「" + part + "」の XML が壊れています (" + parsed.description() +
-                            ", offset " +
-                            std::to_string(from + static_cast<std::size_t>(parsed.offset)) + ")");
-        if (!prefix.empty()) dropPrefix(rows, prefix);
-        reader.readRows(rows);
+        readPiece(rows, bytes.data() + from, piece.end - from, from, *prefix, reader, part);
         if (piece.last) {
             contentEnd = piece.end;
             break;
@@ -580,30 +607,99 @@ bool readInPieces(std::string& bytes, SheetReader& reader, const SheetContext& c
         from = piece.end;
     }
     rows.reset();
-    // The part without its rows: the start and end tags of sheetData stay, empty.
     std::string rest;
     rest.reserve(start->contentBegin + bytes.size() - contentEnd);
     rest.append(bytes, 0, start->contentBegin).append(bytes, contentEnd);
-    const auto ws = parseKept(rest, ctx, source);
-    // Kept as the whole read keeps it: every sheetData empty (a second one, which the
-    // format does not allow, is not read either).
-    for (auto data : ws.children("sheetData")) {
-        while (data.first_attribute()) data.remove_attribute(data.first_attribute());
-        while (data.first_child()) data.remove_child(data.first_child());
-    }
-    reader.readRest(ws);
+    readRest(rest, reader, ctx, source);
     return true;
 }
 }  // namespace
+
+namespace {
+// Inflated this much at a time into the window.
+constexpr std::size_t kInflateBytes = 256 << 10;
+
+// The part's text up to the content of its sheetData, inflated until it is found: nullopt
+// when the part ends first, or its markup cannot be walked (`head` then holds it all).
+std::optional<ChildStart> headOf(PartStream& in, std::string& head) {
+    for (;;) {
+        if (auto start = findChildStart(head, "sheetData")) return start;
+        if (!in.more(head, std::max(kInflateBytes, head.size()))) return std::nullopt;
+    }
+}
+
+// The rows piece by piece as readInPieces reads them, through a window of the part that
+// is inflated as it is read and emptied as its pieces are: the part never stands whole.
+// False, with nothing read, when the walk cannot begin (`head` then holds what came).
+bool readStreamed(PartStream& in, std::string& head, SheetReader& reader, const SheetContext& ctx,
+                  SheetSource& source) {
+    const auto start = headOf(in, head);
+    if (!start) return false;
+    const auto prefix = rootPrefix(*start);
+    if (!prefix) return false;
+    const std::string& part = source.partName;
+    std::string rest(head, 0, start->contentBegin);  // the part before the rows
+    checkCharacters(rest, part);
+    if (ctx.budget) ctx.budget->check(kPieceBytes * kDocumentBytesPerByte);
+    std::string& window = head;
+    std::size_t from = start->contentBegin, base = 0;  // base: the window's offset in the part
+    pugi::xml_document rows;
+    for (;;) {
+        while (window.size() - from < 2 * kPieceBytes && in.more(window, kInflateBytes)) {
+        }
+        Piece piece = nextPiece(window, from, kPieceBytes);
+        // A piece cut by the window's end, not by the content's: more of the part first.
+        while (piece.last && piece.end == window.size() &&
+               in.more(window, std::max(kInflateBytes, window.size() - from)))
+            piece = nextPiece(window, from, kPieceBytes);
+        checkCharacters(std::string_view(window).substr(from, piece.end - from), part);
+        readPiece(rows, window.data() + from, piece.end - from, base + from, *prefix, reader, part);
+        rows.reset();
+        if (piece.last) {
+            window.erase(0, piece.end);
+            break;
+        }
+        window.erase(0, piece.end);
+        base += piece.end;
+        from = 0;
+    }
+    in.rest(window);
+    checkCharacters(window, part);
+    rest += window;
+    window = std::string();
+    readRest(rest, reader, ctx, source);
+    return true;
+}
+
+void finishCells(SheetSource& source) {
+    auto& cells = source.inlineCells;
+    if (!std::is_sorted(cells.begin(), cells.end())) std::sort(cells.begin(), cells.end());
+    cells.shrink_to_fit();
+}
+}  // namespace
+
+void readWorksheet(PartStream& in, const SheetContext& ctx, Worksheet& sheet, SheetSource& source) {
+    std::string head;
+    in.more(head, kInflateBytes);
+    if (!ctx.wholeDocument && isUtf8(head)) {
+        SheetReader reader(ctx, sheet, source);
+        if (readStreamed(in, head, reader, ctx, source)) {
+            finishCells(source);
+            return;
+        }
+    }
+    // Another encoding, or markup the walk cannot follow: the whole part, as it is read
+    // from memory.
+    in.rest(head);
+    readWorksheet(head, ctx, sheet, source);
+}
 
 void readWorksheet(std::string& bytes, const SheetContext& ctx, Worksheet& sheet,
                    SheetSource& source) {
     SheetReader reader(ctx, sheet, source);
     if (ctx.wholeDocument || !isUtf8(bytes) || !readInPieces(bytes, reader, ctx, source))
         readWhole(bytes, reader, ctx, source);
-    auto& cells = source.inlineCells;
-    if (!std::is_sorted(cells.begin(), cells.end())) std::sort(cells.begin(), cells.end());
-    cells.shrink_to_fit();
+    finishCells(source);
 }
 
 }  // namespace engine::xlsx
