@@ -152,7 +152,9 @@ def main():
     for args, reason in ((["--bar", "2", "--percent", "101"], "0 から 100 までです"),
                          (["--bar", "99", "--percent", "10"], "記録がありません"),
                          (["--row", "12", "--percent", "10"], "12 行目に記録のあるバーがありません"),
-                         (["--bar", "2", "--actual-to", "2021/13/1"], "日付ではありません")):
+                         (["--bar", "2", "--actual-to", "2021/13/1"], "日付ではありません"),
+                         (["--bar", "2", "--actual-to", "2021/4/1"], "より前です"),
+                         (["--bar", "2", "--actual-place", "under"], "middle, below のどれかです")):
         r = run(cli, "progress", p("pr.xlsx"), *args, "--output", p("bad.xlsx"))
         check(r.returncode == 1 and reason in r.stderr.decode() and not os.path.exists(p("bad.xlsx")),
               f"progress {args}: exit {r.returncode}, {r.stderr.decode()}")
