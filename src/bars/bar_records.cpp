@@ -357,18 +357,17 @@ RecordAppender::RecordAppender(const automation::Workbook& book, std::size_t exp
     x_ = core::XmlText(std::move(text));
     openRecords(x_);
     for (const BarRecord& r : old) writeBar(x_, r);
-    any_ = !old.empty();
 }
 
 int RecordAppender::add(BarRecord record) {
     record.id = next_++;
     writeBar(x_, record);
-    any_ = true;
     return record.id;
 }
 
 void RecordAppender::store() {
-    if (!any_) {
+    // Ids run from 1: with none written the next is still the first.
+    if (next_ == 1) {
         replaceRecordsPart(book_, std::nullopt);
         return;
     }

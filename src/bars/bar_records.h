@@ -77,7 +77,6 @@ private:
     automation::Workbook book_;
     core::XmlText x_;
     int next_ = 1;
-    bool any_ = false;
 };
 
 // The sheet's line shapes as their boxes, read once to check many records against, found

@@ -158,31 +158,7 @@ void fillOrFail(int fd, const Target& target, std::string_view bytes) {
     }
 }
 
-void stage(Staged& s, std::string_view bytes) {
-    const std::string folder = folderOf(s.target.real);
-    // Unnamed while it is written, where the file system allows it: a run killed midway
-    // leaves nothing behind. It is named only when complete.
-    if (const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); fd >= 0) {
-        fillOrFail(fd, s.target, bytes);
-        std::string name;
-        const bool named =
-            linkUnderTemporaryName("/proc/self/fd/" + std::to_string(fd), folder, name);
-        ::close(fd);
-        if (named) {
-            s.tmp = name;
-            return;
-        }
-        // No /proc to name it through, or linking refused: write it again under a name.
-    }
-    std::string pattern = folder + "/.~tarvelo-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) failErrno(s.target.path, "一時ファイルを作れません", errno);
-    s.tmp = pattern;
-    fillOrFail(fd, s.target, bytes);
-    if (::close(fd) != 0) failErrno(s.target.path, "書き込みに失敗しました", errno);
-}
-
-// Whether `name` is one temporaryName() or stage()'s mkstemp pattern gives.
+// Whether `name` is one temporaryName() or writeBeside()'s mkstemp pattern gives.
 bool isOurTemporaryName(std::string_view name) {
     constexpr std::string_view kPrefix = ".~tarvelo-";
     if (name.substr(0, kPrefix.size()) != kPrefix) return false;
@@ -191,26 +167,6 @@ bool isOurTemporaryName(std::string_view name) {
     return std::all_of(rest.begin(), rest.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     });
-}
-
-// A save killed between naming its temporary file and putting it in place leaves the file
-// behind; the next save in that folder removes such files once they are a minute old (a
-// save still running elsewhere has its own, younger): ours by name, our user's, plain files.
-void removeStaleTemporaries(const std::string& folder) {
-    constexpr time_t kStaleSeconds = 60;
-    const time_t now = ::time(nullptr);
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!isOurTemporaryName(name)) continue;
-        struct stat st {};
-        const std::string path = it->path().string();
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-            now - st.st_mtime < kStaleSeconds)
-            continue;
-        ::unlink(path.c_str());  // best effort: one that cannot go stays as it was
-    }
 }
 
 bool unsupported(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
@@ -236,16 +192,6 @@ bool putInPlace(Staged& s) {
     return true;
 }
 
-// Best effort on the way out of a failure that is reported anyway.
-void takeBack(Staged& s) {
-    if (s.swapped) {
-        ::renameat2(AT_FDCWD, s.tmp.c_str(), AT_FDCWD, s.target.real.c_str(), RENAME_EXCHANGE);
-        s.swapped = false;
-    } else if (s.created) {
-        ::unlink(s.target.real.c_str());
-        s.created = false;
-    }
-}
 }  // namespace
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -280,8 +226,6 @@ StagedFile prepare(const std::string& path) {
 
 const std::string& askedPath(const Staged& s) { return s.target.path; }
 std::string targetFolder(const Staged& s) { return folderOf(s.target.real); }
-void sweepFolder(const std::string& folder) { removeStaleTemporaries(folder); }
-void writeBeside(Staged& s, std::string_view bytes) { stage(s, bytes); }
 
 bool place(Staged& s, std::string& why) {
     if (putInPlace(s)) return true;
@@ -289,7 +233,60 @@ bool place(Staged& s, std::string& why) {
     return false;
 }
 
-void undoPlace(Staged& s) { takeBack(s); }
+void writeBeside(Staged& s, std::string_view bytes) {
+    const std::string folder = folderOf(s.target.real);
+    // Unnamed while it is written, where the file system allows it: a run killed midway
+    // leaves nothing behind. It is named only when complete.
+    if (const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); fd >= 0) {
+        fillOrFail(fd, s.target, bytes);
+        std::string name;
+        const bool named =
+            linkUnderTemporaryName("/proc/self/fd/" + std::to_string(fd), folder, name);
+        ::close(fd);
+        if (named) {
+            s.tmp = name;
+            return;
+        }
+        // No /proc to name it through, or linking refused: write it again under a name.
+    }
+    std::string pattern = folder + "/.~tarvelo-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) failErrno(s.target.path, "一時ファイルを作れません", errno);
+    s.tmp = pattern;
+    fillOrFail(fd, s.target, bytes);
+    if (::close(fd) != 0) failErrno(s.target.path, "書き込みに失敗しました", errno);
+}
+
+// A save killed between naming its temporary file and putting it in place leaves the file
+// behind; the next save in that folder removes such files once they are a minute old (a
+// save still running elsewhere has its own, younger): ours by name, our user's, plain files.
+void sweepFolder(const std::string& folder) {
+    constexpr time_t kStaleSeconds = 60;
+    const time_t now = ::time(nullptr);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!isOurTemporaryName(name)) continue;
+        struct stat st {};
+        const std::string path = it->path().string();
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            now - st.st_mtime < kStaleSeconds)
+            continue;
+        ::unlink(path.c_str());  // best effort: one that cannot go stays as it was
+    }
+}
+
+// Best effort on the way out of a failure that is reported anyway.
+void undoPlace(Staged& s) {
+    if (s.swapped) {
+        ::renameat2(AT_FDCWD, s.tmp.c_str(), AT_FDCWD, s.target.real.c_str(), RENAME_EXCHANGE);
+        s.swapped = false;
+    } else if (s.created) {
+        ::unlink(s.target.real.c_str());
+        s.created = false;
+    }
+}
 }  // namespace save_steps
 
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {

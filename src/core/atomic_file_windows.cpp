@@ -151,18 +151,6 @@ bool writeWhole(HANDLE h, std::string_view bytes) {
     return ::FlushFileBuffers(h) != 0;
 }
 
-void stage(Staged& s, std::string_view bytes) {
-    const HANDLE h = createTemporary(folderOf(s.target.real), s.tmp);
-    if (h == INVALID_HANDLE_VALUE) {
-        s.tmp.clear();
-        failLastError(s.target.path, "一時ファイルを作れません");
-    }
-    const bool written = writeWhole(h, bytes);
-    const std::string why = written ? std::string() : lastErrorText();
-    ::CloseHandle(h);
-    if (!written) fail(s.target.path, "書き込みに失敗しました (" + why + ")");
-}
-
 bool isOurTemporaryName(std::string_view name) {
     if (name.substr(0, kPrefix.size()) != kPrefix) return false;
     const std::string_view rest = name.substr(kPrefix.size());
@@ -171,21 +159,6 @@ bool isOurTemporaryName(std::string_view name) {
            std::all_of(rest.begin(), rest.end(), [](char c) {
                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
            });
-}
-
-// A save killed midway leaves its temporary file behind; the next save in that folder
-// removes such files once they are a minute old.
-void removeStaleTemporaries(const std::string& folder) {
-    const auto now = std::filesystem::file_time_type::clock::now();
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(pathOf(folder), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (!isOurTemporaryName(core::fromUtf16(it->path().filename().wstring()))) continue;
-        std::error_code e;
-        if (!it->is_regular_file(e) || now - it->last_write_time(e) < std::chrono::minutes(1))
-            continue;
-        ::DeleteFileW(it->path().c_str());  // best effort
-    }
 }
 
 bool putInPlace(Staged& s) {
@@ -203,17 +176,6 @@ bool putInPlace(Staged& s) {
     if (!::MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return false;
     s.tmp.clear();
     return s.created = true;
-}
-
-void takeBack(Staged& s) {
-    if (!s.backup.empty()) {
-        if (::MoveFileExW(core::toUtf16(s.backup).c_str(), core::toUtf16(s.target.real).c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            s.backup.clear();
-    } else if (s.created) {
-        ::DeleteFileW(core::toUtf16(s.target.real).c_str());
-        s.created = false;
-    }
 }
 
 // The volume and index of an existing file: one file whatever names lead to it.
@@ -270,8 +232,6 @@ StagedFile prepare(const std::string& path) {
 
 const std::string& askedPath(const Staged& s) { return s.target.path; }
 std::string targetFolder(const Staged& s) { return folderOf(s.target.real); }
-void sweepFolder(const std::string& folder) { removeStaleTemporaries(folder); }
-void writeBeside(Staged& s, std::string_view bytes) { stage(s, bytes); }
 
 bool place(Staged& s, std::string& why) {
     if (putInPlace(s)) return true;
@@ -279,7 +239,43 @@ bool place(Staged& s, std::string& why) {
     return false;
 }
 
-void undoPlace(Staged& s) { takeBack(s); }
+void writeBeside(Staged& s, std::string_view bytes) {
+    const HANDLE h = createTemporary(folderOf(s.target.real), s.tmp);
+    if (h == INVALID_HANDLE_VALUE) {
+        s.tmp.clear();
+        failLastError(s.target.path, "一時ファイルを作れません");
+    }
+    const bool written = writeWhole(h, bytes);
+    const std::string why = written ? std::string() : lastErrorText();
+    ::CloseHandle(h);
+    if (!written) fail(s.target.path, "書き込みに失敗しました (" + why + ")");
+}
+
+// A save killed midway leaves its temporary file behind; the next save in that folder
+// removes such files once they are a minute old.
+void sweepFolder(const std::string& folder) {
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(pathOf(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (!isOurTemporaryName(core::fromUtf16(it->path().filename().wstring()))) continue;
+        std::error_code e;
+        if (!it->is_regular_file(e) || now - it->last_write_time(e) < std::chrono::minutes(1))
+            continue;
+        ::DeleteFileW(it->path().c_str());  // best effort
+    }
+}
+
+void undoPlace(Staged& s) {
+    if (!s.backup.empty()) {
+        if (::MoveFileExW(core::toUtf16(s.backup).c_str(), core::toUtf16(s.target.real).c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            s.backup.clear();
+    } else if (s.created) {
+        ::DeleteFileW(core::toUtf16(s.target.real).c_str());
+        s.created = false;
+    }
+}
 }  // namespace save_steps
 
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {

@@ -39,17 +39,26 @@ void show(const std::shared_ptr<engine::Workbook>& book,
     w->raise();
     noteInFront(w);
 }
-}  // namespace
 
-namespace {
-std::function<void(WorkbookWindow*)>& frontFollower() {
-    static std::function<void(WorkbookWindow*)> follow;
-    return follow;
+// What the program does for the windows, each set once at its start; one left empty is
+// not offered (a window on its own, as in the tests, has none).
+struct Hooks {
+    std::function<void(WorkbookWindow*)> followFront;
+    std::function<void(const QString&)> openFile;
+    std::function<void(WorkbookWindow*, int, int)> openBar;
+    std::function<void(WorkbookWindow*, int)> barPicked, rechart, drawProgress;
+    std::function<QString(const QString&)> pickDate;
+    std::function<void()> showMainWindow;
+};
+
+Hooks& hooks() {
+    static Hooks set;
+    return set;
 }
 }  // namespace
 
 void setFrontFollower(std::function<void(WorkbookWindow* window)> follow) {
-    frontFollower() = std::move(follow);
+    hooks().followFront = std::move(follow);
 }
 
 void noteInFront(WorkbookWindow* window) {
@@ -57,7 +66,7 @@ void noteInFront(WorkbookWindow* window) {
     const bool changed = order.empty() || order.back() != window;
     std::erase_if(order, [window](const QPointer<WorkbookWindow>& w) { return !w || w == window; });
     order.emplace_back(window);
-    if (changed && frontFollower()) frontFollower()(window);
+    if (changed && hooks().followFront) hooks().followFront(window);
 }
 
 WorkbookWindow* frontWindow(const WorkbookWindow* except) {
@@ -119,14 +128,9 @@ WorkbookWindow* openInNewWindow(const QString& path) {
     return windowFor(book.get());
 }
 
-namespace {
-std::function<void(const QString&)>& opener() {
-    static std::function<void(const QString&)> open;
-    return open;
+void setFileOpener(std::function<void(const QString& path)> open) {
+    hooks().openFile = std::move(open);
 }
-}  // namespace
-
-void setFileOpener(std::function<void(const QString& path)> open) { opener() = std::move(open); }
 
 void openFile(const QString& path) {
     // Two windows saving one file would overwrite each other's work.
@@ -139,102 +143,60 @@ void openFile(const QString& path) {
             return;
         }
     }
-    if (opener())
-        opener()(path);
+    if (hooks().openFile)
+        hooks().openFile(path);
     else
         openInNewWindow(path);
 }
 
-namespace {
-std::function<void(WorkbookWindow*, int, int)>& barOpener() {
-    static std::function<void(WorkbookWindow*, int, int)> open;
-    return open;
-}
-}  // namespace
-
 void setBarOpener(std::function<void(WorkbookWindow* window, int sheet, int id)> open) {
-    barOpener() = std::move(open);
+    hooks().openBar = std::move(open);
 }
 
 void openBar(WorkbookWindow* window, int sheet, int id) {
-    if (barOpener()) barOpener()(window, sheet, id);
+    if (hooks().openBar) hooks().openBar(window, sheet, id);
 }
-
-namespace {
-std::function<void(WorkbookWindow*, int)>& barPickFollower() {
-    static std::function<void(WorkbookWindow*, int)> follow;
-    return follow;
-}
-}  // namespace
 
 void setBarPickFollower(std::function<void(WorkbookWindow* window, int id)> follow) {
-    barPickFollower() = std::move(follow);
+    hooks().barPicked = std::move(follow);
 }
 
 void barPicked(WorkbookWindow* window, int id) {
-    if (barPickFollower()) barPickFollower()(window, id);
+    if (hooks().barPicked) hooks().barPicked(window, id);
 }
-
-namespace {
-std::function<void(WorkbookWindow*, int)>& recharter() {
-    static std::function<void(WorkbookWindow*, int)> rechart;
-    return rechart;
-}
-}  // namespace
 
 void setRecharter(std::function<void(WorkbookWindow* window, int sheet)> rechart) {
-    recharter() = std::move(rechart);
+    hooks().rechart = std::move(rechart);
 }
 
-bool canRechart() { return static_cast<bool>(recharter()); }
+bool canRechart() { return static_cast<bool>(hooks().rechart); }
 
 void rechartSheet(WorkbookWindow* window, int sheet) {
-    if (recharter()) recharter()(window, sheet);
+    if (hooks().rechart) hooks().rechart(window, sheet);
 }
-
-namespace {
-std::function<void(WorkbookWindow*, int)>& progressDrawer() {
-    static std::function<void(WorkbookWindow*, int)> draw;
-    return draw;
-}
-}  // namespace
 
 void setProgressDrawer(std::function<void(WorkbookWindow* window, int sheet)> draw) {
-    progressDrawer() = std::move(draw);
+    hooks().drawProgress = std::move(draw);
 }
 
-bool canDrawProgress() { return static_cast<bool>(progressDrawer()); }
+bool canDrawProgress() { return static_cast<bool>(hooks().drawProgress); }
 
 void drawProgressLine(WorkbookWindow* window, int sheet) {
-    if (progressDrawer()) progressDrawer()(window, sheet);
+    if (hooks().drawProgress) hooks().drawProgress(window, sheet);
 }
-
-namespace {
-std::function<QString(const QString&)>& picker() {
-    static std::function<QString(const QString&)> pick;
-    return pick;
-}
-}  // namespace
 
 void setDatePicker(std::function<QString(const QString& field)> pick) {
-    picker() = std::move(pick);
+    hooks().pickDate = std::move(pick);
 }
 
-std::function<QString(const QString& field)> datePicker() { return picker(); }
+std::function<QString(const QString& field)> datePicker() { return hooks().pickDate; }
 
-namespace {
-std::function<void()>& mainWindowShower() {
-    static std::function<void()> show;
-    return show;
-}
-}  // namespace
+void setMainWindowShower(std::function<void()> show) { hooks().showMainWindow = std::move(show); }
 
-void setMainWindowShower(std::function<void()> show) { mainWindowShower() = std::move(show); }
-
-bool canShowMainWindow() { return static_cast<bool>(mainWindowShower()); }
+bool canShowMainWindow() { return static_cast<bool>(hooks().showMainWindow); }
 
 void showMainWindow() {
-    if (mainWindowShower()) mainWindowShower()();
+    if (hooks().showMainWindow) hooks().showMainWindow();
 }
 
 }  // namespace sheetview

@@ -81,6 +81,10 @@ void PartStream::rest(std::string& out) {
     }
 }
 
+void PartStream::checkRest() {
+    for (std::string scratch; more(scratch, std::size_t{1} << 20);) scratch.clear();
+}
+
 void PartStream::finished() {
     if (crc_ != stored_.crc) damaged(fileName_);
 }

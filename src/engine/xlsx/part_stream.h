@@ -27,6 +27,8 @@ public:
     bool more(std::string& out, std::size_t atMost);
     // The rest appended whole.
     void rest(std::string& out);
+    // The rest inflated only to be checked, a piece at a time.
+    void checkRest();
     bool done() const { return given_ == stored_.size; }
 
 private:

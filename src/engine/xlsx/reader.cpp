@@ -105,11 +105,7 @@ public:
             if (isCustomXmlItem(part.name)) wb->loadCustomXml(part.content, part.name);
         // A large part read by nothing is still checked, as every part is on opening.
         for (auto& part : src_->parts)
-            if (part.deferred) {
-                PartStream stream(part.stored, fileName_);
-                for (std::string scratch; stream.more(scratch, std::size_t{1} << 20);)
-                    scratch.clear();
-            }
+            if (part.deferred) PartStream(part.stored, fileName_).checkRest();
         wb->setActiveLoaded(activeWorksheet_);
         wb->setFile(path);
         wb->setSource(src_);
